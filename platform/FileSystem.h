@@ -1,0 +1,36 @@
+#pragma once
+// Whole-file access for the book files and the settings file.
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace qvr {
+
+class FileSystem {
+public:
+    virtual ~FileSystem() = default;
+
+    // Size of the file at path from its directory entry; nothing when it does not exist or is
+    // not a regular file.
+    virtual std::optional<std::uint64_t> FileSize(const std::string& path) const = 0;
+
+    // Reads the whole file into bytes. Fails unless exactly expectedSize bytes were read, so a
+    // file that changed since its size was taken is refused rather than half-read.
+    virtual bool ReadWhole(const std::string& path, std::uint64_t expectedSize,
+                           std::vector<std::uint8_t>& bytes) const = 0;
+
+    // Replaces the file's contents so that a reader sees either the old file or the new one,
+    // never a mix: a temporary file beside it is written, flushed to disk and renamed over the
+    // target. False when any step failed; the old file is then left as it was.
+    virtual bool ReplaceAtomically(const std::string& path, std::span<const std::uint8_t> bytes) = 0;
+
+    virtual bool Remove(const std::string& path) = 0;
+
+    // Free bytes on the file system holding path (a file or a folder).
+    virtual std::optional<std::uint64_t> FreeSpace(const std::string& path) const = 0;
+};
+
+} // namespace qvr

@@ -1,0 +1,148 @@
+#include "platform/posix/PosixFileSystem.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <string_view>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+namespace qvr {
+namespace {
+
+// Closes a descriptor when it goes out of scope.
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    ~FileDescriptor() { Close(); }
+    int Get() const { return fd_; }
+    bool Valid() const { return fd_ >= 0; }
+    bool Close() {
+        if (fd_ < 0) {
+            return true;
+        }
+        const int result = ::close(fd_);
+        fd_ = -1;
+        return result == 0;
+    }
+
+private:
+    int fd_;
+};
+
+std::string FolderOf(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    if (slash == std::string::npos) {
+        return ".";
+    }
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+bool WriteAll(int fd, std::span<const std::uint8_t> bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+} // namespace
+
+std::optional<std::uint64_t> PosixFileSystem::FileSize(const std::string& path) const {
+    struct stat info {};
+    if (path.empty() || ::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        return std::nullopt;
+    }
+    return static_cast<std::uint64_t>(info.st_size);
+}
+
+bool PosixFileSystem::ReadWhole(const std::string& path, std::uint64_t expectedSize,
+                                std::vector<std::uint8_t>& bytes) const {
+    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!fd.Valid()) {
+        return false;
+    }
+    std::vector<std::uint8_t> image;
+    try {
+        image.resize(static_cast<std::size_t>(expectedSize));
+    } catch (...) {
+        return false;
+    }
+    std::size_t done = 0;
+    while (done < image.size()) {
+        const ssize_t n = ::read(fd.Get(), image.data() + done, image.size() - done);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    // One more byte would mean the file grew since its size was taken.
+    std::uint8_t extra = 0;
+    ssize_t n = 0;
+    do {
+        n = ::read(fd.Get(), &extra, 1);
+    } while (n < 0 && errno == EINTR);
+    if (n != 0) {
+        return false;
+    }
+    bytes = std::move(image);
+    return true;
+}
+
+bool PosixFileSystem::ReplaceAtomically(const std::string& path,
+                                        std::span<const std::uint8_t> bytes) {
+    if (path.empty()) {
+        return false;
+    }
+    const std::string temporary = path + ".tmp" + std::to_string(::getpid());
+    {
+        FileDescriptor fd(
+            ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+        if (!fd.Valid()) {
+            return false;
+        }
+        // Keep the permissions of the file being replaced.
+        struct stat old {};
+        if (::stat(path.c_str(), &old) == 0) {
+            (void)::fchmod(fd.Get(), old.st_mode & 07777);
+        }
+        if (!WriteAll(fd.Get(), bytes) || ::fsync(fd.Get()) != 0 || !fd.Close()) {
+            ::unlink(temporary.c_str());
+            return false;
+        }
+    }
+    if (::rename(temporary.c_str(), path.c_str()) != 0) {
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    // The rename itself reaches the disk only with its folder.
+    FileDescriptor folder(::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folder.Valid()) {
+        (void)::fsync(folder.Get());
+    }
+    return true;
+}
+
+bool PosixFileSystem::Remove(const std::string& path) { return ::unlink(path.c_str()) == 0; }
+
+std::optional<std::uint64_t> PosixFileSystem::FreeSpace(const std::string& path) const {
+    struct statvfs info {};
+    if (::statvfs(path.c_str(), &info) != 0) {
+        return std::nullopt;
+    }
+    return static_cast<std::uint64_t>(info.f_bavail) * info.f_frsize;
+}
+
+} // namespace qvr

@@ -1,0 +1,46 @@
+#include "shell/SettingsLocation.h"
+
+#include <gtest/gtest.h>
+
+namespace qvr {
+namespace {
+
+TEST(SettingsLocationTest, IniArgumentTakesBothSpellingsAndTheLastWins) {
+    EXPECT_EQ(IniArgument({}), "");
+    EXPECT_EQ(IniArgument({"--ini", "/a.ini"}), "/a.ini");
+    EXPECT_EQ(IniArgument({"--ini=/b.ini"}), "/b.ini");
+    EXPECT_EQ(IniArgument({"--ini", "/a.ini", "--ini=/b.ini"}), "/b.ini");
+    EXPECT_EQ(IniArgument({"--ini"}), ""); // a dangling option names nothing
+    EXPECT_EQ(IniArgument({"--initial"}), "");
+}
+
+TEST(SettingsLocationTest, SettingsFileFollowsArgumentThenVariableThenXdg) {
+    struct Case {
+        const char* label;
+        std::string_view argument;
+        UserFolders folders;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"argument wins", "/x/my.ini", {"/env.ini", "/cfg", "", "/home/u"}, "/x/my.ini"},
+        {"variable next", "", {"/env.ini", "/cfg", "", "/home/u"}, "/env.ini"},
+        {"xdg folder", "", {"", "/cfg", "", "/home/u"}, "/cfg/quillory/QUILLORY.INI"},
+        {"xdg with slash", "", {"", "/cfg/", "", "/home/u"}, "/cfg/quillory/QUILLORY.INI"},
+        {"relative xdg ignored", "", {"", "cfg", "", "/home/u"},
+         "/home/u/.config/quillory/QUILLORY.INI"},
+        {"home default", "", {"", "", "", "/home/u"}, "/home/u/.config/quillory/QUILLORY.INI"},
+        {"nothing known", "", {"", "", "", ""}, "QUILLORY.INI"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(SettingsFilePath(c.argument, c.folders), c.expected) << c.label;
+    }
+}
+
+TEST(SettingsLocationTest, FallbackUserDataFolderEndsWithSlash) {
+    EXPECT_EQ(FallbackUserDataFolder({"", "", "/data", "/home/u"}), "/data/quillory/");
+    EXPECT_EQ(FallbackUserDataFolder({"", "", "", "/home/u"}), "/home/u/.local/share/quillory/");
+    EXPECT_EQ(FallbackUserDataFolder({"", "", "", ""}), "");
+}
+
+} // namespace
+} // namespace qvr
