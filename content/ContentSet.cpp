@@ -25,7 +25,7 @@ std::optional<std::string_view> TextOf(const std::unique_ptr<CRecordFile>& file,
 CContentSet::CContentSet(FileSystem& files, const SystemInfo& system, std::string programFolder,
                          const ProfileFile* settings)
     : files_(files), system_(system), programFolder_(std::move(programFolder)),
-      settings_(settings) {}
+      userDataDefault_(programFolder_), settings_(settings) {}
 
 CContentSet::~CContentSet() = default;
 
@@ -38,9 +38,11 @@ std::string CContentSet::UserDataPath(std::string_view fileName) const {
 }
 
 std::string CContentSet::DataPath(std::string_view key, std::string_view fileName) const {
-    const std::string folder =
-        settings_ ? settings_->ReadText(kPathsSection, key, programFolder_) : programFolder_;
-    return folder + std::string(fileName);
+    // A folder is read whole: a deep folder cut at the settings reader's text limit would
+    // point at the wrong place.
+    const std::string& defaultFolder = key == kUserDataKey ? userDataDefault_ : programFolder_;
+    const auto setting = settings_ ? settings_->ReadFullText(kPathsSection, key) : std::nullopt;
+    return (setting ? *setting : defaultFolder) + std::string(fileName);
 }
 
 bool CContentSet::Open() {

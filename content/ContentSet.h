@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace qvr {
 
@@ -39,6 +40,10 @@ public:
     // file name, which resolves against the current folder.
     std::string ProgramDataPath(std::string_view fileName) const;
     std::string UserDataPath(std::string_view fileName) const;
+
+    // The user data folder when the settings name none: the program folder unless an installed
+    // copy, whose folder the user cannot write, asks for another. Ends with its separator.
+    void SetDefaultUserDataFolder(std::string folder) { userDataDefault_ = std::move(folder); }
 
     // Opens the titles, short text and topic text files in that order, stopping at the first
     // that cannot be made or opened; its position and those after it stay empty. True only
@@ -68,6 +73,7 @@ private:
     FileSystem& files_;        // not owned
     const SystemInfo& system_; // not owned
     std::string programFolder_;
+    std::string userDataDefault_;
     const ProfileFile* settings_; // not owned; may be null
     std::unique_ptr<CRecordFile> titles_;
     std::unique_ptr<CRecordFile> shortTexts_;

@@ -296,6 +296,15 @@ std::string ProfileFile::ReadText(std::string_view section, std::string_view key
     return std::string(text.substr(0, kMaxTextLength));
 }
 
+std::optional<std::string> ProfileFile::ReadFullText(std::string_view section,
+                                                     std::string_view key) const {
+    const auto value = Find(section, key);
+    if (!value) {
+        return std::nullopt;
+    }
+    return std::string(*value);
+}
+
 bool ProfileFile::WriteText(std::string_view section, std::string_view key,
                             std::optional<std::string_view> value) {
     if (!IsWritableName(section, ']') || !IsWritableName(key, '=')) {

@@ -47,6 +47,10 @@ public:
     // key (every line of it in the section); deleting a missing key succeeds without writing.
     // False when the file could not be replaced, could not be read whole, or the names hold a
     // line break (or ']' in a section, '=' in a key); the file then still holds the old contents.
+    // The whole value, uncut, or nothing when the key is missing: for values such as folder
+    // paths that must never be shortened.
+    std::optional<std::string> ReadFullText(std::string_view section, std::string_view key) const;
+
     bool WriteText(std::string_view section, std::string_view key,
                    std::optional<std::string_view> value);
     bool WriteInt(std::string_view section, std::string_view key, std::int32_t value);

@@ -9,6 +9,7 @@
 #include <QMdiArea>
 #include <cstdlib>
 #include <filesystem>
+#include <unistd.h>
 
 namespace qvr {
 namespace {
@@ -28,7 +29,11 @@ std::string_view Variable(const char* name) {
 
 ProgramRun::ProgramRun(const ProgramPaths& paths, MessageBoxes& boxes)
     : boxes_(boxes), settings_(files_, paths.settingsFile), app_(settings_, colours_, system_),
-      content_(files_, system_, paths.programFolder, &settings_) {}
+      content_(files_, system_, paths.programFolder, &settings_) {
+    if (!paths.userDataDefault.empty()) {
+        content_.SetDefaultUserDataFolder(paths.userDataDefault);
+    }
+}
 
 ProgramRun::~ProgramRun() = default;
 
@@ -73,6 +78,13 @@ ProgramPaths FindProgramPaths(const std::string& executableFolder,
     const UserFolders folders{Variable("QUILLORY_INI"), Variable("XDG_CONFIG_HOME"),
                               Variable("XDG_DATA_HOME"), Variable("HOME")};
     paths.settingsFile = SettingsFilePath(IniArgument(arguments), folders);
+    paths.userDataDefault = paths.programFolder;
+    if (::access(paths.programFolder.c_str(), W_OK) != 0) {
+        const std::string fallback = FallbackUserDataFolder(folders);
+        if (!fallback.empty()) {
+            paths.userDataDefault = fallback;
+        }
+    }
     return paths;
 }
 
@@ -82,6 +94,9 @@ int RunProgram(const ProgramPaths& paths) {
     const auto folder = std::filesystem::path(paths.settingsFile).parent_path();
     if (!folder.empty()) {
         std::filesystem::create_directories(folder, ignored);
+    }
+    if (!paths.userDataDefault.empty()) {
+        std::filesystem::create_directories(paths.userDataDefault, ignored);
     }
     qt::QtMessageBoxes boxes;
     int status = 1;

@@ -20,6 +20,9 @@ class MessageBoxes;
 struct ProgramPaths {
     std::string programFolder; // the executable's folder, ending with '/'
     std::string settingsFile;
+    // Where the program writes when the settings name no user data folder: the program folder,
+    // or the user's data folder when an installed copy cannot write its own.
+    std::string userDataDefault;
 };
 
 // Works out the program folder and the settings file from the arguments and the environment.

@@ -69,6 +69,20 @@ TEST_F(ContentSetTest, DataPaths) {
     }
 }
 
+TEST_F(ContentSetTest, FoldersAreNeverCutAndTheUserDataDefaultCanMove) {
+    const std::string deep = "/" + std::string(300, 'd') + "/";
+    files.Put(kSettingsPath, "[PATHS]\nprogram_data=" + deep + "\n");
+    CContentSet content(files, system, kProgramFolder, &settings);
+    EXPECT_EQ(content.ProgramDataPath("CHTITLE.MED"), deep + "CHTITLE.MED");
+    content.SetDefaultUserDataFolder("/home/u/.local/share/quillory/");
+    EXPECT_EQ(content.UserDataPath("USER.DAT"), "/home/u/.local/share/quillory/USER.DAT");
+    files.Put(kSettingsPath, "[PATHS]\nuser_data=/mine/\n");
+    EXPECT_EQ(content.UserDataPath("USER.DAT"), "/mine/USER.DAT"); // the setting still wins
+
+    const CContentSet deepProgram(files, system, deep, nullptr);
+    EXPECT_EQ(deepProgram.UserDataPath("USER.DAT"), deep + "USER.DAT");
+}
+
 TEST_F(ContentSetTest, OpensTheThreeFiles) {
     CContentSet content(files, system, kProgramFolder, &settings);
     ASSERT_TRUE(content.Open());
