@@ -7,6 +7,8 @@
 
 #include "platform/Types.h"
 
+#include "content/ContentSet.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -63,10 +65,11 @@ inline constexpr std::int32_t kEdgeDefault = -1;
 } // namespace mainwin
 
 // Data folders; the default of both is the program's folder. The program only reads them.
+// The content set reads these; its names are the ones used here.
 namespace paths {
-inline constexpr std::string_view kSection = "PATHS";
-inline constexpr std::string_view kProgramData = "program_data";
-inline constexpr std::string_view kUserData = "user_data";
+inline constexpr std::string_view kSection = kPathsSection;
+inline constexpr std::string_view kProgramData = kProgramDataKey;
+inline constexpr std::string_view kUserData = kUserDataKey;
 } // namespace paths
 
 // The windows open at the last exit, numbered from 1.
