@@ -50,15 +50,29 @@ public:
         return query.substr(0, query.find('\0'));
     }
 
-    // A front-matter text of about 60,000–90,000 characters with the query at the positions
-    // where parts meet.
+    // A front-matter text of about 60,000–90,000 characters: a filler byte that no query holds,
+    // random bytes only near the edges of the parts, and the query now and then at the
+    // positions where parts meet, so that whether the record matches depends on those edges.
     std::string FrontMatter(const std::string& query) {
-        std::string text = Text(60000 + Below(30000));
+        std::string text(60000 + Below(30000), '#');
+        static const std::size_t kEdges[] = {0, 30000, 60000, 90000};
+        for (const auto edge : kEdges) {
+            const std::size_t from = edge < 8 ? 0 : edge - 8;
+            for (std::size_t i = from; i < edge + 8 && i < text.size(); ++i) {
+                if (Below(2) == 0) {
+                    text[i] = Text(1)[0];
+                }
+            }
+        }
+        text.back() = Text(1)[0];
         static const std::size_t kPositions[] = {0, 1, 29999, 30000, 59999, 29998, 59997};
         for (const auto position : kPositions) {
-            if (Below(2) == 0 && position + query.size() <= text.size()) {
+            if (Below(3) == 0 && position + query.size() <= text.size()) {
                 text.replace(position, query.size(), query);
             }
+        }
+        if (Below(3) == 0 && query.size() <= text.size()) {
+            text.replace(text.size() - query.size(), query.size(), query);
         }
         return text;
     }
