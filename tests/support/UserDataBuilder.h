@@ -52,6 +52,12 @@ public:
         bytes_.insert(bytes_.end(), bytes.begin(), bytes.end());
         return *this;
     }
+    // Overwrites a 16-bit field in place, to damage a record that was built sound.
+    UserDataBuilder& Patch16(std::size_t offset, std::uint16_t value) {
+        bytes_[offset] = static_cast<std::uint8_t>(value & 0xFF);
+        bytes_[offset + 1] = static_cast<std::uint8_t>(value >> 8);
+        return *this;
+    }
     UserDataBuilder& CutTo(std::size_t size) {
         bytes_.resize(size);
         return *this;
