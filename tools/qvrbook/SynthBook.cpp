@@ -95,9 +95,10 @@ std::string Body(Dice& dice, std::size_t length) {
     return text;
 }
 
-// Text lengths of a real book: mostly a few kilobytes, now and then a long compendium.
-std::size_t InfoLength(Dice& dice) {
-    if (dice.OneIn(400)) {
+// Text lengths of a real book: mostly a few kilobytes, and one long compendium in every 400
+// topics (the first among the first eight, so that even a small book has one).
+std::size_t InfoLength(Dice& dice, std::size_t index) {
+    if (index % 400 == 7) {
         return 66000 + dice.Below(40000);
     }
     return 1500 + dice.Below(7000);
@@ -110,7 +111,7 @@ SourceTopic Topic(Dice& dice, std::size_t index) {
     topic.icon = 1 + static_cast<int>(dice.Below(6));
     topic.summary = Sentence(dice) + " " + Sentence(dice);
     topic.place = {topic.name, 1};
-    const std::size_t length = InfoLength(dice);
+    const std::size_t length = InfoLength(dice, index);
     const std::size_t parts = std::clamp<std::size_t>(2 + length / 1800, 2, kMaxParts);
     for (std::size_t p = 0; p < parts; ++p) {
         topic.parts.push_back(
