@@ -1,14 +1,20 @@
 // The sample book in book/, compiled and read back: it must satisfy every rule the program
 // relies on, and its content rules (enough topics, a long one, cautious sections, 36 tips).
 
+#include "content/ChapterTree.h"
+#include "content/ContentSet.h"
+#include "content/RecordFileSet.h"
 #include "content/TipsFile.h"
 #include "platform/posix/PosixFileSystem.h"
 #include "platform/posix/PosixFolders.h"
+#include "tests/support/FakeSystemInfo.h"
 #include "tests/support/TempFolder.h"
 #include "tools/qvrbook/BookCheck.h"
 #include "tools/qvrbook/BookFiles.h"
 #include "tools/qvrbook/Commands.h"
 
+#include <algorithm>
+#include <cctype>
 #include <gtest/gtest.h>
 #include <regex>
 #include <sstream>
@@ -52,6 +58,70 @@ TEST_F(SampleBookTest, BuildsAndPassesTheInspector) {
     const std::vector<std::string> problems = CheckBook(folder_->Path(), files);
     for (const std::string& problem : problems) {
         ADD_FAILURE() << problem;
+    }
+}
+
+// Reads the book as the program does: the content set and the chapter tree over a record file
+// set, and checks the layout rules the windows depend on.
+TEST_F(SampleBookTest, ReadsBackThroughTheContentStore) {
+    ASSERT_EQ(status_, 0) << messages_;
+    PosixFileSystem files;
+    qvr::test::FakeSystemInfo system;
+    CContentSet content(files, system, folder_->Path());
+    ASSERT_TRUE(content.Open());
+    const CRecordFile& titles = *content.TitlesFile();
+    const std::int32_t n = titles.RecordCount();
+    EXPECT_EQ((n - 9) % 3, 0);
+    EXPECT_EQ(content.ShortTextFile()->RecordCount(), n);
+    EXPECT_EQ(content.TopicTextFile()->RecordCount(), n);
+
+    CRecordFileSet set(files, system);
+    ASSERT_TRUE(set.AddFile(folder_->File(kChapterTreeFileName), kChapterTreeEntrySize));
+    const CChapterTree tree(&set, &titles);
+    ASSERT_EQ(tree.EntryCount(), n + 1);
+    EXPECT_EQ(tree.Entry(1)->Value(), 0u); // file entry 0 describes no record
+    for (std::int32_t e = 1; e <= n; ++e) {
+        const ChapterTreeEntry entry = *tree.Entry(e + 1);
+        ASSERT_EQ(entry.Number(), e);
+        if (e <= 9) {
+            const bool used = e % 3 == 1;
+            EXPECT_EQ(entry.Kind(), 0) << e;
+            EXPECT_EQ(entry.Level(), 1) << e;
+            EXPECT_EQ(entry.Listable(), used) << e;
+            continue;
+        }
+        EXPECT_EQ(entry.Kind(), 3) << e;
+        EXPECT_TRUE(entry.IsBookmarkable()) << e;
+        EXPECT_EQ(entry.Level(), e % 3 == 1 ? 0 : 1) << e;
+        EXPECT_TRUE(entry.Listable()) << e;
+        EXPECT_GE(entry.IconTableIndex(), 0) << e;
+        EXPECT_LE(entry.IconTableIndex(), 5) << e;
+        EXPECT_EQ(static_cast<std::int32_t>((entry.RecordKey() - 1) % 3), (e - 1) % 3) << e;
+    }
+    for (std::uint32_t key : {1u, 4u, 7u}) {
+        EXPECT_FALSE(content.Title(key).empty());
+        EXPECT_GE(OutlineEntries(*content.ShortText(key)).size(), 2u) << key;
+    }
+    for (std::uint32_t key = 10; key + 2 <= static_cast<std::uint32_t>(n); key += 3) {
+        const std::string title = content.Title(key);
+        ASSERT_FALSE(title.empty());
+        EXPECT_TRUE(std::isupper(static_cast<unsigned char>(title[0]))) << title;
+        EXPECT_EQ(tree.Text(static_cast<std::int32_t>(key) + 1), title);
+        EXPECT_EQ(content.Title(key + 1), title + " - Hello, Doctor?");
+        EXPECT_EQ(content.Title(key + 2), title + " - Extra! Extra!");
+        // The outline names each part, and each entry reaches a section mark of the text.
+        const std::vector<std::string> entries = OutlineEntries(*content.ShortText(key));
+        const std::vector<int> marks = SectionMarks(*content.TopicText(key));
+        ASSERT_GE(entries.size(), 2u) << title;
+        EXPECT_EQ(entries[0], "Introduction");
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            EXPECT_NE(std::find(marks.begin(), marks.end(), static_cast<int>(i)), marks.end())
+                << title << ": " << entries[i];
+        }
+        EXPECT_NE(content.ShortText(key - 1)->find(title), std::string::npos) << title;
+        EXPECT_NE(content.ShortText(key + 1)->find("Extra! Extra!"), std::string::npos) << title;
+        EXPECT_GT(content.TopicText(key + 1)->size(), 65u) << title;
+        EXPECT_GT(content.TopicText(key + 2)->size(), 65u) << title;
     }
 }
 

@@ -1,7 +1,9 @@
 #include "tools/qvrbook/SynthBook.h"
 
+#include "content/ContentSet.h"
 #include "platform/posix/PosixFileSystem.h"
 #include "platform/posix/PosixFolders.h"
+#include "tests/support/FakeSystemInfo.h"
 #include "tests/support/TempFolder.h"
 #include "tools/qvrbook/BookCheck.h"
 #include "tools/qvrbook/BookFiles.h"
@@ -19,6 +21,10 @@ TEST(SynthBookTest, WritesASoundBookWithLongTopics) {
     WriteBook(image, out.Path(), files, folders);
     const std::vector<std::string> problems = CheckBook(out.Path(), files);
     EXPECT_TRUE(problems.empty()) << problems.front();
+    qvr::test::FakeSystemInfo system;
+    CContentSet content(files, system, out.Path());
+    ASSERT_TRUE(content.Open());
+    EXPECT_EQ(content.TitlesFile()->RecordCount(), 9 + 3 * 500);
     std::size_t longest = 0;
     std::size_t total = 0;
     for (const std::string& text : image.topicTexts) {
