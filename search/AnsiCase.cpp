@@ -44,7 +44,8 @@ std::string AnsiLower(std::string_view text) {
 
 bool EqualIgnoringAnsiCase(std::string_view a, std::string_view b) {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return kLowerTable[static_cast<std::uint8_t>(x)] == kLowerTable[static_cast<std::uint8_t>(y)];
+        return kLowerTable[static_cast<std::uint8_t>(x)] ==
+               kLowerTable[static_cast<std::uint8_t>(y)];
     });
 }
 

@@ -88,7 +88,9 @@ std::vector<std::uint8_t> ReferenceSearch(const CContentSet& book, const SearchR
     }
     for (std::int32_t record = 10; record <= n; ++record) {
         const int section = (record - 1) % 3;
-        const bool selected = section == 0 ? areas.topics : section == 1 ? areas.hello : areas.extra;
+        const bool selected = section == 0   ? areas.topics
+                              : section == 1 ? areas.hello
+                                             : areas.extra;
         if (!selected) {
             continue;
         }

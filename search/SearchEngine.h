@@ -19,8 +19,8 @@
 
 namespace qvr {
 
-inline constexpr std::size_t kShortTextLimit = 60;       // texts this long or shorter are skipped
-inline constexpr std::size_t kFrontMatterPart = 30000;   // characters in one front-matter part
+inline constexpr std::size_t kShortTextLimit = 60;     // texts this long or shorter are skipped
+inline constexpr std::size_t kFrontMatterPart = 30000; // characters in one front-matter part
 inline constexpr std::int32_t kCreditsRecord = 1;
 inline constexpr std::int32_t kAdvisorsRecord = 4;
 inline constexpr std::int32_t kForewordRecord = 7;

@@ -45,7 +45,9 @@ public:
 
     // Runs the engine; the dialog then closes with Cancel when the flag is set, else OK.
     SearchResult Run(const CContentSet& book, const SearchRequest& request);
-    SearchDialogEnd End() const { return cancelled_ ? SearchDialogEnd::Cancel : SearchDialogEnd::Ok; }
+    SearchDialogEnd End() const {
+        return cancelled_ ? SearchDialogEnd::Cancel : SearchDialogEnd::Ok;
+    }
 
     bool BeforeRecord(std::int32_t record) override;
     void IconChanged(int iconIndex) override;

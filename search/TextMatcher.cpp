@@ -118,12 +118,13 @@ std::optional<std::size_t> CTextMatcher::Find(Text text, std::size_t from) const
         const std::uint8_t* base = text.data();
         const std::size_t lastBlock = text.size() - reach;
         for (; start <= lastBlock; start += 16) {
-            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(base + start + first_));
+            const __m128i a =
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(base + start + first_));
             const __m128i b =
                 _mm_loadu_si128(reinterpret_cast<const __m128i*>(base + start + second_));
-            const __m128i hits = _mm_and_si128(
-                _mm_cmpeq_epi8(_mm_or_si128(a, firstMask), firstByte),
-                _mm_cmpeq_epi8(_mm_or_si128(b, secondMask), secondByte));
+            const __m128i hits =
+                _mm_and_si128(_mm_cmpeq_epi8(_mm_or_si128(a, firstMask), firstByte),
+                              _mm_cmpeq_epi8(_mm_or_si128(b, secondMask), secondByte));
             auto bits = static_cast<unsigned>(_mm_movemask_epi8(hits));
             while (bits != 0) {
                 const std::size_t candidate = start + static_cast<std::size_t>(__builtin_ctz(bits));

@@ -12,14 +12,22 @@ TEST(AnsiCaseTest, LowerTable) {
         std::uint8_t lower;
     };
     const Case cases[] = {
-        {"A", 'A', 'a'},           {"Z", 'Z', 'z'},
-        {"a stays", 'a', 'a'},     {"@ before A", '@', '@'},
-        {"[ after Z", '[', '['},   {"A grave", 0xC0, 0xE0},
-        {"E acute", 0xC9, 0xE9},   {"multiplication sign", 0xD7, 0xD7},
-        {"thorn", 0xDE, 0xFE},     {"sharp s has no capital", 0xDF, 0xDF},
-        {"e acute stays", 0xE9, 0xE9}, {"S caron", 0x8A, 0x9A},
-        {"OE", 0x8C, 0x9C},        {"Z caron", 0x8E, 0x9E},
-        {"Y diaeresis", 0x9F, 0xFF}, {"euro sign", 0x80, 0x80},
+        {"A", 'A', 'a'},
+        {"Z", 'Z', 'z'},
+        {"a stays", 'a', 'a'},
+        {"@ before A", '@', '@'},
+        {"[ after Z", '[', '['},
+        {"A grave", 0xC0, 0xE0},
+        {"E acute", 0xC9, 0xE9},
+        {"multiplication sign", 0xD7, 0xD7},
+        {"thorn", 0xDE, 0xFE},
+        {"sharp s has no capital", 0xDF, 0xDF},
+        {"e acute stays", 0xE9, 0xE9},
+        {"S caron", 0x8A, 0x9A},
+        {"OE", 0x8C, 0x9C},
+        {"Z caron", 0x8E, 0x9E},
+        {"Y diaeresis", 0x9F, 0xFF},
+        {"euro sign", 0x80, 0x80},
         {"zero", 0x00, 0x00},
     };
     for (const auto& c : cases) {

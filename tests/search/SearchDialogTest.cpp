@@ -37,8 +37,8 @@ TEST(SearchDialogTest, Validation) {
         {"three characters", Fields("abc"), std::nullopt, 0, false},
         {"no area", Fields("fever", SearchAreas{}), kSelectAreasMessage, searchdlg::kForeword,
          false},
-        {"a short query is refused before the areas", Fields("ab", SearchAreas{}),
-         kTooShortMessage, searchdlg::kQuery, false},
+        {"a short query is refused before the areas", Fields("ab", SearchAreas{}), kTooShortMessage,
+         searchdlg::kQuery, false},
         {"one front-matter area is enough", Fields("fever", foreword), std::nullopt, 0, false},
     };
     for (const auto& c : cases) {

@@ -20,14 +20,16 @@ namespace {
 
 // Few distinct bytes, so that random queries occur often: letters of both cases, the markup's
 // backslash and R, blanks, a hyphen, bytes above 0x7F that have (and lack) a case, and zero.
-constexpr char kAlphabet[] = {'a', 'A', 'b', 'B', 'r', 'R', '\\', ' ', '-', '.',
-                              '\xC9', '\xE9', '\x80', '\xFF', '\x8A', '\x9A', 'z', '\0'};
+constexpr char kAlphabet[] = {'a', 'A',    'b',    'B',    'r',    'R',    '\\',   ' ', '-',
+                              '.', '\xC9', '\xE9', '\x80', '\xFF', '\x8A', '\x9A', 'z', '\0'};
 
 class Generator {
 public:
     explicit Generator(std::uint32_t seed) : random_(seed) {}
 
-    std::size_t Below(std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(random_); }
+    std::size_t Below(std::size_t n) {
+        return std::uniform_int_distribution<std::size_t>(0, n - 1)(random_);
+    }
 
     std::string Text(std::size_t length) {
         std::string text(length, ' ');
@@ -41,8 +43,8 @@ public:
     }
 
     std::string Query() {
-        static const char* const kTricky[] = {"a-a", "aa", "--", "\\ra", "ab",  "\xC9", "\xE9",
-                                              "A\xC9", "ba", "r a", "-a-", "..", "a a", " a"};
+        static const char* const kTricky[] = {"a-a",   "aa", "--",  "\\ra", "ab", "\xC9", "\xE9",
+                                              "A\xC9", "ba", "r a", "-a-",  "..", "a a",  " a"};
         if (Below(3) == 0) {
             return kTricky[Below(std::size(kTricky))];
         }

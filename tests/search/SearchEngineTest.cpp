@@ -76,8 +76,8 @@ TEST(SearchEngineTest, MatchingRules) {
         {"empty query finds nothing, whole word", "iced" + kPad, "", W, false},
         {"61 characters are read", "iced" + std::string(57, ' '), "iced", A, true},
         {"60 characters are not", "iced" + std::string(56, ' '), "iced", A, false},
-        {"60 characters before a zero byte", "iced" + std::string(56, ' ') + '\0' + kPad, "iced",
-         A, false},
+        {"60 characters before a zero byte", "iced" + std::string(56, ' ') + '\0' + kPad, "iced", A,
+         false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(TopicMatches(c.text, c.query, c.rule), c.hit) << c.label;
@@ -134,7 +134,8 @@ TEST(SearchEngineTest, FrontMatterIsSearchedInPartsOf30000) {
         {"inside the second part between blanks", 40000, 90000, W, ' ', ' ', true},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(ForewordMatchesAt(c.position, c.length, c.rule, c.before, c.after), c.hit) << c.label;
+        EXPECT_EQ(ForewordMatchesAt(c.position, c.length, c.rule, c.before, c.after), c.hit)
+            << c.label;
     }
 }
 
@@ -174,7 +175,8 @@ TEST(SearchEngineTest, CancelStopsBeforeTheRecord) {
     {
         RecordingSearchCallback callback;
         callback.cancelAt = 1;
-        const auto result = RunSearch(book.Set(), {"iced", WordRule::Anywhere, AllAreas()}, callback);
+        const auto result =
+            RunSearch(book.Set(), {"iced", WordRule::Anywhere, AllAreas()}, callback);
         EXPECT_EQ(result.outcome, SearchOutcome::Cancelled);
         EXPECT_EQ(callback.records, (std::vector<std::int32_t>{1}));
         EXPECT_FALSE(result.hits.Found());
@@ -183,7 +185,8 @@ TEST(SearchEngineTest, CancelStopsBeforeTheRecord) {
     {
         RecordingSearchCallback callback;
         callback.cancelAt = 5; // before record 11
-        const auto result = RunSearch(book.Set(), {"iced", WordRule::Anywhere, AllAreas()}, callback);
+        const auto result =
+            RunSearch(book.Set(), {"iced", WordRule::Anywhere, AllAreas()}, callback);
         EXPECT_EQ(result.outcome, SearchOutcome::Cancelled);
         EXPECT_EQ(callback.records, (std::vector<std::int32_t>{1, 4, 7, 10, 11}));
         EXPECT_EQ(result.hits.Count(), 4u);
@@ -235,14 +238,16 @@ TEST(SearchEngineTest, TheTitlesFileBoundsTheRecords) {
     {
         const SearchTestBook book(texts, 12); // topic texts beyond the titles are not searched
         RecordingSearchCallback callback;
-        const auto result = RunSearch(book.Set(), {"iced", WordRule::Anywhere, OnlyTopics()}, callback);
+        const auto result =
+            RunSearch(book.Set(), {"iced", WordRule::Anywhere, OnlyTopics()}, callback);
         EXPECT_EQ(callback.records, (std::vector<std::int32_t>{10}));
         EXPECT_EQ(result.hits.RecordCount(), 12);
     }
     {
         const SearchTestBook book(texts, 20); // missing texts count as empty
         RecordingSearchCallback callback;
-        const auto result = RunSearch(book.Set(), {"iced", WordRule::Anywhere, OnlyTopics()}, callback);
+        const auto result =
+            RunSearch(book.Set(), {"iced", WordRule::Anywhere, OnlyTopics()}, callback);
         EXPECT_EQ(callback.records, (std::vector<std::int32_t>{10, 13, 16, 19}));
         EXPECT_EQ(result.hits.Count(), 3u);
         EXPECT_TRUE(result.hits.IsHit(16));

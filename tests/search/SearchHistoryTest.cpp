@@ -32,8 +32,10 @@ TEST_F(SearchHistoryTest, LoadRules) {
          "[Simple search]\nSearch 1 entries=4\nSearch 1.0=fever\nSearch 1.1=\nSearch 1.2=burns\n",
          {"fever", "burns"}},
         {"keys beyond the count are not read",
-         "[simple SEARCH]\nsearch 1 entries=1\nSearch 1.0=fever\nSearch 1.1=burns\n", {"fever"}},
-        {"a negative count reads nothing", "[Simple search]\nSearch 1 entries=-3\nSearch 1.0=a\n",
+         "[simple SEARCH]\nsearch 1 entries=1\nSearch 1.0=fever\nSearch 1.1=burns\n",
+         {"fever"}},
+        {"a negative count reads nothing",
+         "[Simple search]\nSearch 1 entries=-3\nSearch 1.0=a\n",
          {}},
         {"a huge count reads at most twenty",
          "[Simple search]\nSearch 1 entries=2000000000\nSearch 1.0=a\nSearch 1.19=t\nSearch "

@@ -45,8 +45,8 @@ TEST(SearchProgressTest, InputIsProcessedBeforeTheFirstRecordThenAtMostEvery10ms
         std::uint64_t now;
         int rounds; // input rounds after BeforeRecord at that time
     };
-    const Step steps[] = {{1000, 1}, {1000, 1}, {1009, 1}, {1010, 2}, {1015, 2}, {1019, 2},
-                          {1020, 3}, {1100, 4}, {1101, 4}};
+    const Step steps[] = {{1000, 1}, {1000, 1}, {1009, 1}, {1010, 2}, {1015, 2},
+                          {1019, 2}, {1020, 3}, {1100, 4}, {1101, 4}};
     for (const auto& step : steps) {
         clock.milliseconds = step.now;
         EXPECT_TRUE(progress.BeforeRecord(10));
