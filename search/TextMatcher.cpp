@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
 #endif
 
 namespace qvr {
@@ -106,38 +106,97 @@ std::optional<std::size_t> CTextMatcher::Find(Text text, std::size_t from) const
     }
     const std::size_t last = text.size() - length; // the last possible start
     std::size_t start = from;
-#if defined(__SSE2__)
-    // Each block tests starts start .. start+15 by loading the sixteen bytes under the first
-    // and under the second chosen query byte; both loads stay inside the text.
-    const std::size_t reach = std::max(first_, second_) + 16;
-    if (text.size() >= reach) {
-        const __m128i firstByte = _mm_set1_epi8(static_cast<char>(query_[first_]));
-        const __m128i firstMask = _mm_set1_epi8(static_cast<char>(foldMask_[first_]));
-        const __m128i secondByte = _mm_set1_epi8(static_cast<char>(query_[second_]));
-        const __m128i secondMask = _mm_set1_epi8(static_cast<char>(foldMask_[second_]));
-        const std::uint8_t* base = text.data();
-        const std::size_t lastBlock = text.size() - reach;
-        for (; start <= lastBlock; start += 16) {
-            const __m128i a =
-                _mm_loadu_si128(reinterpret_cast<const __m128i*>(base + start + first_));
-            const __m128i b =
-                _mm_loadu_si128(reinterpret_cast<const __m128i*>(base + start + second_));
-            const __m128i hits =
-                _mm_and_si128(_mm_cmpeq_epi8(_mm_or_si128(a, firstMask), firstByte),
-                              _mm_cmpeq_epi8(_mm_or_si128(b, secondMask), secondByte));
-            auto bits = static_cast<unsigned>(_mm_movemask_epi8(hits));
-            while (bits != 0) {
-                const std::size_t candidate = start + static_cast<std::size_t>(__builtin_ctz(bits));
-                if (candidate <= last && IsAt(base + candidate)) {
-                    return candidate;
-                }
-                bits &= bits - 1;
-            }
-        }
+    if (const auto found = FindInBlocks(text, start, last)) {
+        return found;
     }
-#endif
     return FindScalar(text, start, last);
 }
+
+#if defined(__x86_64__) && defined(__GNUC__)
+namespace {
+
+const bool kHasAvx2 = __builtin_cpu_supports("avx2");
+
+} // namespace
+
+// Each block tests the starts start .. start+31 by loading the 32 bytes under the first and
+// under the second chosen query byte; both loads stay inside the text.
+__attribute__((target("avx2"))) std::optional<std::size_t>
+CTextMatcher::FindInBlocks32(Text text, std::size_t& start, std::size_t last) const {
+    const std::size_t reach = std::max(first_, second_) + 32;
+    if (text.size() < reach) {
+        return std::nullopt;
+    }
+    const __m256i firstByte = _mm256_set1_epi8(static_cast<char>(query_[first_]));
+    const __m256i firstMask = _mm256_set1_epi8(static_cast<char>(foldMask_[first_]));
+    const __m256i secondByte = _mm256_set1_epi8(static_cast<char>(query_[second_]));
+    const __m256i secondMask = _mm256_set1_epi8(static_cast<char>(foldMask_[second_]));
+    const std::uint8_t* base = text.data();
+    const std::size_t lastBlock = text.size() - reach;
+    for (; start <= lastBlock; start += 32) {
+        const __m256i a =
+            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(base + start + first_));
+        const __m256i b =
+            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(base + start + second_));
+        const __m256i hits =
+            _mm256_and_si256(_mm256_cmpeq_epi8(_mm256_or_si256(a, firstMask), firstByte),
+                             _mm256_cmpeq_epi8(_mm256_or_si256(b, secondMask), secondByte));
+        auto bits = static_cast<std::uint32_t>(_mm256_movemask_epi8(hits));
+        while (bits != 0) {
+            const std::size_t candidate = start + static_cast<std::size_t>(__builtin_ctz(bits));
+            if (candidate <= last && IsAt(base + candidate)) {
+                return candidate;
+            }
+            bits &= bits - 1;
+        }
+    }
+    return std::nullopt;
+}
+
+// The same sixteen starts at a time, on every x86-64 processor.
+std::optional<std::size_t> CTextMatcher::FindInBlocks16(Text text, std::size_t& start,
+                                                        std::size_t last) const {
+    const std::size_t reach = std::max(first_, second_) + 16;
+    if (text.size() < reach) {
+        return std::nullopt;
+    }
+    const __m128i firstByte = _mm_set1_epi8(static_cast<char>(query_[first_]));
+    const __m128i firstMask = _mm_set1_epi8(static_cast<char>(foldMask_[first_]));
+    const __m128i secondByte = _mm_set1_epi8(static_cast<char>(query_[second_]));
+    const __m128i secondMask = _mm_set1_epi8(static_cast<char>(foldMask_[second_]));
+    const std::uint8_t* base = text.data();
+    const std::size_t lastBlock = text.size() - reach;
+    for (; start <= lastBlock; start += 16) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(base + start + first_));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(base + start + second_));
+        const __m128i hits = _mm_and_si128(_mm_cmpeq_epi8(_mm_or_si128(a, firstMask), firstByte),
+                                           _mm_cmpeq_epi8(_mm_or_si128(b, secondMask), secondByte));
+        auto bits = static_cast<unsigned>(_mm_movemask_epi8(hits));
+        while (bits != 0) {
+            const std::size_t candidate = start + static_cast<std::size_t>(__builtin_ctz(bits));
+            if (candidate <= last && IsAt(base + candidate)) {
+                return candidate;
+            }
+            bits &= bits - 1;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<std::size_t> CTextMatcher::FindInBlocks(Text text, std::size_t& start,
+                                                      std::size_t last) const {
+    if (kHasAvx2) {
+        if (const auto found = FindInBlocks32(text, start, last)) {
+            return found;
+        }
+    }
+    return FindInBlocks16(text, start, last);
+}
+#else
+std::optional<std::size_t> CTextMatcher::FindInBlocks(Text, std::size_t&, std::size_t) const {
+    return std::nullopt;
+}
+#endif
 
 std::optional<std::size_t> CTextMatcher::FindScalar(Text text, std::size_t from,
                                                     std::size_t last) const {

@@ -4,7 +4,7 @@
 // A text byte matches a query byte when the text byte, lowered in its ASCII letters, equals the
 // query byte lowered with the code page's table. For a lowered query letter that is one OR with
 // 0x20 away from the text byte; for any other query byte it is plain equality. Occurrences are
-// found through the two rarest bytes of the query, sixteen text positions at a time.
+// found through the two rarest bytes of the query, 16 or 32 text positions at a time.
 //
 // The text given is a text of its own: nothing before its first byte and nothing after its
 // last takes part in the whole-word test.
@@ -39,6 +39,13 @@ public:
 private:
     bool IsAt(const std::uint8_t* start) const;
     bool IsWholeWordAt(Text text, std::size_t at) const;
+    // Whole blocks of starts from start on, as wide as the processor allows; start is left at
+    // the first start no block tested.
+    std::optional<std::size_t> FindInBlocks(Text text, std::size_t& start, std::size_t last) const;
+    std::optional<std::size_t> FindInBlocks16(Text text, std::size_t& start,
+                                              std::size_t last) const;
+    std::optional<std::size_t> FindInBlocks32(Text text, std::size_t& start,
+                                              std::size_t last) const;
     std::optional<std::size_t> FindScalar(Text text, std::size_t from, std::size_t last) const;
 
     std::vector<std::uint8_t> query_;    // lowered
