@@ -24,12 +24,23 @@ struct VariantRule {
 };
 
 constexpr std::array<VariantRule, kFontVariants> kRules = {{
-    {0, false, false, 1, 1},     {700, false, false, 1, 1},  {0, true, false, 1, 1},
-    {0, false, true, 1, 1},      {700, true, false, 1, 1},   {700, false, true, 1, 1},
-    {0, true, true, 1, 1},       {700, true, true, 1, 1},    {0, false, false, 50, 40},
-    {800, false, false, 50, 40}, {0, true, false, 50, 40},   {0, false, true, 50, 40},
-    {800, true, false, 50, 40},  {800, false, true, 50, 40}, {0, true, true, 50, 40},
-    {800, true, true, 50, 40},   {700, false, false, 30, 50},
+    {0, false, false, 1, 1},
+    {700, false, false, 1, 1},
+    {0, true, false, 1, 1},
+    {0, false, true, 1, 1},
+    {700, true, false, 1, 1},
+    {700, false, true, 1, 1},
+    {0, true, true, 1, 1},
+    {700, true, true, 1, 1},
+    {0, false, false, 50, 40},
+    {800, false, false, 50, 40},
+    {0, true, false, 50, 40},
+    {0, false, true, 50, 40},
+    {800, true, false, 50, 40},
+    {800, false, true, 50, 40},
+    {0, true, true, 50, 40},
+    {800, true, true, 50, 40},
+    {700, false, false, 30, 50},
 }};
 
 } // namespace
@@ -102,7 +113,8 @@ LogicalFont CDisplayFont::VariantRecord(const LogicalFont& stored, int variant, 
     if (rule.italic) {
         font.italic = 1;
     }
-    font.height = static_cast<std::int16_t>(ScaleRounded(font.height, rule.multiplier, rule.divisor));
+    font.height =
+        static_cast<std::int16_t>(ScaleRounded(font.height, rule.multiplier, rule.divisor));
     return font;
 }
 
@@ -142,8 +154,8 @@ LogicalFont CDisplayFont::Description() {
 bool CDisplayFont::SetDescription(const LogicalFont& font) {
     description_ = font;
     needsLoading_ = false;
-    const int flags = (font.italic ? 1 : 0) + 2 * (font.underline ? 1 : 0) +
-                      4 * (font.strikeOut ? 1 : 0);
+    const int flags =
+        (font.italic ? 1 : 0) + 2 * (font.underline ? 1 : 0) + 4 * (font.strikeOut ? 1 : 0);
     const int low = std::min<int>(font.outPrecision, 63) * 1024 +
                     std::min<int>(font.clipPrecision, 31) * 32 + std::min<int>(font.quality, 31);
     const int high = font.charSet * 256 + font.pitchAndFamily;

@@ -18,7 +18,9 @@ inline constexpr std::uint8_t kTabCell = 0x81;
 inline constexpr std::uint8_t kNoteMarker = 0x83;
 inline constexpr std::uint8_t kInlineIcon = 0x84;
 
-inline bool IsObjectByte(std::uint8_t byte) { return byte >= 0x82; }
+inline bool IsObjectByte(std::uint8_t byte) {
+    return byte >= 0x82;
+}
 
 struct LineRecord {
     std::int16_t selectionStart = -1;

@@ -95,7 +95,8 @@ void CTextView::ClearSelectionMarks() {
             continue;
         }
         for (std::size_t c = 0; c < line.text.size(); ++c) {
-            if (!IsObjectByte(line.text[c]) && line.text[c] != kTabCell && IsSelected(line.words[c])) {
+            if (!IsObjectByte(line.text[c]) && line.text[c] != kTabCell &&
+                IsSelected(line.words[c])) {
                 line.words[c] = SetSelected(line.words[c], false);
             }
         }

@@ -17,7 +17,9 @@ constexpr int kAlwaysFilled = 20;    // columns filled whatever the width
 // one column free instead.
 constexpr int kMaxIndent = kLastWrapColumn - 1;
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 class WaitCursor {
 public:
@@ -41,7 +43,9 @@ private:
 
 } // namespace
 
-bool CTextView::Layout(int width, Surface* surface) { return LayoutPass(width, surface); }
+bool CTextView::Layout(int width, Surface* surface) {
+    return LayoutPass(width, surface);
+}
 
 // Everything one pass carries from byte to byte.
 struct LayoutState {
@@ -81,8 +85,26 @@ bool CTextView::LayoutPass(int width, Surface* given) {
     try {
         built.reserve(raw_.size() / 64 + 1);
         built.emplace_back();
+        built.back().text.reserve(128);
+        built.back().words.reserve(128);
         LayoutState s;
         s.font = GetFont(0, *surface);
+        const int ppi = surface->DeviceCaps(DeviceCap::PixelsPerInchY);
+        // The attribute word of the next character, rebuilt only when the formatting changes.
+        int wordFor[3] = {-1, -1, -1};
+        std::uint16_t cachedWord = 0;
+        auto currentWord = [&]() {
+            if (wordFor[0] != s.variant || wordFor[1] != s.background ||
+                wordFor[2] != s.textColour) {
+                cachedWord = static_cast<std::uint16_t>(EncodeFont(s.variant) |
+                                                        EncodeBackground(s.background) |
+                                                        EncodeTextColour(s.textColour));
+                wordFor[0] = s.variant;
+                wordFor[1] = s.background;
+                wordFor[2] = s.textColour;
+            }
+            return cachedWord;
+        };
         const std::string_view raw(raw_);
 
         auto startLine = [&](bool keepNoWrap) {
@@ -92,6 +114,8 @@ bool CTextView::LayoutPass(int width, Surface* given) {
             line.indent = static_cast<std::int16_t>(s.indent);
             line.height = static_cast<std::int16_t>(widths_.Measure(*surface, s.font, ' ').height);
             line.rawStart = static_cast<std::int32_t>(s.position);
+            line.text.reserve(128);
+            line.words.reserve(128);
             s.lastBreakColumn = -1;
             s.pen = 0;
             if (s.indent > 0) {
@@ -174,8 +198,8 @@ bool CTextView::LayoutPass(int width, Surface* given) {
                     s.noWrap = true;
                     ++s.position;
                 } else {
-                    const ParsedObject object = ParseObject(raw.substr(s.position), s.lineNumber,
-                                                            built.back().Length());
+                    const ParsedObject object =
+                        ParseObject(raw.substr(s.position), s.lineNumber, built.back().Length());
                     if (object.byte != 0 && lineFull()) {
                         s.position = escapeStart;
                         startLine(false);
@@ -196,8 +220,8 @@ bool CTextView::LayoutPass(int width, Surface* given) {
                     s.position += static_cast<std::size_t>(object.consumed);
                     if (object.byte != 0) {
                         LineRecord& line = built.back();
-                        line.height = static_cast<std::int16_t>(
-                            std::max<int>(line.height, object.height));
+                        line.height =
+                            static_cast<std::int16_t>(std::max<int>(line.height, object.height));
                         s.pen += object.width;
                         place(object.byte, object.word);
                     }
@@ -215,7 +239,7 @@ bool CTextView::LayoutPass(int width, Surface* given) {
                                 (s.pen < width && column < kLastWrapColumn) ||
                                 column < kAlwaysFilled || nothingPlaced;
             if (placed) {
-                const Size size = widths_.Measure(*surface, s.font, character);
+                const Size size = widths_.Measure(*surface, ppi, s.font, character);
                 line.height = static_cast<std::int16_t>(std::max<int>(line.height, size.height));
                 s.pen += size.width;
                 if (IsBreakChar(character)) {
@@ -223,9 +247,7 @@ bool CTextView::LayoutPass(int width, Surface* given) {
                     s.lastBreakPosition = s.position;
                 }
                 if (character != 0) {
-                    place(character, static_cast<std::uint16_t>(EncodeFont(s.variant) |
-                                                                 EncodeBackground(s.background) |
-                                                                 EncodeTextColour(s.textColour)));
+                    place(character, currentWord());
                 }
                 ++s.position;
                 continue;
@@ -235,7 +257,8 @@ bool CTextView::LayoutPass(int width, Surface* given) {
             }
             if (s.lastBreakColumn >= 0) {
                 const int breakColumn = s.lastBreakColumn;
-                const auto keep = static_cast<std::size_t>(std::min(line.Length(), breakColumn + 1));
+                const auto keep =
+                    static_cast<std::size_t>(std::min(line.Length(), breakColumn + 1));
                 line.text.resize(keep);
                 line.words.resize(keep);
                 const std::uint8_t atBreak = line.ByteAt(breakColumn);

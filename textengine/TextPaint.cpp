@@ -92,8 +92,8 @@ void CTextView::PaintLine(Surface& surface, int n) {
         int width = 0;
         while (column < length && line->words[static_cast<std::size_t>(column)] == word &&
                line->text[static_cast<std::size_t>(column)] < kTabCell) {
-            width += widths_.Measure(surface, font, line->text[static_cast<std::size_t>(column)])
-                         .width;
+            width +=
+                widths_.Measure(surface, font, line->text[static_cast<std::size_t>(column)]).width;
             ++column;
         }
         const std::string_view run(reinterpret_cast<const char*>(line->text.data()) + start,
@@ -132,7 +132,9 @@ void CTextView::RepaintLines(int first, int last) {
     }
 }
 
-void CTextView::RepaintVisible() { RepaintLines(topLine_, topLine_ + visibleLines_); }
+void CTextView::RepaintVisible() {
+    RepaintLines(topLine_, topLine_ + visibleLines_);
+}
 
 bool CTextView::SetTopLine(int n) {
     if (n < 0 || n > LineCount() - visibleLines_) {
@@ -179,8 +181,12 @@ void CTextView::ScrollTo(int n) {
     AfterScroll();
 }
 
-void CTextView::PageUp() { ScrollTo(std::max(0, topLine_ - visibleLines_)); }
+void CTextView::PageUp() {
+    ScrollTo(std::max(0, topLine_ - visibleLines_));
+}
 
-void CTextView::PageDown() { ScrollTo(topLine_ + visibleLines_); }
+void CTextView::PageDown() {
+    ScrollTo(topLine_ + visibleLines_);
+}
 
 } // namespace qvr

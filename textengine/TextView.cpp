@@ -7,8 +7,12 @@ namespace qvr {
 
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-char Upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+char Upper(char c) {
+    return static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+}
 
 // Decimal digits from position p, at most maxDigits.
 int DigitRun(std::string_view raw, std::size_t p, int maxDigits) {
@@ -178,9 +182,13 @@ bool CTextView::IsBreakChar(std::uint8_t byte) const {
     }
 }
 
-bool CTextView::IsNoteMarker(std::uint8_t byte) const { return IsObjectByte(byte); }
+bool CTextView::IsNoteMarker(std::uint8_t byte) const {
+    return IsObjectByte(byte);
+}
 
-const Font* CTextView::GetFont(int, Surface& surface) { return host_.MainWindowFont(surface); }
+const Font* CTextView::GetFont(int, Surface& surface) {
+    return host_.MainWindowFont(surface);
+}
 
 Colour CTextView::BackgroundColour(int flags) const {
     return flags != 0 ? host_.SystemWindowTextColour() : host_.SystemWindowColour();
@@ -190,23 +198,47 @@ Colour CTextView::TextColour(int flags) const {
     return flags != 0 ? host_.SystemWindowColour() : host_.SystemWindowTextColour();
 }
 
-int CTextView::ObjectHeight(std::uint8_t) const { return 0; }
-int CTextView::ObjectWidth(std::uint8_t) const { return 0; }
+int CTextView::ObjectHeight(std::uint8_t) const {
+    return 0;
+}
+int CTextView::ObjectWidth(std::uint8_t) const {
+    return 0;
+}
 void CTextView::ActivateObject(std::uint8_t, std::uint16_t) {}
 void CTextView::DrawObject(std::uint8_t, std::uint16_t, Surface&, Point) {}
 
-bool CTextView::IsSelected(std::uint16_t word) const { return word != 0; }
-std::uint16_t CTextView::SetSelected(std::uint16_t, bool on) const { return on ? 1 : 0; }
+bool CTextView::IsSelected(std::uint16_t word) const {
+    return word != 0;
+}
+std::uint16_t CTextView::SetSelected(std::uint16_t, bool on) const {
+    return on ? 1 : 0;
+}
 
-std::uint16_t CTextView::EncodeFont(int) const { return 0; }
-std::uint16_t CTextView::EncodeBackground(int value) const { return value == 1 ? 1 : 0; }
-std::uint16_t CTextView::EncodeTextColour(int value) const { return value == 1 ? 1 : 0; }
-int CTextView::DecodeFont(std::uint16_t) const { return 0; }
-int CTextView::DecodeBackground(std::uint16_t word) const { return word != 0 ? 1 : 0; }
-int CTextView::DecodeTextColour(std::uint16_t word) const { return word != 0 ? 1 : 0; }
+std::uint16_t CTextView::EncodeFont(int) const {
+    return 0;
+}
+std::uint16_t CTextView::EncodeBackground(int value) const {
+    return value == 1 ? 1 : 0;
+}
+std::uint16_t CTextView::EncodeTextColour(int value) const {
+    return value == 1 ? 1 : 0;
+}
+int CTextView::DecodeFont(std::uint16_t) const {
+    return 0;
+}
+int CTextView::DecodeBackground(std::uint16_t word) const {
+    return word != 0 ? 1 : 0;
+}
+int CTextView::DecodeTextColour(std::uint16_t word) const {
+    return word != 0 ? 1 : 0;
+}
 
-ParsedObject CTextView::ParseObject(std::string_view, int, int) { return {}; }
-int CTextView::ObjectEscapeLength(std::string_view) const { return 0; }
+ParsedObject CTextView::ParseObject(std::string_view, int, int) {
+    return {};
+}
+int CTextView::ObjectEscapeLength(std::string_view) const {
+    return 0;
+}
 
 Size CTextView::CharSize(Surface& surface, int variant, std::uint8_t character) {
     return widths_.Measure(surface, GetFont(variant, surface), character);

@@ -14,14 +14,28 @@
 
 namespace qvr {
 
-enum class Key { Left, Right, Up, Down, Home, End, PageUp, PageDown, Tab, Enter, Shift, Delete, Other };
+enum class Key {
+    Left,
+    Right,
+    Up,
+    Down,
+    Home,
+    End,
+    PageUp,
+    PageDown,
+    Tab,
+    Enter,
+    Shift,
+    Delete,
+    Other
+};
 
 // What ParseObject made of an escape layout does not know.
 struct ParsedObject {
     int height = 0;
     int width = 0;
-    int consumed = 0;        // bytes from the letter on; 0 leaves the letter as ordinary text
-    std::uint8_t byte = 0;   // display byte, 0 when nothing is shown
+    int consumed = 0;      // bytes from the letter on; 0 leaves the letter as ordinary text
+    std::uint8_t byte = 0; // display byte, 0 when nothing is shown
     std::uint16_t word = 0;
 };
 

@@ -13,9 +13,9 @@
 namespace qvr {
 
 // Private messages the views send.
-inline constexpr MessageId kMsgCaretSection = 0x82CD;  // wParam: section of the caret line
+inline constexpr MessageId kMsgCaretSection = 0x82CD;    // wParam: section of the caret line
 inline constexpr MessageId kMsgQuerySkipResize = 0x82CF; // non-zero answer: skip the relayout
-inline constexpr MessageId kMsgNotesChanged = 0x82D8;  // to the main window
+inline constexpr MessageId kMsgNotesChanged = 0x82D8;    // to the main window
 
 // The colour preferences a topic view paints with.
 enum class TextColourSetting { Highlight, Search, HighlightText, SearchText, Font };

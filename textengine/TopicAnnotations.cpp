@@ -42,7 +42,9 @@ int LeadingNumber(std::string_view text) {
     return static_cast<int>(value);
 }
 
-bool IsAsciiLetter(unsigned char c) { return std::isalpha(c) != 0 && c < 0x80; }
+bool IsAsciiLetter(unsigned char c) {
+    return std::isalpha(c) != 0 && c < 0x80;
+}
 
 std::string Lower(std::string_view text) {
     std::string out(text);
@@ -116,9 +118,9 @@ void CTopicTextView::BuildSearchTerms(std::string_view words, std::string_view s
             continue;
         }
         const int section = i < sectionList.size() ? LeadingNumber(sectionList[i]) : 0;
-        searchTerms_.push_back(SearchTerm{
-            std::string(wordList[i]),
-            static_cast<std::int16_t>(section == 0 ? 45 : std::min(section, 0x7FFF))});
+        searchTerms_.push_back(
+            SearchTerm{std::string(wordList[i]),
+                       static_cast<std::int16_t>(section == 0 ? 45 : std::min(section, 0x7FFF))});
     }
 }
 
@@ -265,7 +267,8 @@ std::vector<CTopicTextView::MarkerAnchor> CTopicTextView::CollectNoteMarkers() c
                 line.words[static_cast<std::size_t>(c)] == 0) {
                 continue;
             }
-            markers.push_back({ColumnToRaw(n, c - before), line.words[static_cast<std::size_t>(c)]});
+            markers.push_back(
+                {ColumnToRaw(n, c - before), line.words[static_cast<std::size_t>(c)]});
             ++before;
         }
     }
@@ -339,9 +342,9 @@ void CTopicTextView::InsertNoteMarkers(std::vector<MarkerAnchor> markers) {
     if (LineCount() == 0) {
         return;
     }
-    std::stable_sort(markers.begin(), markers.end(), [](const MarkerAnchor& a, const MarkerAnchor& b) {
-        return a.rawOffset > b.rawOffset;
-    });
+    std::stable_sort(
+        markers.begin(), markers.end(),
+        [](const MarkerAnchor& a, const MarkerAnchor& b) { return a.rawOffset > b.rawOffset; });
     std::vector<int> beyondEnd;
     for (const MarkerAnchor& marker : markers) {
         if (marker.rawOffset > RawLength()) {
@@ -518,7 +521,8 @@ void CTopicTextView::AddNote() {
     }
     const TextPosition again = NoteWordEnd();
     LineRecord& target = Lines()[static_cast<std::size_t>(again.line)];
-    anchors_.Use(number, ColumnToRaw(again.line, again.column - MarkersBefore(target, again.column)) + 1);
+    anchors_.Use(number,
+                 ColumnToRaw(again.line, again.column - MarkersBefore(target, again.column)) + 1);
     if (target.Length() < kMaxLineBytes) {
         target.Insert(again.column + 1, kNoteMarker, static_cast<std::uint16_t>(number));
     }

@@ -8,7 +8,7 @@ namespace {
 
 // Font variant to style code and back: the table swaps 3 with 4 and 11 with 12, so it is its own
 // inverse.
-constexpr std::array<std::uint16_t, 16> kStyleCode = {0, 1, 2, 4, 3, 5, 6, 7,
+constexpr std::array<std::uint16_t, 16> kStyleCode = {0, 1, 2,  4,  3,  5,  6,  7,
                                                       8, 9, 10, 12, 11, 13, 14, 15};
 
 constexpr std::uint16_t kBackgroundNone = 0x0010;
@@ -32,8 +32,12 @@ std::uint16_t FlagBits(int value, int firstBit, std::uint16_t none) {
     }
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+bool IsLetter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
 
 int CountDigits(std::string_view text, std::size_t from, int maxDigits) {
     int count = 0;
@@ -62,7 +66,9 @@ int InlineIconResource(int number) {
 CTopicTextView::CTopicTextView(TextViewHost& host, AnnotationStore& store)
     : CTextView(host), store_(store) {}
 
-CTopicTextView::~CTopicTextView() { CTopicTextView::ReleaseContents(); }
+CTopicTextView::~CTopicTextView() {
+    CTopicTextView::ReleaseContents();
+}
 
 std::uint16_t CTopicTextView::EncodeFont(int variant) const {
     return variant >= 0 && variant < 16 ? kStyleCode[static_cast<std::size_t>(variant)] : 0;
@@ -73,9 +79,15 @@ std::uint16_t CTopicTextView::EncodeBackground(int value) const {
 std::uint16_t CTopicTextView::EncodeTextColour(int value) const {
     return FlagBits(value, 11, kTextColourNone);
 }
-int CTopicTextView::DecodeFont(std::uint16_t word) const { return kStyleCode[word & 0x0F]; }
-int CTopicTextView::DecodeBackground(std::uint16_t word) const { return (word >> 5) & 0x1F; }
-int CTopicTextView::DecodeTextColour(std::uint16_t word) const { return (word >> 11) & 0x1F; }
+int CTopicTextView::DecodeFont(std::uint16_t word) const {
+    return kStyleCode[word & 0x0F];
+}
+int CTopicTextView::DecodeBackground(std::uint16_t word) const {
+    return (word >> 5) & 0x1F;
+}
+int CTopicTextView::DecodeTextColour(std::uint16_t word) const {
+    return (word >> 11) & 0x1F;
+}
 
 bool CTopicTextView::IsSelected(std::uint16_t word) const {
     return (word & kSelectedBits) == kSelectedBits;
@@ -114,7 +126,9 @@ Colour CTopicTextView::TextColour(int flags) const {
     return Host().SettingColour(TextColourSetting::Font);
 }
 
-bool CTopicTextView::IsNoteMarker(std::uint8_t byte) const { return byte == kNoteMarker; }
+bool CTopicTextView::IsNoteMarker(std::uint8_t byte) const {
+    return byte == kNoteMarker;
+}
 
 int CTopicTextView::ObjectHeight(std::uint8_t byte) const {
     return byte == kNoteMarker ? 12 : byte == kInlineIcon ? 14 : 0;
@@ -123,8 +137,7 @@ int CTopicTextView::ObjectWidth(std::uint8_t byte) const {
     return byte == kNoteMarker ? 12 : byte == kInlineIcon ? 18 : 0;
 }
 
-void CTopicTextView::DrawObject(std::uint8_t byte, std::uint16_t word, Surface& surface,
-                                Point at) {
+void CTopicTextView::DrawObject(std::uint8_t byte, std::uint16_t word, Surface& surface, Point at) {
     if (byte == kNoteMarker) {
         surface.DrawIcon(kNoteIconResource, {at.x, at.y - 12});
     } else if (byte == kInlineIcon) {
@@ -222,8 +235,8 @@ int CTopicTextView::GoToSection(int section) {
         return -1;
     }
     const int line = std::min<int>(sections_[static_cast<std::size_t>(section)], LineCount() - 1);
-    const int top = LineCount() - line < VisibleLines() ? std::max(0, LineCount() - VisibleLines())
-                                                        : line;
+    const int top =
+        LineCount() - line < VisibleLines() ? std::max(0, LineCount() - VisibleLines()) : line;
     Host().HideCaret();
     SetTopLine(top);
     const int lastColumn = std::max(0, LineAt(line)->Length() - 1);
@@ -248,8 +261,7 @@ void CTopicTextView::NextMark() {
             if (!hit) {
                 continue;
             }
-            const int top =
-                count - n < VisibleLines() ? std::max(0, count - VisibleLines()) : n;
+            const int top = count - n < VisibleLines() ? std::max(0, count - VisibleLines()) : n;
             Host().HideCaret();
             SetTopLine(top);
             PlaceCaret(n, std::min(Caret().column, std::max(0, line.Length() - 1)));
@@ -282,8 +294,7 @@ bool CTopicTextView::KeyDown(Key key, bool shift, bool ctrl) {
         return CTextView::KeyDown(key, shift, ctrl);
     }
     const LineRecord* line = LineAt(Caret().line);
-    if (!line || line->ByteAt(Caret().column) != kNoteMarker ||
-        line->WordAt(Caret().column) == 0) {
+    if (!line || line->ByteAt(Caret().column) != kNoteMarker || line->WordAt(Caret().column) == 0) {
         return true;
     }
     const MessageResult answer =

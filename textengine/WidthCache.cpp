@@ -2,11 +2,7 @@
 
 namespace qvr {
 
-CWidthCache::Entry& CWidthCache::EntryFor(const Font* font, int pixelsPerInch) {
-    if (lastEntry_ < entries_.size() && entries_[lastEntry_].font == font &&
-        entries_[lastEntry_].pixelsPerInch == pixelsPerInch) {
-        return entries_[lastEntry_];
-    }
+CWidthCache::Entry& CWidthCache::FindEntry(const Font* font, int pixelsPerInch) {
     for (std::size_t i = 0; i < entries_.size(); ++i) {
         if (entries_[i].font == font && entries_[i].pixelsPerInch == pixelsPerInch) {
             lastEntry_ = i;
@@ -18,15 +14,12 @@ CWidthCache::Entry& CWidthCache::EntryFor(const Font* font, int pixelsPerInch) {
     return entries_.back();
 }
 
-Size CWidthCache::Measure(Surface& surface, const Font* font, std::uint8_t character) {
-    Entry& entry = EntryFor(font, surface.DeviceCaps(DeviceCap::PixelsPerInchY));
-    if (!entry.known.test(character)) {
-        const Font* previous = surface.SelectFont(font);
-        entry.sizes[character] = surface.MeasureChar(character);
-        surface.SelectFont(previous);
-        entry.known.set(character);
-        ++surfaceCalls_;
-    }
+Size CWidthCache::MeasureNew(Surface& surface, Entry& entry, std::uint8_t character) {
+    const Font* previous = surface.SelectFont(entry.font);
+    entry.sizes[character] = surface.MeasureChar(character);
+    surface.SelectFont(previous);
+    entry.known.set(character);
+    ++surfaceCalls_;
     return entry.sizes[character];
 }
 

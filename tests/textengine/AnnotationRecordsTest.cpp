@@ -12,8 +12,8 @@ TEST(AnnotationRecordsTest, AnchorTableRoundTrip) {
     const auto bytes = table.Serialise();
     ASSERT_EQ(bytes.size(), 800u);
     EXPECT_EQ(bytes[0], 2);
-    EXPECT_EQ(bytes[4], 40);  // anchor of note 1 at byte 4
-    EXPECT_EQ(bytes[8], 1);   // its number at byte 8
+    EXPECT_EQ(bytes[4], 40);    // anchor of note 1 at byte 4
+    EXPECT_EQ(bytes[8], 1);     // its number at byte 8
     EXPECT_EQ(bytes[12], 0xFF); // note 2 is free
     EXPECT_EQ(bytes[796], 0xFF);
     const auto parsed = CNoteAnchorTable::Parse(bytes);

@@ -45,18 +45,17 @@ TEST_P(HostileTextTest, LaysOutWithinItsBound) {
 // than it has bytes; the tighter figures follow from 20 columns always being filled.
 INSTANTIATE_TEST_SUITE_P(
     Hostile, HostileTextTest,
-    ::testing::Values(
-        HostileCase{"OnlyBackslashes", std::string(10001, '\\'), 5000 / 20 + 2},
-        HostileCase{"HugeIndent", "\\M999\\R" + Repeat("word ", 200), 1002},
-        HostileCase{"ManyWideTabs", Repeat("\\T999", 10000), 10000 / 100 + 2},
-        HostileCase{"EscapeAtTheVeryEnd", "abc \\", 1},
-        HostileCase{"NumberAtTheVeryEnd", "abc \\F12", 1},
-        HostileCase{"HugeObjectNumbers", Repeat("\\I99999999999\\N99999999999\\S99999999999", 500),
-                    1000},
-        HostileCase{"FiveMegabytesWithoutABreak", std::string(5 * 1024 * 1024, 'x'),
-                    5 * 1024 * 1024 / 20 + 1},
-        HostileCase{"HighBytesEverywhere", AllHighBytes(100000), 100000 / 20 + 1}),
-    [](const auto& info) { return std::string(info.param.label); });
+    ::testing::Values(HostileCase{"OnlyBackslashes", std::string(10001, '\\'), 5000 / 20 + 2},
+                      HostileCase{"HugeIndent", "\\M999\\R" + Repeat("word ", 200), 1002},
+                      HostileCase{"ManyWideTabs", Repeat("\\T999", 10000), 10000 / 100 + 2},
+                      HostileCase{"EscapeAtTheVeryEnd", "abc \\", 1},
+                      HostileCase{"NumberAtTheVeryEnd", "abc \\F12", 1},
+                      HostileCase{"HugeObjectNumbers",
+                                  Repeat("\\I99999999999\\N99999999999\\S99999999999", 500), 1000},
+                      HostileCase{"FiveMegabytesWithoutABreak", std::string(5 * 1024 * 1024, 'x'),
+                                  5 * 1024 * 1024 / 20 + 1},
+                      HostileCase{"HighBytesEverywhere", AllHighBytes(100000), 100000 / 20 + 1}),
+    [](const auto& testCase) { return std::string(testCase.param.label); });
 
 TEST(HostileTextTest, WideTabsStillLeaveRoomOnEveryLine) {
     TopicFixture f(200);

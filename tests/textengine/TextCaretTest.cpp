@@ -51,7 +51,7 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"CtrlHome", {2, 4}, {{Key::Home, false, true}}, {0, 0}},
         KeyCase{"PageDownOnLastLine", {4, 1}, {{Key::PageDown, false, false}}, {4, 1}},
         KeyCase{"PageUpOnFirstLine", {0, 1}, {{Key::PageUp, false, false}}, {0, 1}}),
-    [](const auto& info) { return std::string(info.param.label); });
+    [](const auto& testCase) { return std::string(testCase.param.label); });
 
 TEST(TextCaretTest, ShiftMovesExtendThenMoveTheAnchor) {
     TopicFixture f;

@@ -16,7 +16,7 @@ TEST(TextPaintTest, LineIsDrawnAsRunsOfEqualWords) {
     EXPECT_EQ(runs[1].text, "cd");
     EXPECT_EQ(runs[1].at, (Point{16, 16}));
     EXPECT_EQ(runs[1].font, f.host.fonts[1].get());
-    EXPECT_EQ(runs[2].at, (Point{34, 16})); // bold is 9 wide
+    EXPECT_EQ(runs[2].at, (Point{34, 16}));   // bold is 9 wide
     EXPECT_EQ(runs[0].textColour, 0x000003u); // the font colour setting
 }
 

@@ -23,28 +23,22 @@ TEST_P(EscapeTest, ShowsWhatTheEscapesLeave) {
 
 INSTANTIATE_TEST_SUITE_P(
     Markup, EscapeTest,
-    ::testing::Values(EscapeCase{"BackgroundEatsNonDigit", "\\Bxyz", "yz"},
-                      EscapeCase{"ColourDigit", "\\C2ab", "ab"},
-                      EscapeCase{"FontTwoDigits", "\\F12x", "x"},
-                      EscapeCase{"FontStopsAtThreeDigits", "\\F1234", "4"},
-                      EscapeCase{"FontWithoutDigit", "\\Fxy", "y"},
-                      EscapeCase{"SectionBlankIsShown", "\\S x", " x"},
-                      EscapeCase{"SectionLetter", "a\\Scb", "ab"},
-                      EscapeCase{"UnknownLetterShown", "\\Q", "Q"},
-                      EscapeCase{"DoubledBackslash", "a\\\\b", "a\\b"},
-                      EscapeCase{"LineBreak", "ab\\Rcd", "ab|cd"},
-                      EscapeCase{"IndentFromNextLine", "ab\\M3cd\\Ref", "abcd|   ef"},
-                      EscapeCase{"IndentWithoutDigit", "\\Mxab", "ab"},
-                      EscapeCase{"TabCell", "\\T2x", "~x"},
-                      EscapeCase{"TabWithoutDigit", "\\Txy", "y"},
-                      EscapeCase{"InlineIcon", "a\\I12b", "a#b"},
-                      EscapeCase{"IconWithoutDigit", "a\\Ib", "ab"},
-                      EscapeCase{"NoteEscape", "a\\N5b", "a@b"},
-                      EscapeCase{"Byte80Skipped", "a\x80z", "az"},
-                      EscapeCase{"EscapeAtEnd", "ab\\", "ab"},
-                      EscapeCase{"EmptyText", "", ""},
-                      EscapeCase{"LeadingNul", std::string("\0abc", 4), ""}),
-    [](const auto& info) { return std::string(info.param.label); });
+    ::testing::Values(
+        EscapeCase{"BackgroundEatsNonDigit", "\\Bxyz", "yz"},
+        EscapeCase{"ColourDigit", "\\C2ab", "ab"}, EscapeCase{"FontTwoDigits", "\\F12x", "x"},
+        EscapeCase{"FontStopsAtThreeDigits", "\\F1234", "4"},
+        EscapeCase{"FontWithoutDigit", "\\Fxy", "y"},
+        EscapeCase{"SectionBlankIsShown", "\\S x", " x"},
+        EscapeCase{"SectionLetter", "a\\Scb", "ab"}, EscapeCase{"UnknownLetterShown", "\\Q", "Q"},
+        EscapeCase{"DoubledBackslash", "a\\\\b", "a\\b"},
+        EscapeCase{"LineBreak", "ab\\Rcd", "ab|cd"},
+        EscapeCase{"IndentFromNextLine", "ab\\M3cd\\Ref", "abcd|   ef"},
+        EscapeCase{"IndentWithoutDigit", "\\Mxab", "ab"}, EscapeCase{"TabCell", "\\T2x", "~x"},
+        EscapeCase{"TabWithoutDigit", "\\Txy", "y"}, EscapeCase{"InlineIcon", "a\\I12b", "a#b"},
+        EscapeCase{"IconWithoutDigit", "a\\Ib", "ab"}, EscapeCase{"NoteEscape", "a\\N5b", "a@b"},
+        EscapeCase{"Byte80Skipped", "a\x80z", "az"}, EscapeCase{"EscapeAtEnd", "ab\\", "ab"},
+        EscapeCase{"EmptyText", "", ""}, EscapeCase{"LeadingNul", std::string("\0abc", 4), ""}),
+    [](const auto& testCase) { return std::string(testCase.param.label); });
 
 TEST(TextViewTest, EmptyTextLeavesNoLines) {
     TopicFixture f;
@@ -97,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
                       MappingCase{"IconCountsOne", "\\I12bc", 1, 4},
                       MappingCase{"SectionLetterCountsNothing", "\\Sabc", 1, 4},
                       MappingCase{"Byte80CountsOne", "a\x80z", 2, 2}),
-    [](const auto& info) { return std::string(info.param.label); });
+    [](const auto& testCase) { return std::string(testCase.param.label); });
 
 TEST(TextViewTest, MappingEdges) {
     TopicFixture f;

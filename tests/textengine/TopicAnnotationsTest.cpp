@@ -16,7 +16,9 @@ std::string HitColumns(const CTopicTextView& view, int n) {
     return out;
 }
 
-std::string Key(char kind, int sub) { return PersonalKey(kind, TopicFixture::kTopic, sub); }
+std::string Key(char kind, int sub) {
+    return PersonalKey(kind, TopicFixture::kTopic, sub);
+}
 
 std::vector<std::uint8_t> TableWith(std::initializer_list<std::pair<int, std::int32_t>> notes) {
     CNoteAnchorTable table;
@@ -52,17 +54,22 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         HitCase{"LineZeroIsNotSearched", "cold\\Ra cold", "cold", false, {"..^^^^"}},
         HitCase{"CaseIgnored", "x\\RCold", "cOLD", false, {"^^^^"}},
-        HitCase{"WholeWordStopsAtFirstFalseHit", "x\\Rscold and cold", "cold", true,
+        HitCase{"WholeWordStopsAtFirstFalseHit",
+                "x\\Rscold and cold",
+                "cold",
+                true,
                 {".............."}},
         HitCase{"WholeWordAcceptsWord", "x\\Rcold and cold", "cold", true, {"^^^^.....^^^^"}},
         HitCase{"SubstringWithoutWholeWord", "x\\Rscold", "cold", false, {".^^^^"}},
-        HitCase{"SpansALineJoin", "x\\Raaaa bbbb cccc dddd eeee sneezing", "eeee sneez", false,
+        HitCase{"SpansALineJoin",
+                "x\\Raaaa bbbb cccc dddd eeee sneezing",
+                "eeee sneez",
+                false,
                 {"....................^^^^^", "^^^^^..."}},
-        HitCase{"SecondTermSearched", "x\\Rcold and flu", "cold|flu", false,
-                {"^^^^.....^^^"}},
-        HitCase{"ThirdTermNotSearched", "x\\Rcold and flu", "cold|and|flu", false,
-                {"^^^^.^^^...."}}),
-    [](const auto& info) { return std::string(info.param.label); });
+        HitCase{"SecondTermSearched", "x\\Rcold and flu", "cold|flu", false, {"^^^^.....^^^"}},
+        HitCase{
+            "ThirdTermNotSearched", "x\\Rcold and flu", "cold|and|flu", false, {"^^^^.^^^...."}}),
+    [](const auto& testCase) { return std::string(testCase.param.label); });
 
 TEST(TopicAnnotationsTest, SearchTermsPairWithSections) {
     TopicFixture f;
@@ -141,7 +148,8 @@ TEST(TopicAnnotationsTest, NoteInAHighlightedWordKeepsTheHighlight) {
     EXPECT_EQ(Shown(*f.view->LineAt(0)), "one two@ three");
     EXPECT_EQ(f.view->CollectRanges(2), (std::vector<CharRange>{{4, 6}}));
     EXPECT_EQ(f.view->Anchors().Anchor(1), 7);
-    EXPECT_EQ(f.store.records.at(Key('N', 1)), (std::vector<std::uint8_t>{'r', 'e', 'm', 'e', 'm', 'b', 'e', 'r', 0}));
+    EXPECT_EQ(f.store.records.at(Key('N', 1)),
+              (std::vector<std::uint8_t>{'r', 'e', 'm', 'e', 'm', 'b', 'e', 'r', 0}));
     EXPECT_TRUE(f.store.Has(Key('D', 1)));
     EXPECT_EQ(f.host.notesAdded, (std::vector<std::int32_t>{TopicFixture::kTopic}));
     EXPECT_FALSE(f.host.mainMessages.empty());

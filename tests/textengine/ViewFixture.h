@@ -15,8 +15,10 @@ namespace qvr::test {
 inline std::string Shown(const LineRecord& line) {
     std::string out;
     for (const std::uint8_t byte : line.text) {
-        out.push_back(byte == kTabCell ? '~' : byte == kNoteMarker ? '@' : byte == kInlineIcon ? '#'
-                                                                                              : static_cast<char>(byte));
+        out.push_back(byte == kTabCell      ? '~'
+                      : byte == kNoteMarker ? '@'
+                      : byte == kInlineIcon ? '#'
+                                            : static_cast<char>(byte));
     }
     return out;
 }
