@@ -97,6 +97,9 @@ int RunSearch(std::span<const std::string> arguments, CommandContext& context) {
     }
     PosixSystemInfo system;
     CContentSet book(context.files, system, folder);
+    // A run of the tool is short and the compiler replaces book files by rename, so mapping
+    // them is safe here and saves copying the whole book.
+    book.SetImageMode(ImageMode::Map);
     if (!book.Open()) {
         context.err << "qvrbook search: cannot open the book files in " << arguments[0] << "\n";
         return 1;
