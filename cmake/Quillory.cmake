@@ -9,6 +9,24 @@ if(QVR_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# The fuzz build: every library carries libFuzzer's coverage hooks and both sanitizers; the
+# fuzz targets (fuzz/) add libFuzzer's own main.
+if(QVR_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "QVR_FUZZ needs clang (libFuzzer)")
+  endif()
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
+                      -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# fuzz/ is taken in the fuzz build only; its executables land in <build>/fuzz.
+macro(qvr_fuzz_folder)
+  if(QVR_FUZZ)
+    add_subdirectory(${PROJECT_SOURCE_DIR}/fuzz ${CMAKE_BINARY_DIR}/fuzz-build)
+  endif()
+endmacro()
+
 # qvr_library(NAME SOURCES ... [DEPS ...]) declares a core (Qt-free) static library whose
 # headers are included from the repository root ("content/RecordFile.h").
 function(qvr_library name)
