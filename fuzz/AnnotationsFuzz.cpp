@@ -80,19 +80,27 @@ void Step(qvr::CTopicTextView& view, qvr::test::FakeTextViewHost& host, FuzzInpu
         view.AddNote();
         break;
     }
-    case 3: view.OpenNote(in.Interesting(qvr::kMaxNotes)); break;
+    case 3:
+        view.OpenNote(in.Interesting(qvr::kMaxNotes));
+        break;
     case 4:
         view.PlaceCaret(in.Interesting(lines), in.Interesting(60));
         view.DeleteNote();
         break;
-    case 5: (void)view.CollectRanges(in.Interesting(4)); break;
+    case 5:
+        (void)view.CollectRanges(in.Interesting(4));
+        break;
     case 6: {
         const auto ranges = Ranges(in, textLength);
         view.MarkRanges(ranges, in.Interesting(4));
         break;
     }
-    case 7: (void)view.Layout(17 + in.Word16() % 800, nullptr); break;
-    default: view.NextMark(); break;
+    case 7:
+        (void)view.Layout(17 + in.Word16() % 800, nullptr);
+        break;
+    default:
+        view.NextMark();
+        break;
     }
     Require(view.NoteCount() >= 0 && view.NoteCount() <= qvr::kMaxNotes, "at most 99 notes");
 }

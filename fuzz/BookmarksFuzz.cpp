@@ -19,7 +19,8 @@ const std::string kPath = "/home/QUILLORY.INI";
 class Titles final : public qvr::TitleLookup {
 public:
     std::string Title(std::uint16_t recordNumber) const override {
-        return recordNumber % 3 == 0 ? std::string() : "Title " + std::to_string(recordNumber) + "  ";
+        return recordNumber % 3 == 0 ? std::string()
+                                     : "Title " + std::to_string(recordNumber) + "  ";
     }
 };
 
@@ -45,7 +46,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int step = 0; step < 20 && !in.Empty(); ++step) {
         const std::uint32_t key = in.Bool() ? in.Word16() : in.Word32();
         switch (in.Below(5)) {
-        case 0: list.Add(key, in.Text()); break;
+        case 0:
+            list.Add(key, in.Text());
+            break;
         case 1: {
             std::uint32_t matches = 0;
             for (std::uint32_t i = 1; i <= list.Count(); ++i) {
@@ -57,7 +60,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     "a toggle flips the mark");
             break;
         }
-        case 2: (void)list.Remove(in.Interesting(list.Count())); break;
+        case 2:
+            (void)list.Remove(in.Interesting(list.Count()));
+            break;
         case 3: {
             const std::uint32_t count = list.Count();
             if (list.Save()) {
@@ -68,7 +73,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             }
             break;
         }
-        default: files.failReplace = !files.failReplace; break;
+        default:
+            files.failReplace = !files.failReplace;
+            break;
         }
         ReadAll(list);
     }

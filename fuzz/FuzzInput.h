@@ -42,12 +42,17 @@ public:
         const std::uint8_t kind = Byte();
         const int delta = static_cast<int>(Byte() % 16) - 8;
         switch (kind % 5) {
-        case 0: return delta;
-        case 1: return Clamp(size + delta);
-        case 2: return kind & 8 ? std::numeric_limits<std::int32_t>::min() + (delta + 8)
-                                : std::numeric_limits<std::int32_t>::max() - (delta + 8);
-        case 3: return Clamp(static_cast<std::int64_t>(Word16()) % (size + 1 > 0 ? size + 1 : 1));
-        default: return Int32();
+        case 0:
+            return delta;
+        case 1:
+            return Clamp(size + delta);
+        case 2:
+            return kind & 8 ? std::numeric_limits<std::int32_t>::min() + (delta + 8)
+                            : std::numeric_limits<std::int32_t>::max() - (delta + 8);
+        case 3:
+            return Clamp(static_cast<std::int64_t>(Word16()) % (size + 1 > 0 ? size + 1 : 1));
+        default:
+            return Int32();
         }
     }
 
@@ -56,7 +61,8 @@ public:
         std::size_t length = Word16();
         length = length < Remaining() ? length : Remaining();
         std::vector<std::uint8_t> out(bytes_.begin() + static_cast<std::ptrdiff_t>(position_),
-                                      bytes_.begin() + static_cast<std::ptrdiff_t>(position_ + length));
+                                      bytes_.begin() +
+                                          static_cast<std::ptrdiff_t>(position_ + length));
         position_ += length;
         return out;
     }
@@ -73,10 +79,11 @@ public:
 
 private:
     static std::int32_t Clamp(std::int64_t value) {
-        return static_cast<std::int32_t>(
-            value < std::numeric_limits<std::int32_t>::min()   ? std::numeric_limits<std::int32_t>::min()
-            : value > std::numeric_limits<std::int32_t>::max() ? std::numeric_limits<std::int32_t>::max()
-                                                                : value);
+        return static_cast<std::int32_t>(value < std::numeric_limits<std::int32_t>::min()
+                                             ? std::numeric_limits<std::int32_t>::min()
+                                         : value > std::numeric_limits<std::int32_t>::max()
+                                             ? std::numeric_limits<std::int32_t>::max()
+                                             : value);
     }
 
     std::span<const std::uint8_t> bytes_;
@@ -91,7 +98,8 @@ public:
         return *this;
     }
     SeedWriter& Word16(std::uint16_t value) {
-        return Byte(static_cast<std::uint8_t>(value & 0xFF)).Byte(static_cast<std::uint8_t>(value >> 8));
+        return Byte(static_cast<std::uint8_t>(value & 0xFF))
+            .Byte(static_cast<std::uint8_t>(value >> 8));
     }
     SeedWriter& Word32(std::uint32_t value) {
         return Word16(static_cast<std::uint16_t>(value & 0xFFFF))
@@ -103,8 +111,8 @@ public:
         return *this;
     }
     SeedWriter& Text(std::string_view text) {
-        return Chunk(std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text.data()),
-                                                   text.size()));
+        return Chunk(std::span<const std::uint8_t>(
+            reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
     }
     SeedWriter& Raw(std::span<const std::uint8_t> bytes) {
         bytes_.insert(bytes_.end(), bytes.begin(), bytes.end());

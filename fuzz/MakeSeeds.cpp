@@ -51,7 +51,8 @@ public:
     explicit Book(const std::filesystem::path& folder) {
         for (const char* name : {"CHTITLE", "KBXSmall", "KBXLarge"}) {
             for (const char* ext : {".MED", ".MDX"}) {
-                files_.files[std::string(name) + ext] = ReadFile(folder / (std::string(name) + ext));
+                files_.files[std::string(name) + ext] =
+                    ReadFile(folder / (std::string(name) + ext));
             }
         }
         files_.files["ChptTree.MED"] = ReadFile(folder / "ChptTree.MED");
@@ -131,9 +132,9 @@ void ChapterTreeSeeds(Book& book) {
             .Value();
     };
     // Levels that jump, an entry of a placeholder kind and keys past the titles.
-    const Bytes broken = qvr::test::Words32(
-        {entry(0x30001, 0), entry(0x30002, 2), entry(0x40003, 1), entry(0x50004, 1),
-         entry(0x3FFFF, 3), entry(0x30005, 0)});
+    const Bytes broken =
+        qvr::test::Words32({entry(0x30001, 0), entry(0x30002, 2), entry(0x40003, 1),
+                            entry(0x50004, 1), entry(0x3FFFF, 3), entry(0x30005, 0)});
     qvr::test::PairedFileBuilder titles{"One", "Two  ", "Three", "", "Five"};
     SeedWriter odd;
     odd.Byte(7).Word16(0).Chunk(broken).Chunk(qvr::test::Words16({1, 1, 0, 1}));
@@ -145,7 +146,10 @@ void TextSeeds(const Book& book) {
     const std::string words[] = {"fever", "cold|rest", "water"};
     for (int t = 0; t < 3; ++t) {
         SeedWriter seed;
-        seed.Byte(static_cast<std::uint8_t>(t)).Byte(100).Byte(75).Word16(static_cast<std::uint16_t>(200 + 100 * t));
+        seed.Byte(static_cast<std::uint8_t>(t))
+            .Byte(100)
+            .Byte(75)
+            .Word16(static_cast<std::uint16_t>(200 + 100 * t));
         seed.Text(words[t]).Text(t == 1 ? "1|2" : "").Text(book.Topic(10 + 3 * t, 1500));
         Small(seed, 10 + 3 * t);
         // Steps: keys, a double click, a selection drag, a relayout, copying.
@@ -159,8 +163,8 @@ void TextSeeds(const Book& book) {
         Save("text_view", "topic_" + std::to_string(t), seed);
     }
     SeedWriter markup;
-    markup.Byte(1).Byte(50).Byte(50).Word16(120).Text("a|\\").Text("45")
-        .Text("\\S0\\F001Head\\F000\\R\\M12\\T40tab\\I3 icon \\N2 \\S44end\\R\\B1\\C2x\\");
+    markup.Byte(1).Byte(50).Byte(50).Word16(120).Text("a|\\").Text("45").Text(
+        "\\S0\\F001Head\\F000\\R\\M12\\T40tab\\I3 icon \\N2 \\S44end\\R\\B1\\C2x\\");
     Save("text_view", "markup", markup);
 }
 
@@ -182,10 +186,20 @@ void AnnotationSeeds(const Book& book) {
     seed.Byte(0); // notes from 1
     seed.Text(std::string("First note\0", 11)).Text("Second").Text(std::string(10, 'x'));
     seed.Byte(0).Word16(300);
-    seed.Byte(0); Small(seed, 1); Small(seed, 2); Small(seed, 1); Small(seed, 9); seed.Byte(1);
-    seed.Byte(2).Byte(0).Text("added"); Small(seed, 0); Small(seed, 3);
-    seed.Byte(3); Small(seed, 2);
-    seed.Byte(4); Small(seed, 0); Small(seed, 3);
+    seed.Byte(0);
+    Small(seed, 1);
+    Small(seed, 2);
+    Small(seed, 1);
+    Small(seed, 9);
+    seed.Byte(1);
+    seed.Byte(2).Byte(0).Text("added");
+    Small(seed, 0);
+    Small(seed, 3);
+    seed.Byte(3);
+    Small(seed, 2);
+    seed.Byte(4);
+    Small(seed, 0);
+    Small(seed, 3);
     seed.Byte(7).Word16(100);
     Save("annotations", "three_notes", seed);
 }
@@ -246,13 +260,13 @@ Bytes UserData() {
 void UserDataSeeds() {
     SeedWriter seed;
     seed.Chunk(UserData());
-    seed.Byte(2).Byte(0).Text("a new table value");                  // write
-    seed.Byte(3).Byte(11);                                            // check it
-    seed.Byte(4).Byte(3).Byte(2);                                     // delete
-    seed.Byte(2).Byte(4).Byte(4);                                     // rename
+    seed.Byte(2).Byte(0).Text("a new table value");                           // write
+    seed.Byte(3).Byte(11);                                                    // check it
+    seed.Byte(4).Byte(3).Byte(2);                                             // delete
+    seed.Byte(2).Byte(4).Byte(4);                                             // rename
     seed.Byte(0).Byte(5).Word16(2).Word16(3).Byte(0).Byte(1).Byte(2).Byte(3); // write part
-    seed.Byte(0).Byte(6).Byte(0).Byte(7).Byte(0).Byte(8).Byte(0);     // walk, seek, readers
-    seed.Byte(1).Byte(9).Byte(0).Byte(1).Byte(10);                    // compact, reopen
+    seed.Byte(0).Byte(6).Byte(0).Byte(7).Byte(0).Byte(8).Byte(0);             // walk, seek, readers
+    seed.Byte(1).Byte(9).Byte(0).Byte(1).Byte(10);                            // compact, reopen
     Save("user_data", "small_store", seed);
 
     SeedWriter damaged;
@@ -278,7 +292,10 @@ void QvrdatSeeds(const Book& book) {
 void SearchSeeds(const Book& book) {
     for (int t = 0; t < 3; ++t) {
         SeedWriter seed;
-        seed.Byte(static_cast<std::uint8_t>(t == 2 ? 0x7F : 0x3F)).Text(t == 0 ? "fever" : t == 1 ? "the" : "rest in");
+        seed.Byte(static_cast<std::uint8_t>(t == 2 ? 0x7F : 0x3F))
+            .Text(t == 0   ? "fever"
+                  : t == 1 ? "the"
+                           : "rest in");
         seed.Byte(10);
         for (int n = 1; n <= 11; ++n) {
             seed.Byte(0).Text(book.Topic(n, 250));

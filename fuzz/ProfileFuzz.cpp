@@ -43,13 +43,17 @@ void Step(ProfileFile& profile, qvr::test::MemoryFileSystem& files, FuzzInput& i
     files.failReplace = in.Byte() == 0x77;
     const std::string before = files.Text(kPath);
     switch (in.Below(7)) {
-    case 0: (void)profile.ReadInt(section.text, key.text, in.Int32()); break;
+    case 0:
+        (void)profile.ReadInt(section.text, key.text, in.Int32());
+        break;
     case 1: {
         const std::string text = profile.ReadText(section.text, key.text, "default");
         Require(text.size() <= ProfileFile::kMaxTextLength, "a text is cut to 259 characters");
         break;
     }
-    case 2: (void)profile.ReadFullText(section.text, key.text); break;
+    case 2:
+        (void)profile.ReadFullText(section.text, key.text);
+        break;
     case 3: {
         const std::int32_t value = in.Int32();
         if (profile.WriteInt(section.text, key.text, value)) {
@@ -79,7 +83,9 @@ void Step(ProfileFile& profile, qvr::test::MemoryFileSystem& files, FuzzInput& i
             Require(files.Text(kPath) == before, "a failed delete leaves the file");
         }
         break;
-    default: (void)ProfileFile::ParseLeadingInt(in.Text()); break;
+    default:
+        (void)ProfileFile::ParseLeadingInt(in.Text());
+        break;
     }
     files.failReplace = false;
 }

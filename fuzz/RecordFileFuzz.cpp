@@ -39,10 +39,18 @@ void Lookups(const CRecordFile& file, FuzzInput& in) {
         const std::int32_t n = in.Interesting(file.RecordCount());
         const std::int32_t offset = in.Interesting(file.DataSize());
         switch (in.Below(6)) {
-        case 0: CheckRecordInside(file, file.Record(n)); break;
-        case 1: CheckRecordInside(file, file.RecordAtOffset(offset)); break;
-        case 2: CheckCopy(file, n, offset, in.Byte(), false); break;
-        case 3: CheckCopy(file, n, offset, in.Byte(), true); break;
+        case 0:
+            CheckRecordInside(file, file.Record(n));
+            break;
+        case 1:
+            CheckRecordInside(file, file.RecordAtOffset(offset));
+            break;
+        case 2:
+            CheckCopy(file, n, offset, in.Byte(), false);
+            break;
+        case 3:
+            CheckCopy(file, n, offset, in.Byte(), true);
+            break;
         case 4: {
             // A paired file's offsets come from its .MDX and may point anywhere.
             CheckRecordInside(file, file.RecordAtOffset(file.OffsetOf(n)));
@@ -64,7 +72,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     qvr::test::MemoryFileSystem files;
     qvr::test::FakeSystemInfo system;
     const std::uint8_t mode = in.Byte();
-    const std::uint16_t recordSize = (mode & 2) ? in.Word16() : static_cast<std::uint16_t>(in.Byte() % 9);
+    const std::uint16_t recordSize =
+        (mode & 2) ? in.Word16() : static_cast<std::uint16_t>(in.Byte() % 9);
     files.files["/book/DATA.MED"] = in.Chunk();
     files.files["/book/DATA.MDX"] = in.Chunk();
     if (mode & 4) {

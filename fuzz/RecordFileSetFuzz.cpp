@@ -26,7 +26,9 @@ void Lookups(const CRecordFileSet& set, FuzzInput& in) {
                     "a record lies inside the set");
             break;
         }
-        case 1: (void)set.RecordAtOffset(offset); break;
+        case 1:
+            (void)set.RecordAtOffset(offset);
+            break;
         case 2:
         case 3: {
             const std::size_t room = in.Byte() % 32;

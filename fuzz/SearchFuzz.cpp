@@ -21,7 +21,8 @@ std::string Text(FuzzInput& in) {
     if (repeat < 0xC0 || piece.empty()) {
         return piece;
     }
-    const std::size_t times = std::min<std::size_t>(70000 / piece.size() + 1, 1 + (repeat & 0x3F) * 64);
+    const std::size_t times =
+        std::min<std::size_t>(70000 / piece.size() + 1, 1 + (repeat & 0x3F) * 64);
     std::string text;
     for (std::size_t t = 0; t < times; ++t) {
         text += piece;
@@ -36,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint8_t flags = in.Byte();
     qvr::SearchRequest request;
     request.wordRule = (flags & 0x40) ? qvr::WordRule::WholeWord : qvr::WordRule::Anywhere;
-    request.areas = {(flags & 1) != 0, (flags & 2) != 0, (flags & 4) != 0,
+    request.areas = {(flags & 1) != 0, (flags & 2) != 0,  (flags & 4) != 0,
                      (flags & 8) != 0, (flags & 16) != 0, (flags & 32) != 0};
     request.query = in.Text();
     std::vector<std::string> texts(1 + in.Below(14));

@@ -32,7 +32,7 @@ const std::array<std::string, 8> kKeys = {"D0032101", "D0032102", "N0032101", "N
 
 class Run {
 public:
-    Run(FuzzInput& in, qvr::test::FaultyFiles& files) : in_(in), files_(files), store_(files) {}
+    Run(FuzzInput& in, qvr::test::FaultyFiles& files) : in_(in), store_(files) {}
 
     bool Open() {
         return store_.Open(kPath, qvr::kUserDataSignature, qvr::kUserDataVersion,
@@ -43,8 +43,12 @@ public:
         const Bytes key = Key();
         switch (in_.Below(14)) {
         case 0:
-        case 1: Write(key); break;
-        case 2: Reserve(key); break;
+        case 1:
+            Write(key);
+            break;
+        case 2:
+            Reserve(key);
+            break;
         case 3:
             if (store_.Delete(key)) {
                 known_[key] = std::nullopt;
@@ -52,11 +56,21 @@ public:
                 known_.erase(key);
             }
             break;
-        case 4: Rename(key, Key()); break;
-        case 5: Part(key); break;
-        case 6: Walk(); break;
-        case 7: Seek(key); break;
-        case 8: Readers(); break;
+        case 4:
+            Rename(key, Key());
+            break;
+        case 5:
+            Part(key);
+            break;
+        case 6:
+            Walk();
+            break;
+        case 7:
+            Seek(key);
+            break;
+        case 8:
+            Readers();
+            break;
         case 9:
             if (in_.Below(8) == 0) {
                 (void)store_.Compact();
@@ -71,7 +85,9 @@ public:
                 known_.clear();
             }
             break;
-        default: Check(key); break;
+        default:
+            Check(key);
+            break;
         }
     }
 
@@ -192,7 +208,6 @@ private:
     }
 
     FuzzInput& in_;
-    qvr::test::FaultyFiles& files_;
     CUserDataFile store_;
     std::map<Bytes, std::optional<Bytes>> known_; // what this run made of a key; nullopt: absent
 };

@@ -32,14 +32,55 @@ std::uint32_t ParseKey(std::string_view text) {
     return negative ? 0u - low : low;
 }
 
+// n when name is "book" n as the list writes it (any case, decimal without leading zeros).
+std::optional<std::uint32_t> BookNumber(std::string_view name) {
+    constexpr std::string_view kPrefix = "book";
+    if (name.size() <= kPrefix.size() || name.size() > kPrefix.size() + 10 || name[4] == '0') {
+        return std::nullopt;
+    }
+    for (std::size_t i = 0; i < kPrefix.size(); ++i) {
+        if ((name[i] | 0x20) != kPrefix[i]) {
+            return std::nullopt;
+        }
+    }
+    std::uint64_t value = 0;
+    for (const char c : name.substr(kPrefix.size())) {
+        if (c < '0' || c > '9') {
+            return std::nullopt;
+        }
+        value = value * 10 + static_cast<std::uint64_t>(c - '0');
+    }
+    return value <= 0xFFFFFFFFull ? std::optional<std::uint32_t>(static_cast<std::uint32_t>(value))
+                                  : std::nullopt;
+}
+
 } // namespace
+
+std::vector<std::uint32_t> CBookmarkList::StoredNumbers(std::int64_t first,
+                                                        std::int64_t last) const {
+    std::vector<std::uint32_t> numbers;
+    if (const auto names = settings_.KeyNames(kSection)) {
+        for (const auto& name : *names) {
+            const auto n = BookNumber(name);
+            if (n && *n >= first && *n <= last) {
+                numbers.push_back(*n);
+            }
+        }
+        std::sort(numbers.begin(), numbers.end());
+        numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+        return numbers;
+    }
+    for (std::int64_t n = first; n <= last; ++n) {
+        numbers.push_back(static_cast<std::uint32_t>(n));
+    }
+    return numbers;
+}
 
 void CBookmarkList::Load() {
     entries_.clear();
     const std::int32_t number = settings_.ReadInt(kSection, kNumber, 0);
-    for (std::int32_t i = 1; i <= number; ++i) {
-        const std::string value =
-            settings_.ReadText(kSection, BookKey(static_cast<std::uint32_t>(i)));
+    for (const std::uint32_t i : StoredNumbers(1, number)) {
+        const std::string value = settings_.ReadText(kSection, BookKey(i));
         const auto comma = value.find(',');
         if (value.empty() || comma == std::string::npos) {
             continue;
@@ -58,8 +99,8 @@ bool CBookmarkList::Save() {
             std::to_string(static_cast<std::int32_t>(entry.key)) + "," + entry.title;
         saved = settings_.WriteText(kSection, BookKey(i), value) && saved;
     }
-    for (std::int64_t i = std::int64_t{Count()} + 1; i <= oldNumber; ++i) {
-        saved = settings_.DeleteKey(kSection, BookKey(static_cast<std::uint32_t>(i))) && saved;
+    for (const std::uint32_t i : StoredNumbers(std::int64_t{Count()} + 1, oldNumber)) {
+        saved = settings_.DeleteKey(kSection, BookKey(i)) && saved;
     }
     saved = settings_.WriteText(kSection, kNumber, std::to_string(Count())) && saved;
     entries_.clear();

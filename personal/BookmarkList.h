@@ -23,6 +23,12 @@ public:
     virtual bool WriteText(std::string_view section, std::string_view key,
                            std::string_view value) = 0;
     virtual bool DeleteKey(std::string_view section, std::string_view key) = 0;
+    // The key names the section holds; nothing when the settings cannot list them (the list
+    // then asks for every number up to its count).
+    virtual std::optional<std::vector<std::string>> KeyNames(std::string_view section) const {
+        (void)section;
+        return std::nullopt;
+    }
 };
 
 class CBookmarkList {
@@ -47,6 +53,11 @@ public:
     std::string GetTitle(std::uint32_t index) const;
 
 private:
+    // The numbers n in first .. last whose "book" n key may hold an entry: those the section
+    // lists when the settings can list keys, else every one. A stored count far beyond the
+    // keys present then costs nothing.
+    std::vector<std::uint32_t> StoredNumbers(std::int64_t first, std::int64_t last) const;
+
     struct Entry {
         std::uint32_t key;
         std::string title;

@@ -23,6 +23,9 @@ public:
     bool DeleteKey(std::string_view section, std::string_view key) override {
         return profile_.DeleteKey(section, key);
     }
+    std::optional<std::vector<std::string>> KeyNames(std::string_view section) const override {
+        return profile_.KeyNames(section);
+    }
 
 private:
     ProfileFile& profile_; // not owned

@@ -251,6 +251,32 @@ std::optional<std::string_view> FindValue(std::string_view bytes, std::string_vi
     return std::nullopt;
 }
 
+std::vector<std::string> KeyNamesIn(std::string_view bytes, std::string_view section) {
+    std::vector<std::string> names;
+    bool inSection = false;
+    while (!bytes.empty()) {
+        const auto lf = bytes.find('\n');
+        std::string_view line = bytes.substr(0, lf);
+        bytes = lf == std::string_view::npos ? std::string_view() : bytes.substr(lf + 1);
+        if (!line.empty() && line.back() == '\r') {
+            line.remove_suffix(1);
+        }
+        if (const auto name = SectionName(line)) {
+            if (inSection) {
+                break;
+            }
+            inSection = EqualsIgnoringCase(*name, section);
+            continue;
+        }
+        if (inSection) {
+            if (const auto parsed = ParseKeyLine(line)) {
+                names.emplace_back(parsed->key);
+            }
+        }
+    }
+    return names;
+}
+
 } // namespace
 
 ProfileFile::ProfileFile(FileSystem& files, std::string path)
@@ -281,6 +307,11 @@ std::optional<std::string> ProfileFile::Find(std::string_view section, std::stri
         return std::nullopt;
     }
     return std::string(*value);
+}
+
+std::vector<std::string> ProfileFile::KeyNames(std::string_view section) const {
+    const auto bytes = Load();
+    return bytes ? KeyNamesIn(*bytes, section) : std::vector<std::string>();
 }
 
 std::int32_t ProfileFile::ReadInt(std::string_view section, std::string_view key,

@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace qvr {
 
@@ -55,6 +56,10 @@ public:
                    std::optional<std::string_view> value);
     bool WriteInt(std::string_view section, std::string_view key, std::int32_t value);
     bool DeleteKey(std::string_view section, std::string_view key);
+
+    // The names of the key lines of the section the reads use (the first one matching), in file
+    // order and spelled as stored; empty when the section or the file is missing or unusable.
+    std::vector<std::string> KeyNames(std::string_view section) const;
 
     // The integer reader on its own, for values read as text first.
     static std::int32_t ParseLeadingInt(std::string_view text);

@@ -1,6 +1,8 @@
 #include "personal/BookmarkList.h"
 
+#include "personal/ProfileSettings.h"
 #include "tests/support/FakeBookmarkSettings.h"
+#include "tests/support/MemoryFileSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -88,6 +90,26 @@ TEST_F(BookmarkListTest, NegativeAndOddKeysReadAsTheIntegerReaderDoes) {
     EXPECT_EQ(list.GetKey(3), 12u);
     list.Save();
     EXPECT_EQ(Section()["book1"], "-1,");
+}
+
+// A damaged count far beyond the keys present once made Load and Save ask for every number up
+// to it, reading the whole settings file each time.
+TEST(BookmarkListProfileTest, AHugeCountCostsOnlyTheKeysPresent) {
+    test::MemoryFileSystem files;
+    files.Put("/q.ini", "[Bookmarks]\nnumber=2000000000\nbook7=10,c\nBOOK3=6,b\nbook1=4,a\n"
+                        "book03=1,not a key the list writes\n");
+    ProfileFile profile(files, "/q.ini");
+    ProfileSettings settings(profile);
+    CBookmarkList list(settings, nullptr);
+    list.Load();
+    ASSERT_EQ(list.Count(), 3u);
+    EXPECT_EQ(list.GetKey(1), 4u);
+    EXPECT_EQ(list.GetKey(2), 6u);
+    EXPECT_EQ(list.GetKey(3), 10u);
+    ASSERT_TRUE(list.Save());
+    // Without titles the entries are written with empty ones; book7 is gone.
+    EXPECT_EQ(files.Text("/q.ini"), "[Bookmarks]\nnumber=3\nBOOK3=10,\nbook1=4,\n"
+                                    "book03=1,not a key the list writes\nbook2=6,\n");
 }
 
 } // namespace

@@ -79,6 +79,13 @@ TEST_F(ProfileTest, ReadsWithDefaultsAndIgnoresCase) {
     EXPECT_EQ(profile.ReadText("", "comment"), ""); // lines before any section are no keys
 }
 
+TEST_F(ProfileTest, KeyNamesAreThoseOfTheSectionTheReadsUse) {
+    Put("[Bookmarks]\r\nnumber=2\r\n; book9=1,x\r\n BOOK1 =4,a\r\nnovalue\r\n[other]\r\nbook2=1\r\n"
+        "[bookmarks]\r\nbook3=5,b\r\n");
+    EXPECT_EQ(profile.KeyNames("bookmarks"), (std::vector<std::string>{"number", "BOOK1"}));
+    EXPECT_TRUE(profile.KeyNames("missing").empty());
+}
+
 TEST_F(ProfileTest, TextsAreCutAfterTrimming) {
     const std::string longValue(300, 'x');
     Put("[S]\nk=   " + longValue + "\nexact=" + std::string(259, 'y') + "\n");
