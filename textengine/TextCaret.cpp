@@ -391,10 +391,13 @@ void CTextView::EnsureCaretVisibleForWordMove() {
 
 void CTextView::WordLeft() {
     EnsureCaretVisibleForWordMove();
-    if (caretColumn_ == 0) {
+    // A relayout to fewer lines keeps the caret's line number; until the caret is placed again
+    // its line may not exist.
+    const LineRecord* record = LineAt(caretLine_);
+    if (caretColumn_ == 0 || !record) {
         return;
     }
-    const LineRecord& line = *LineAt(caretLine_);
+    const LineRecord& line = *record;
     int column = caretColumn_ - 1;
     while (column > 0 && !IsBreakChar(line.ByteAt(column))) {
         --column;
@@ -404,10 +407,11 @@ void CTextView::WordLeft() {
 
 void CTextView::WordRight() {
     EnsureCaretVisibleForWordMove();
-    const LineRecord& line = *LineAt(caretLine_);
-    if (caretColumn_ + 1 >= line.Length()) {
+    const LineRecord* record = LineAt(caretLine_);
+    if (!record || caretColumn_ + 1 >= record->Length()) {
         return;
     }
+    const LineRecord& line = *record;
     int column = caretColumn_ + 1;
     while (!IsBreakChar(line.ByteAt(column)) && column < line.Length() - 1) {
         ++column;

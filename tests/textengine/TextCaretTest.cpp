@@ -70,6 +70,21 @@ TEST(TextCaretTest, ShiftMovesExtendThenMoveTheAnchor) {
     EXPECT_EQ(f.view->LineAt(2)->selectionEnd, 5);
 }
 
+// A relayout to fewer lines keeps the caret's line number; word moves from there once read a
+// line that no longer existed (found by the text_view fuzz target).
+TEST(TextCaretTest, WordMovesFromACaretPastTheLastLineAfterARelayout) {
+    TopicFixture f(40);
+    f.Load(Repeat("word ", 40));
+    const int narrowLines = f.view->LineCount();
+    f.view->PlaceCaret(narrowLines - 1, 2);
+    ASSERT_TRUE(f.view->Layout(2000, nullptr));
+    ASSERT_LT(f.view->LineCount(), narrowLines);
+    for (const bool shift : {false, true}) {
+        EXPECT_TRUE(f.view->KeyDown(Key::Left, shift, true));
+        EXPECT_TRUE(f.view->KeyDown(Key::Right, shift, true));
+    }
+}
+
 TEST(TextCaretTest, PlainMoveAfterSelectionStartsAFreshOne) {
     TopicFixture f;
     f.Load(kText);
