@@ -1,0 +1,236 @@
+// The control library as the program uses it: loaded by its file name, "QXVList" made through the
+// registry over a topic list of a synthetic chapter tree, and paged with the keys, offscreen.
+
+#include "navigation/TopicListModel.h"
+#include "navigation/TopicListWnd.h"
+#include "platform/ControlRegistry.h"
+#include "platform/qt/ControlLibraryLoader.h"
+#include "platform/qt/QtSystemColours.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+#include <cstdlib>
+#include <cstring>
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+#include <map>
+
+namespace qvr::test {
+namespace {
+
+QApplication& App() {
+    static int argc = 1;
+    static char name[] = "vlist_library_tests";
+    static char* argv[] = {name, nullptr};
+    static QApplication app(argc, argv);
+    return app;
+}
+
+class Titles final : public TitleSource {
+public:
+    std::string Title(std::uint32_t key) const override {
+        const std::uint32_t topic = (key - 1) / 3;
+        const char letter = static_cast<char>('A' + topic % 26);
+        return std::string(1, letter) + " topic " + std::to_string(topic);
+    }
+};
+
+// A chapter tree of `topics` topics, each three entries of which the first is listable.
+std::shared_ptr<VectorEntrySource> SyntheticTree(std::uint32_t topics) {
+    std::vector<std::uint32_t> entries{0};
+    for (std::uint32_t t = 0; t < topics; ++t) {
+        entries.push_back(chapter::Make(3 * t + 1, 3, 0, true));
+        entries.push_back(chapter::Make(3 * t + 2, 0, 1, false));
+        entries.push_back(chapter::Make(3 * t + 3, 0, 1, false));
+    }
+    return std::make_shared<VectorEntrySource>(std::move(entries));
+}
+
+class OwnerWidget final : public QWidget, public ListWindowHost, public ControlIcons {
+public:
+    void* NativeWidget() override { return static_cast<QWidget*>(this); }
+    void ResizeClient(Size size) override { resize(size.width, size.height); }
+    LResult SendToParent(MessageId message, WParam, LParam lParam) override {
+        sent.emplace_back(message, lParam);
+        return 0;
+    }
+    void PostCommandToMainFrame(int command) override { commands.push_back(command); }
+    int FontHeight() const override { return fontMetrics().height(); }
+    void DrawIcon(void* painter, int x, int y, int) override {
+        static_cast<QPainter*>(painter)->fillRect(x, y, 16, 16, Qt::darkGreen);
+    }
+
+    std::vector<std::pair<MessageId, LParam>> sent;
+    std::vector<int> commands;
+};
+
+struct LoadedLibrary {
+    LoadedLibrary() {
+        App();
+        load = loader.Load(QVR_TEST_APP_DIR, registry);
+    }
+    ControlRegistry registry;
+    qt::ControlLibraryLoader loader;
+    qt::ControlLibraryLoad load;
+};
+
+QWidget* InnerList(QWidget* control) {
+    for (QObject* child : control->children()) {
+        auto* widget = qobject_cast<QWidget*>(child);
+        if (widget != nullptr && qobject_cast<QScrollBar*>(widget) == nullptr) {
+            return widget;
+        }
+    }
+    return nullptr;
+}
+
+TEST(VListLibrary, MissingLibraryNamesItsFullPath) {
+    App();
+    ControlRegistry registry;
+    qt::ControlLibraryLoader loader;
+    const auto load = loader.Load("/nonexistent/data/", registry);
+    EXPECT_FALSE(load.loaded);
+    EXPECT_EQ(load.message,
+              "Unable to start program.  Couldn't find '/nonexistent/data/libqxdrvlst.so'");
+    EXPECT_FALSE(registry.HasClass(kVirtualListClassName));
+}
+
+TEST(VListLibrary, RegistersItsClassAndUnregistersOnUnload) {
+    LoadedLibrary lib;
+    ASSERT_TRUE(lib.load.loaded) << lib.load.detail;
+    EXPECT_TRUE(lib.registry.HasClass(kVirtualListClassName));
+    lib.loader.Unload();
+    EXPECT_FALSE(lib.registry.HasClass(kVirtualListClassName));
+}
+
+TEST(VListLibrary, PagesThroughATopicListWithTheKeys) {
+    LoadedLibrary lib;
+    ASSERT_TRUE(lib.load.loaded) << lib.load.detail;
+    OwnerWidget owner;
+    owner.resize(320, 401);
+    qt::QtSystemColours colours;
+    auto wnd = std::make_unique<CTopicListWnd>(owner, SystemTreeListColours(colours));
+    Titles titles;
+    auto model = std::make_unique<CTopicListModel>(&titles);
+    ASSERT_TRUE(model->AttachSource(SyntheticTree(5000)));
+    const std::int32_t count = model->RowCount();
+    ASSERT_EQ(count, 5000);
+    wnd->AttachModel(std::move(model));
+    ASSERT_TRUE(wnd->Create(lib.registry, 0, Size{320, 401}, &owner));
+    owner.show();
+    wnd->Start(count);
+
+    ControlWindow& control = *wnd->Control();
+    auto* widget = static_cast<QWidget*>(control.NativeWidget());
+    QWidget* inner = InnerList(widget);
+    ASSERT_NE(inner, nullptr);
+    auto* bar = widget->findChild<QScrollBar*>();
+    ASSERT_NE(bar, nullptr);
+    const auto rows = static_cast<std::int32_t>(control.Send(VLB_GETROWS, 0, 0));
+    ASSERT_GT(rows, 5);
+    EXPECT_EQ(control.Send(VLB_GETTOTAL, 0, 0), count);
+
+    auto held = [&](std::int32_t index) {
+        Rect box;
+        VListRequest q;
+        q.index = index;
+        q.text = reinterpret_cast<char*>(&box);
+        return control.Send(VLB_GETITEMBOX, 0, RequestParam(&q)) == 0;
+    };
+    auto selection = [&] {
+        return static_cast<std::int32_t>(control.Send(VLB_GETSELECTION, 0, 0));
+    };
+
+    ASSERT_TRUE(wnd->Select(0));
+    QTest::keyClick(inner, Qt::Key_PageDown);
+    EXPECT_EQ(selection(), rows - 1);
+    for (int page = 1; page <= 20; ++page) {
+        QTest::keyClick(inner, Qt::Key_PageDown);
+        const std::int32_t expected = rows - 1 + page * (rows - 1);
+        ASSERT_EQ(selection(), expected) << page;
+        const auto top = static_cast<std::int32_t>(control.Send(VLB_GETTOP, 0, 0));
+        EXPECT_TRUE(held(top + rows - 1));
+        EXPECT_FALSE(held(top + rows)); // never more rows than fit
+        EXPECT_FALSE(held(top - 1));
+    }
+    ASSERT_FALSE(owner.sent.empty());
+    EXPECT_EQ(owner.sent.back().first, navmsg::WM_QVR_ROWCHANGED);
+    EXPECT_EQ(owner.sent.back().second, selection());
+
+    QTest::keyClick(inner, Qt::Key_End);
+    EXPECT_EQ(selection(), count - 1);
+    EXPECT_EQ(bar->value(), 100);
+    QTest::keyClick(inner, Qt::Key_Up);
+    EXPECT_EQ(selection(), count - 2);
+    QTest::keyClick(inner, Qt::Key_Home);
+    EXPECT_EQ(selection(), 0);
+    EXPECT_EQ(bar->value(), 0);
+    QTest::keyClick(inner, Qt::Key_Down);
+    EXPECT_EQ(selection(), 1);
+
+    QTest::keyClick(inner, Qt::Key_Return);
+    EXPECT_EQ(owner.commands, std::vector<int>{148});
+    QTest::keyClick(inner, Qt::Key_Tab);
+    EXPECT_EQ(owner.sent.back().first, navmsg::WM_QVR_FOCUSFIND);
+
+    // The scroll bar's thumb released in the middle.
+    bar->setSliderDown(true);
+    bar->setSliderPosition(50);
+    bar->setSliderDown(false);
+    EXPECT_EQ(control.Send(VLB_GETTOP, 0, 0), 50 * (count - rows + 1) / 100);
+
+    // Rows are drawn by the owner: the topic list's light grey behind unselected rows.
+    const QImage image = widget->grab().toImage();
+    const int rowHeight = static_cast<int>(control.Send(VLB_GETROWHEIGHT, 0, 0));
+    EXPECT_EQ(image.pixelColor(4, rowHeight * 3 + rowHeight / 2 + 1), QColor(192, 192, 192));
+    wnd.reset(); // the control goes before its owner's widget
+}
+
+TEST(VListLibrary, DialogEditorExports) {
+    LoadedLibrary lib;
+    ASSERT_TRUE(lib.load.loaded) << lib.load.detail;
+    void* handle = dlopen(QVR_TEST_APP_DIR "libqxdrvlst.so", RTLD_NOW | RTLD_NOLOAD);
+    ASSERT_NE(handle, nullptr);
+    auto flags = reinterpret_cast<int (*)(std::uint32_t, char*, int)>(dlsym(handle, "VLISTFLAGS"));
+    auto info = reinterpret_cast<void* (*)()>(dlsym(handle, "VLISTINFO"));
+    auto style = reinterpret_cast<int (*)(void*, void*, void*, void*)>(dlsym(handle, "VLISTSTYLE"));
+    ASSERT_TRUE(flags && info && style);
+    char text[64];
+    EXPECT_EQ(flags(0x0011, text, sizeof text), 33);
+    EXPECT_STREQ(text, "VLBS_NOTIFY | VLBS_OWNERDRAWFIXED");
+    void* block = info();
+    ASSERT_NE(block, nullptr);
+    EXPECT_STREQ(static_cast<const char*>(block) + 4, "QXVList");
+    std::free(block);
+
+    // The styles dialog: check "V&ert. Scroll Bar", which checks its partner, then OK.
+    unsigned char styleBlock[14] = {};
+    const std::uint32_t initial = VLBS_OWNERDRAWFIXED | VLBS_HASSTRINGS;
+    std::memcpy(styleBlock + 10, &initial, 4);
+    QTimer::singleShot(0, [] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->windowTitle(), "Virtual List Box Styles");
+        for (auto* box : dialog->findChildren<QCheckBox*>()) {
+            if (box->text() == "V&ert. Scroll Bar" || box->text() == "Owner-Draw &Fixed") {
+                box->click();
+            }
+        }
+        dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    });
+    EXPECT_EQ(style(nullptr, styleBlock, nullptr, nullptr), 1);
+    std::uint32_t result = 0;
+    std::memcpy(&result, styleBlock + 10, 4);
+    EXPECT_EQ(result, WS_VSCROLL | WS_HSCROLL);
+    dlclose(handle);
+}
+
+} // namespace
+} // namespace qvr::test
