@@ -21,16 +21,30 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <map>
+#include <memory>
 
 namespace qvr::test {
 namespace {
 
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "vlist_library_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
+// The application object lives from before the first test to after the last, and goes before
+// the process's exit handlers run.
+class QtEnvironment final : public ::testing::Environment {
+public:
+    void SetUp() override { app_ = std::make_unique<QApplication>(argc_, argv_); }
+    void TearDown() override { app_.reset(); }
+
+private:
+    int argc_ = 1;
+    char name_[20] = "vlist_library_tests";
+    char* argv_[2] = {name_, nullptr};
+    std::unique_ptr<QApplication> app_;
+};
+
+[[maybe_unused]] ::testing::Environment* const kQtEnvironment =
+    ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+
+void App() {
+    ASSERT_NE(qApp, nullptr);
 }
 
 class Titles final : public TitleSource {
