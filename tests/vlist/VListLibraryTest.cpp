@@ -189,6 +189,16 @@ TEST(VListLibrary, PagesThroughATopicListWithTheKeys) {
     QTest::keyClick(inner, Qt::Key_Down);
     EXPECT_EQ(selection(), 1);
 
+    // The bar's page action moves the view away from the selection; a key sent to the frame still
+    // moves the selection, bringing it back.
+    bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    EXPECT_EQ(control.Send(VLB_GETTOP, 0, 0), rows);
+    EXPECT_FALSE(held(1));
+    EXPECT_EQ(selection(), 1);
+    QTest::keyClick(widget, Qt::Key_Down);
+    EXPECT_EQ(selection(), 2);
+    EXPECT_TRUE(held(2));
+
     QTest::keyClick(inner, Qt::Key_Return);
     EXPECT_EQ(owner.commands, std::vector<int>{148});
     QTest::keyClick(inner, Qt::Key_Tab);

@@ -58,7 +58,9 @@ void InnerListWidget::InsertRow(int at, std::string_view text, std::int32_t valu
     if (selected_ >= at) {
         ++selected_;
     }
-    update();
+    // Only the new row is painted; the others are moved by ScrollPixels or repainted when drawing
+    // comes back on after a page.
+    update(RowRect(at));
 }
 
 void InnerListWidget::DeleteRow(int row) {
@@ -71,7 +73,7 @@ void InnerListWidget::DeleteRow(int row) {
     } else if (selected_ > row) {
         --selected_;
     }
-    update();
+    update(RowRect(row));
 }
 
 void InnerListWidget::Clear() {

@@ -9,6 +9,8 @@
 #include <QApplication>
 #include <QEvent>
 #include <QFocusEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 
 namespace qvr::qt {
@@ -158,6 +160,17 @@ void VListWidget::changeEvent(QEvent* event) {
         RepaintFrame();
     }
     QWidget::changeEvent(event);
+}
+
+// While the selected item is out of view the frame holds the focus; its keys and clicks still go
+// to the rows.
+void VListWidget::keyPressEvent(QKeyEvent* event) {
+    QCoreApplication::sendEvent(inner_, event);
+}
+
+void VListWidget::mousePressEvent(QMouseEvent* event) {
+    inner_->setFocus(Qt::MouseFocusReason);
+    event->ignore();
 }
 
 bool VListWidget::eventFilter(QObject* watched, QEvent* event) {
