@@ -25,7 +25,8 @@ public:
     // Replaces the file's contents so that a reader sees either the old file or the new one,
     // never a mix: a temporary file beside it is written, flushed to disk and renamed over the
     // target. False when any step failed; the old file is then left as it was.
-    virtual bool ReplaceAtomically(const std::string& path, std::span<const std::uint8_t> bytes) = 0;
+    virtual bool ReplaceAtomically(const std::string& path,
+                                   std::span<const std::uint8_t> bytes) = 0;
 
     virtual bool Remove(const std::string& path) = 0;
 

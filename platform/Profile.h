@@ -4,10 +4,12 @@
 // A file of [section] lines, each followed by key=value lines. Section and key names are matched
 // without regard to ASCII case, and the first match wins. Lines the program never touches (other
 // sections, comments, unknown keys) are kept byte for byte. Every write goes to disk through an
-// atomic replace before it returns.
+// atomic replace before it returns. Every operation reads the file afresh, so changes made by
+// another writer are seen; a missing file reads as empty and the first write creates it.
 
 #include "platform/FileSystem.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -19,6 +21,9 @@ class ProfileFile {
 public:
     // Texts are returned with at most this many characters.
     static constexpr std::size_t kMaxTextLength = 259;
+    // A settings file is a few kilobytes. A larger one is not parsed: it reads as empty, and
+    // every write to it fails rather than replacing what it holds.
+    static constexpr std::uint64_t kMaxFileSize = 4u * 1024 * 1024;
 
     // files must outlive this object.
     ProfileFile(FileSystem& files, std::string path);
@@ -26,7 +31,8 @@ public:
     const std::string& Path() const { return path_; }
 
     // The integer at the start of the value: leading blanks, an optional sign, decimal digits;
-    // 0 when there are no digits; defaultValue when the key is missing.
+    // 0 when there are no digits; defaultValue when the key is missing. A number beyond the
+    // 32-bit range wraps modulo 2^32 ("4294967295" reads as -1).
     std::int32_t ReadInt(std::string_view section, std::string_view key,
                          std::int32_t defaultValue) const;
 
@@ -35,8 +41,16 @@ public:
     std::string ReadText(std::string_view section, std::string_view key,
                          std::string_view defaultValue = {}) const;
 
-    // Writes key=value, adding the section or key when absent. A null value deletes the key.
-    // False when the file could not be replaced; the file then still holds the old contents.
+    // Writes key=value, adding the section or key when absent: a new key goes after the last
+    // key line of its section, a new section at the end of the file. An existing key keeps its
+    // spelling and place. A line break in value is written as a blank. A null value deletes the
+    // key (every line of it in the section); deleting a missing key succeeds without writing.
+    // False when the file could not be replaced, could not be read whole, or the names hold a
+    // line break (or ']' in a section, '=' in a key); the file then still holds the old contents.
+    // The whole value, uncut, or nothing when the key is missing: for values such as folder
+    // paths that must never be shortened.
+    std::optional<std::string> ReadFullText(std::string_view section, std::string_view key) const;
+
     bool WriteText(std::string_view section, std::string_view key,
                    std::optional<std::string_view> value);
     bool WriteInt(std::string_view section, std::string_view key, std::int32_t value);
@@ -46,6 +60,11 @@ public:
     static std::int32_t ParseLeadingInt(std::string_view text);
 
 private:
+    // The file's bytes; empty when it does not exist; nothing when it cannot be used.
+    std::optional<std::string> Load() const;
+    // The trimmed value of the first matching key; nothing when it is missing.
+    std::optional<std::string> Find(std::string_view section, std::string_view key) const;
+
     FileSystem& files_; // not owned
     std::string path_;
 };

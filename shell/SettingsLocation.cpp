@@ -7,7 +7,9 @@ constexpr std::string_view kIniOption = "--ini";
 constexpr std::string_view kSettingsFileName = "QUILLORY.INI";
 constexpr std::string_view kProgramFolderName = "quillory/";
 
-bool IsAbsolute(std::string_view path) { return !path.empty() && path.front() == '/'; }
+bool IsAbsolute(std::string_view path) {
+    return !path.empty() && path.front() == '/';
+}
 
 std::string WithSlash(std::string_view folder) {
     std::string result(folder);

@@ -135,7 +135,9 @@ bool PosixFileSystem::ReplaceAtomically(const std::string& path,
     return true;
 }
 
-bool PosixFileSystem::Remove(const std::string& path) { return ::unlink(path.c_str()) == 0; }
+bool PosixFileSystem::Remove(const std::string& path) {
+    return ::unlink(path.c_str()) == 0;
+}
 
 std::optional<std::uint64_t> PosixFileSystem::FreeSpace(const std::string& path) const {
     struct statvfs info {};

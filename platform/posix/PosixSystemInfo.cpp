@@ -29,7 +29,8 @@ std::optional<std::uint64_t> PosixSystemInfo::ParseMemAvailable(std::string_view
 
 std::uint64_t PosixSystemInfo::FreeMemory() const {
     std::ifstream file("/proc/meminfo");
-    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::string text((std::istreambuf_iterator<char>(file)),
+                           std::istreambuf_iterator<char>());
     if (const auto available = ParseMemAvailable(text)) {
         return *available;
     }

@@ -12,17 +12,23 @@
 
 namespace qvr::qt {
 
-inline QColor ToQColor(Colour c) { return QColor(RedOf(c), GreenOf(c), BlueOf(c)); }
+inline QColor ToQColor(Colour c) {
+    return QColor(RedOf(c), GreenOf(c), BlueOf(c));
+}
 inline Colour FromQColor(const QColor& c) {
     return RGB(static_cast<std::uint8_t>(c.red()), static_cast<std::uint8_t>(c.green()),
                static_cast<std::uint8_t>(c.blue()));
 }
 
-inline QRect ToQRect(const Rect& r) { return QRect(r.left, r.top, r.Width(), r.Height()); }
+inline QRect ToQRect(const Rect& r) {
+    return QRect(r.left, r.top, r.Width(), r.Height());
+}
 inline Rect FromQRect(const QRect& r) {
     return Rect{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
 }
-inline QPoint ToQPoint(Point p) { return QPoint(p.x, p.y); }
+inline QPoint ToQPoint(Point p) {
+    return QPoint(p.x, p.y);
+}
 
 // The book's texts are Windows-1252; its front matter and titles keep to ASCII, and other
 // bytes are shown through Latin-1, which agrees with it outside 0x80-0x9F.
@@ -32,6 +38,8 @@ inline QString ToQString(std::string_view text) {
 inline QString FromUtf8(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
-inline std::string ToStdString(const QString& text) { return text.toStdString(); }
+inline std::string ToStdString(const QString& text) {
+    return text.toStdString();
+}
 
 } // namespace qvr::qt

@@ -19,7 +19,8 @@ public:
     }
     std::string Text(const std::string& path) const {
         const auto it = files.find(path);
-        return it == files.end() ? std::string() : std::string(it->second.begin(), it->second.end());
+        return it == files.end() ? std::string()
+                                 : std::string(it->second.begin(), it->second.end());
     }
     bool Exists(const std::string& path) const { return files.count(path) != 0; }
 
@@ -48,9 +49,7 @@ public:
         return true;
     }
     bool Remove(const std::string& path) override { return files.erase(path) != 0; }
-    std::optional<std::uint64_t> FreeSpace(const std::string&) const override {
-        return 1ull << 30;
-    }
+    std::optional<std::uint64_t> FreeSpace(const std::string&) const override { return 1ull << 30; }
 };
 
 } // namespace qvr::test

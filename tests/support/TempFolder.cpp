@@ -23,7 +23,8 @@ TempFolder::~TempFolder() {
 
 void TempFolder::Write(std::string_view name, std::span<const std::uint8_t> bytes) const {
     std::ofstream out(File(name), std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
 }
 
 void TempFolder::Write(std::string_view name, std::string_view text) const {

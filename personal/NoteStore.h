@@ -1,0 +1,92 @@
+#pragma once
+// What a topic's notes and highlights look like in USER.DAT, and the order they are written in.
+//
+// A stored table that exists but cannot be read (a failed read, a wrong length) is reported as
+// unreadable, never as empty: writing an empty table over it would hand out note number 1
+// again and overwrite a stored note. Saving refuses to replace such a table.
+
+#include "personal/UserDataFile.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qvr {
+
+enum class TableLoad { Absent, Loaded, Unreadable };
+
+inline constexpr int kMaxNotes = 99;
+inline constexpr std::size_t kAnchorTableSize = 800;
+inline constexpr std::size_t kMaxNoteLength = 4096;
+inline constexpr std::size_t kNoteBufferSize = kMaxNoteLength + 1;
+
+// 32-bit count, then for note k at 8k − 4 its anchor (a raw text offset) and at 8k the number
+// k itself; both −1 for a free number. Bytes 796–799 hold −1.
+struct NoteAnchorTable {
+    std::int32_t count = 0;
+    std::array<std::int32_t, kMaxNotes + 1> anchor; // index 1..99
+    std::array<std::int32_t, kMaxNotes + 1> number; // index 1..99
+    TableLoad origin = TableLoad::Absent;
+
+    NoteAnchorTable() {
+        anchor.fill(-1);
+        number.fill(-1);
+    }
+    bool Used(int k) const { return k >= 1 && k <= kMaxNotes && number[k] != -1; }
+    std::array<std::uint8_t, kAnchorTableSize> Encode() const;
+    static NoteAnchorTable Decode(std::span<const std::uint8_t, kAnchorTableSize> bytes);
+};
+
+// The lowest free note number, or −1 when all 99 are used.
+int FirstFreeNote(const NoteAnchorTable& table);
+
+struct HighlightRange {
+    std::int32_t first = 0; // character indexes, both inclusive
+    std::int32_t last = 0;
+    friend bool operator==(const HighlightRange&, const HighlightRange&) = default;
+};
+
+struct HighlightTable {
+    TableLoad origin = TableLoad::Absent;
+    std::vector<HighlightRange> ranges;
+};
+
+// The most ranges one record holds: 4 + 8n bytes must fit a 16-bit length.
+inline constexpr std::size_t kMaxHighlightRanges = (0xFFFF - 4) / 8;
+
+// Topics are numbered by the text view's topic record number; 0 or less means no topic.
+class CNoteStore {
+public:
+    // store may be null (the personal data file is not open). notesChanged is called after
+    // every write or delete of an anchor table.
+    CNoteStore(CUserDataFile* store, std::function<void()> notesChanged = {})
+        : store_(store), notesChanged_(std::move(notesChanged)) {}
+
+    NoteAnchorTable LoadAnchorTable(std::int32_t topic) const;
+    // Writes the table when it holds notes, else deletes its record. Refused for a table whose
+    // stored record could not be read.
+    bool SaveAnchorTable(std::int32_t topic, NoteAnchorTable& table);
+
+    // The note's text into buffer (at least 4097 bytes), always zero-terminated.
+    bool ReadNote(std::int32_t topic, int k, std::span<char> buffer) const;
+    std::optional<std::string> ReadNote(std::int32_t topic, int k) const;
+    // The text and its zero byte; texts over 4096 characters are refused.
+    bool WriteNote(std::int32_t topic, int k, std::string_view text);
+    // Deleting note k: its text first (a failure stops here), then its slot, then the table.
+    bool DeleteNote(std::int32_t topic, int k, NoteAnchorTable& table);
+
+    HighlightTable LoadHighlights(std::int32_t topic) const;
+    // Deletes the record when there are no ranges; refuses (writing nothing) when the stored
+    // table could not be read or the ranges do not fit one record.
+    bool SaveHighlights(std::int32_t topic, const HighlightTable& table);
+
+private:
+    CUserDataFile* store_; // not owned; null when the file is not open
+    std::function<void()> notesChanged_;
+};
+
+} // namespace qvr

@@ -1,0 +1,65 @@
+#include "personal/NoteTopicList.h"
+
+#include "personal/RecordKinds.h"
+
+#include <algorithm>
+
+namespace qvr {
+
+void CNoteTopicList::Build(CUserDataFile& store) {
+    entries_.clear();
+    UserDataKey key{};
+    for (bool more = store.First(key); more; more = store.Next(key)) {
+        if (KindOf(key) != RecordKind::AnchorTable) {
+            continue;
+        }
+        std::uint8_t low[2];
+        if (store.ReadPart(key, low, 0, 2)) {
+            NoteAdded(ParseUserDataKey(key)->record, GetU16(low));
+        }
+    }
+}
+
+CNoteTopicList::Entry* CNoteTopicList::Find(std::uint32_t topic) {
+    const auto it = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& entry) {
+        return RecordNumberOf(entry.key) == RecordNumberOf(topic);
+    });
+    return it == entries_.end() ? nullptr : &*it;
+}
+
+void CNoteTopicList::NoteAdded(std::uint32_t topic, std::uint16_t count) {
+    if (Entry* entry = Find(topic)) {
+        entry->count = count != 0 ? count : static_cast<std::uint16_t>(entry->count + 1);
+        return;
+    }
+    const std::uint16_t record = RecordNumberOf(topic);
+    entries_.push_back(
+        {count != 0 ? count : std::uint16_t{1}, record, LookUpTitle(titles_, record)});
+}
+
+bool CNoteTopicList::NoteRemoved(std::uint32_t topic) {
+    Entry* entry = Find(topic);
+    if (entry == nullptr) {
+        return false;
+    }
+    if (entry->count <= 1) {
+        entries_.erase(entries_.begin() + (entry - entries_.data()));
+    } else {
+        --entry->count;
+    }
+    return true;
+}
+
+std::uint32_t CNoteTopicList::GetKey(std::uint32_t index) const {
+    return index >= 1 && index <= Count() ? entries_[index - 1].key : 0;
+}
+
+std::string CNoteTopicList::GetTitle(std::uint32_t index) const {
+    return index >= 1 && index <= Count() ? entries_[index - 1].title : std::string();
+}
+
+std::uint16_t CNoteTopicList::GetNoteCount(std::uint32_t index) const {
+    return index >= 1 && index <= Count() ? entries_[index - 1].count : 0;
+}
+
+} // namespace qvr

@@ -1,0 +1,31 @@
+#pragma once
+// The bookmark list's settings on the program's settings file.
+
+#include "personal/BookmarkList.h"
+#include "platform/Profile.h"
+
+namespace qvr {
+
+class ProfileSettings final : public BookmarkSettings {
+public:
+    explicit ProfileSettings(ProfileFile& profile) : profile_(profile) {}
+    std::int32_t ReadInt(std::string_view section, std::string_view key,
+                         std::int32_t defaultValue) const override {
+        return profile_.ReadInt(section, key, defaultValue);
+    }
+    std::string ReadText(std::string_view section, std::string_view key) const override {
+        return profile_.ReadText(section, key);
+    }
+    bool WriteText(std::string_view section, std::string_view key,
+                   std::string_view value) override {
+        return profile_.WriteText(section, key, value);
+    }
+    bool DeleteKey(std::string_view section, std::string_view key) override {
+        return profile_.DeleteKey(section, key);
+    }
+
+private:
+    ProfileFile& profile_; // not owned
+};
+
+} // namespace qvr

@@ -1,0 +1,54 @@
+#pragma once
+// What the program keeps in USER.DAT, and how its keys are spelled.
+//
+// A key is eight printable characters: the kind letter, the topic text's record number as five
+// decimal digits, and a two-digit sub-number ("D0041702"). No terminating zero is stored.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace qvr {
+
+inline constexpr std::string_view kUserDataSignature = "KBX FOR WINDOWS";
+inline constexpr std::uint16_t kUserDataVersion = 2;
+inline constexpr std::uint8_t kUserDataKeyLength = 8;
+inline constexpr std::uint16_t kUserDataInitialCapacity = 64;
+inline constexpr std::string_view kUserDataFileName = "USER.DAT";
+
+inline constexpr char kTableKind = 'D';
+inline constexpr char kNoteKind = 'N';
+inline constexpr int kAnchorTableSub = 1;    // 'D' 01: the note anchor table, 800 bytes
+inline constexpr int kHighlightTableSub = 2; // 'D' 02: the highlight table, 4 + 8n bytes
+// 'N' 01..99: a note's text with its zero byte.
+
+using UserDataKey = std::array<std::uint8_t, kUserDataKeyLength>;
+
+struct ParsedKey {
+    char kind = 0;
+    std::uint32_t record = 0; // 0 … 99999
+    int sub = 0;              // 0 … 99
+};
+
+// Topics are told apart by record number, the low 16 bits of a record key.
+constexpr std::uint16_t RecordNumberOf(std::uint32_t recordKey) {
+    return static_cast<std::uint16_t>(recordKey & 0xFFFF);
+}
+
+// The key for kind, record number and sub-number; nothing when a number has too many digits.
+std::optional<UserDataKey> MakeUserDataKey(char kind, std::uint32_t record, int sub);
+
+// The parts of a key of the program's scheme; nothing for any other bytes.
+std::optional<ParsedKey> ParseUserDataKey(std::span<const std::uint8_t> key);
+
+// The key as text, with bytes that are not printable shown as \xNN.
+std::string KeyText(std::span<const std::uint8_t> key);
+
+enum class RecordKind { AnchorTable, HighlightTable, NoteText, Other };
+RecordKind KindOf(std::span<const std::uint8_t> key);
+std::string_view KindName(RecordKind kind);
+
+} // namespace qvr

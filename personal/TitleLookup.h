@@ -1,0 +1,31 @@
+#pragma once
+// Where the personal lists get a record's title: the book's titles file in the program, a
+// small table in tests.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace qvr {
+
+class TitleLookup {
+public:
+    virtual ~TitleLookup() = default;
+    // The stored title of the record, blanks and all; empty when there is none.
+    virtual std::string Title(std::uint16_t recordNumber) const = 0;
+};
+
+// Some stored titles carry trailing blanks; they are removed one by one while the title is
+// longer than two characters.
+inline std::string TrimTitle(std::string title) {
+    while (title.size() > 2 && title.back() == ' ') {
+        title.pop_back();
+    }
+    return title;
+}
+
+inline std::string LookUpTitle(const TitleLookup* titles, std::uint16_t recordNumber) {
+    return titles ? TrimTitle(titles->Title(recordNumber)) : std::string();
+}
+
+} // namespace qvr

@@ -1,0 +1,115 @@
+#include "shell/ui/ProgramRun.h"
+
+#include "platform/MessageBoxes.h"
+#include "platform/ObjectFactory.h"
+#include "platform/qt/QtMessageBoxes.h"
+#include "shell/SettingsLocation.h"
+
+#include <QApplication>
+#include <QMdiArea>
+#include <cstdlib>
+#include <filesystem>
+#include <unistd.h>
+
+namespace qvr {
+namespace {
+
+constexpr const char* kProgramTitle = "Quillory";
+constexpr const char* kDataFilesMissing = "Couldn't load the data files.";
+constexpr const char* kLowMemoryStart =
+    "Unable to start program.\rNot enough memory and/or free resources.";
+constexpr const char* kLowMemoryCaption = "Low Memory";
+
+std::string_view Variable(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? std::string_view(value) : std::string_view();
+}
+
+} // namespace
+
+ProgramRun::ProgramRun(const ProgramPaths& paths, MessageBoxes& boxes)
+    : boxes_(boxes), settings_(files_, paths.settingsFile), app_(settings_, colours_, system_),
+      content_(files_, system_, paths.programFolder, &settings_) {
+    if (!paths.userDataDefault.empty()) {
+        content_.SetDefaultUserDataFolder(paths.userDataDefault);
+    }
+}
+
+ProgramRun::~ProgramRun() = default;
+
+bool ProgramRun::Start() {
+    if (!content_.Open()) {
+        boxes_.Show(kDataFilesMissing, kProgramTitle, MessageIcon::None, MessageButtons::Ok, false);
+        return false;
+    }
+    if (!ResourcesAllowStart(system_)) {
+        boxes_.Show(kLowMemoryStart, kLowMemoryCaption, MessageIcon::Error, MessageButtons::Ok,
+                    false);
+        return false;
+    }
+    app_.ReadOptions();
+    frame_ = MakeProgramObject<CMainFrame>(system_, app_);
+    if (!frame_) {
+        boxes_.Show(kLowMemoryStart, kLowMemoryCaption, MessageIcon::Error, MessageButtons::Ok,
+                    false);
+        return false;
+    }
+    frame_->ShowPlaced(app_.ReadMainWindowPlacement(kStartShowCommand));
+    return true;
+}
+
+void ProgramRun::Exit() {
+    if (app_.BeginClosing() && frame_) {
+        frame_->MdiArea()->closeAllSubWindows();
+    }
+    if (frame_) {
+        frame_->SavePlacement();
+    }
+    frame_.reset();
+}
+
+ProgramPaths FindProgramPaths(const std::string& executableFolder,
+                              const std::vector<std::string>& arguments) {
+    ProgramPaths paths;
+    paths.programFolder = executableFolder;
+    if (paths.programFolder.empty() || paths.programFolder.back() != '/') {
+        paths.programFolder += '/';
+    }
+    const UserFolders folders{Variable("QUILLORY_INI"), Variable("XDG_CONFIG_HOME"),
+                              Variable("XDG_DATA_HOME"), Variable("HOME")};
+    paths.settingsFile = SettingsFilePath(IniArgument(arguments), folders);
+    paths.userDataDefault = paths.programFolder;
+    if (::access(paths.programFolder.c_str(), W_OK) != 0) {
+        const std::string fallback = FallbackUserDataFolder(folders);
+        if (!fallback.empty()) {
+            paths.userDataDefault = fallback;
+        }
+    }
+    return paths;
+}
+
+int RunProgram(const ProgramPaths& paths) {
+    // The settings file's folder may not exist on a first run.
+    std::error_code ignored;
+    const auto folder = std::filesystem::path(paths.settingsFile).parent_path();
+    if (!folder.empty()) {
+        std::filesystem::create_directories(folder, ignored);
+    }
+    if (!paths.userDataDefault.empty()) {
+        std::filesystem::create_directories(paths.userDataDefault, ignored);
+    }
+    qt::QtMessageBoxes boxes;
+    int status = 1;
+    {
+        ProgramRun run(paths, boxes);
+        if (run.Start()) {
+            boxes.SetOwner(run.Frame());
+            status = QApplication::exec();
+        }
+        boxes.SetOwner(nullptr);
+        run.Exit();
+    }
+    return status;
+}
+
+} // namespace qvr

@@ -1,0 +1,67 @@
+#pragma once
+// The program's start and exit sequences on Qt.
+
+#include "content/ContentSet.h"
+#include "platform/Profile.h"
+#include "platform/posix/PosixFileSystem.h"
+#include "platform/posix/PosixSystemInfo.h"
+#include "platform/qt/QtSystemColours.h"
+#include "shell/QvrApp.h"
+#include "shell/ui/MainFrame.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace qvr {
+
+class MessageBoxes;
+
+struct ProgramPaths {
+    std::string programFolder; // the executable's folder, ending with '/'
+    std::string settingsFile;
+    // Where the program writes when the settings name no user data folder: the program folder,
+    // or the user's data folder when an installed copy cannot write its own.
+    std::string userDataDefault;
+};
+
+// Works out the program folder and the settings file from the arguments and the environment.
+ProgramPaths FindProgramPaths(const std::string& executableFolder,
+                              const std::vector<std::string>& arguments);
+
+// The state the program holds from start to exit, in the order it is made. Needs a
+// QApplication.
+class ProgramRun {
+public:
+    // boxes outlives this object.
+    ProgramRun(const ProgramPaths& paths, MessageBoxes& boxes);
+    ~ProgramRun();
+
+    // The start sequence; false when a step failed (its message has been shown).
+    bool Start();
+    // The exit sequence, also after a failed start.
+    void Exit();
+
+    CQvrApp& App() { return app_; }
+    CContentSet& Content() { return content_; }
+    CMainFrame* Frame() { return frame_.get(); }
+
+private:
+    // The show command a program gets when started normally.
+    static constexpr int kStartShowCommand = 1;
+
+    MessageBoxes& boxes_; // not owned
+    PosixFileSystem files_;
+    PosixSystemInfo system_;
+    qt::QtSystemColours colours_;
+    ProfileFile settings_;
+    CQvrApp app_;
+    CContentSet content_;
+    std::unique_ptr<CMainFrame> frame_;
+};
+
+// Runs the program on an existing QApplication: start, message loop, exit. The result is the
+// process exit status.
+int RunProgram(const ProgramPaths& paths);
+
+} // namespace qvr

@@ -1,0 +1,87 @@
+#include "shell/ui/ProgramRun.h"
+
+#include "platform/posix/PosixFileSystem.h"
+#include "tests/support/BookFileBuilder.h"
+#include "tests/support/RecordingMessageBoxes.h"
+#include "tests/support/TempFolder.h"
+
+#include <QApplication>
+#include <gtest/gtest.h>
+
+namespace qvr {
+namespace {
+
+class ProgramRunTest : public ::testing::Test {
+protected:
+    ProgramPaths Paths() const { return {folder.Path(), folder.File("QUILLORY.INI"), folder.Path()}; }
+
+    void WriteTinyBook() const {
+        test::ContentSetFiles book;
+        for (int record = 1; record <= 12; ++record) {
+            book.titles.AddText("Title " + std::to_string(record) + "   ");
+            book.shortTexts.AddText("short");
+            book.topicTexts.AddText("text");
+        }
+        book.WriteTo(folder);
+    }
+
+    std::string Setting(std::string_view section, std::string_view key) {
+        PosixFileSystem files;
+        return ProfileFile(files, folder.File("QUILLORY.INI")).ReadText(section, key, "<none>");
+    }
+
+    test::TempFolder folder;
+    test::RecordingMessageBoxes boxes;
+};
+
+TEST_F(ProgramRunTest, MissingBookSaysSoAndStillResetsTheDesktop) {
+    ProgramRun run(Paths(), boxes);
+    EXPECT_FALSE(run.Start());
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, "Couldn't load the data files.");
+    EXPECT_EQ(boxes.shown[0].caption, "Quillory");
+    EXPECT_FALSE(boxes.shown[0].withOwner);
+    EXPECT_EQ(run.Frame(), nullptr);
+    run.Exit();
+    EXPECT_EQ(Setting("DESKTOP", "count"), "0");
+    EXPECT_EQ(Setting("MAINWIN", "top"), "<none>"); // no main window, no placement
+}
+
+TEST_F(ProgramRunTest, NoSavedPlacementMaximisesAndExitSavesIt) {
+    WriteTinyBook();
+    ProgramRun run(Paths(), boxes);
+    ASSERT_TRUE(run.Start());
+    EXPECT_TRUE(boxes.shown.empty());
+    ASSERT_NE(run.Frame(), nullptr);
+    EXPECT_TRUE(run.Frame()->isMaximized());
+    EXPECT_EQ(run.Content().Title(3 * 65536 + 10), "Title 10");
+    run.Exit();
+    EXPECT_EQ(Setting("MAINWIN", "show"), "3");
+    EXPECT_EQ(Setting("DESKTOP", "count"), "0");
+}
+
+TEST_F(ProgramRunTest, SavedNormalPlacementMovesTheFrameAndComesBackTheSame) {
+    WriteTinyBook();
+    folder.Write("QUILLORY.INI",
+                 "[MAINWIN]\ntop=60\nleft=40\nbottom=460\nright=640\nshow=1\n[DESKTOP]\ncount=0\n");
+    {
+        ProgramRun run(Paths(), boxes);
+        ASSERT_TRUE(run.Start());
+        QApplication::processEvents();
+        CMainFrame* frame = run.Frame();
+        ASSERT_NE(frame, nullptr);
+        EXPECT_FALSE(frame->isMaximized());
+        EXPECT_EQ(frame->frameGeometry().topLeft(), QPoint(40, 60));
+        EXPECT_EQ(frame->frameGeometry().size(), QSize(600, 400));
+        frame->close(); // the close box: saves once, before the exit sequence
+        run.Exit();
+    }
+    EXPECT_EQ(Setting("MAINWIN", "top"), "60");
+    EXPECT_EQ(Setting("MAINWIN", "left"), "40");
+    EXPECT_EQ(Setting("MAINWIN", "bottom"), "460");
+    EXPECT_EQ(Setting("MAINWIN", "right"), "640");
+    EXPECT_EQ(Setting("MAINWIN", "show"), "5");
+}
+
+} // namespace
+} // namespace qvr

@@ -1,0 +1,156 @@
+#include "personal/UserDataCheck.h"
+
+#include "tests/support/FaultyFiles.h"
+#include "tests/support/UserDataBuilder.h"
+
+#include <gtest/gtest.h>
+
+namespace qvr {
+namespace {
+
+using test::FaultyFiles;
+using test::FileOp;
+using test::UserDataBuilder;
+
+constexpr const char* kPath = "/data/USER.DAT";
+
+const UserDataBuilder kSound =
+    UserDataBuilder().Live("D0000101", std::string(800, '\xFF')).Live("N0000101", "note\0");
+
+FileCheck Check(FaultyFiles& files) {
+    auto file = files.OpenExisting(kPath, FileAccess::ReadOnly);
+    return CheckUserDataFile(*file);
+}
+
+TEST(UserDataCheckTest, ChecksReportTheDamageAndItsOffset) {
+    struct Case {
+        const char* label;
+        UserDataBuilder image;
+        ScanDamage damage;
+        std::uint64_t offset;
+        bool torn;
+    };
+    const std::uint64_t end = kSound.Size();
+    const Case cases[] = {
+        {"sound", kSound, ScanDamage::None, 0, false},
+        {"torn header", UserDataBuilder(kSound).Raw("\xCD\xAB\x34\x12\x05"), ScanDamage::TornHeader,
+         end, true},
+        {"torn data", UserDataBuilder(kSound).Live("N0000102", "abcdef").CutTo(end + 19),
+         ScanDamage::PastEnd, end, true},
+        {"header only", UserDataBuilder(kSound).Live("N0000102", "abcdef").CutTo(end + 16),
+         ScanDamage::PastEnd, end, true},
+        {"bad marker in the middle",
+         UserDataBuilder()
+             .Live("N0000101", "a")
+             .Record("N0000102", 1, 1, "b", 0, 1)
+             .Live("N0000103", "c"),
+         ScanDamage::BadMarker, 85 + 17, false},
+        {"impossible length in the middle",
+         UserDataBuilder().Live("N0000101", "a").Live("N0000102", "b").Patch16(85 + 4, 900),
+         ScanDamage::PastEnd, 85, false},
+        {"tail not starting with a marker", UserDataBuilder(kSound).Raw("junk"),
+         ScanDamage::TornHeader, end, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        FaultyFiles files;
+        files.Put(kPath, c.image.Bytes());
+        const FileCheck check = Check(files);
+        EXPECT_EQ(check.scan.damage, c.damage);
+        EXPECT_EQ(check.scan.offset, c.offset);
+        EXPECT_EQ(check.tornTail, c.torn);
+        EXPECT_TRUE(files.Calls().size() > 0);
+        for (const auto& call : files.Calls()) {
+            EXPECT_TRUE(call.op == FileOp::Read || call.op == FileOp::Size);
+        }
+    }
+}
+
+TEST(UserDataCheckTest, RepairCutsATornTailAfterWritingABackup) {
+    FaultyFiles files;
+    const auto torn = UserDataBuilder(kSound).Live("N0000102", "abcdef").CutTo(kSound.Size() + 20);
+    files.Put(kPath, torn.Bytes());
+    const auto result = RepairUserDataFile(files, kPath);
+    ASSERT_EQ(result.outcome, RepairOutcome::Repaired);
+    EXPECT_EQ(result.backupPath, std::string(kPath) + ".bak");
+    EXPECT_EQ(files.Bytes(result.backupPath), torn.Bytes());
+    EXPECT_EQ(files.Bytes(kPath), kSound.Bytes());
+    // The backup reached the disk before the file was cut.
+    bool backupSynced = false;
+    for (const auto& call : files.Calls()) {
+        if (call.op == FileOp::Sync && call.path == result.backupPath) {
+            backupSynced = true;
+        }
+        if (call.op == FileOp::Truncate) {
+            EXPECT_TRUE(backupSynced);
+        }
+    }
+    // A second repair finds a sound file and writes nothing, not even a backup.
+    files.ClearCalls();
+    EXPECT_EQ(RepairUserDataFile(files, kPath).outcome, RepairOutcome::AlreadySound);
+    for (const auto& call : files.Calls()) {
+        EXPECT_TRUE(call.op == FileOp::Read || call.op == FileOp::Size);
+    }
+}
+
+TEST(UserDataCheckTest, RepairFreesEarlierDuplicatesAndCompletesAShortHeader) {
+    FaultyFiles files;
+    files.Put(kPath, UserDataBuilder().Live("N0000101", "old").Live("N0000101", "new").Bytes());
+    files.Put(std::string(kPath) + ".bak", {1, 2, 3});
+    auto result = RepairUserDataFile(files, kPath);
+    ASSERT_EQ(result.outcome, RepairOutcome::Repaired);
+    EXPECT_EQ(result.backupPath, std::string(kPath) + ".bak2");
+    EXPECT_EQ(result.freed, 1u);
+    EXPECT_EQ(files.Bytes(kPath),
+              UserDataBuilder().Record("N0000101", 3, 0, "old").Live("N0000101", "new").Bytes());
+
+    files.Put(kPath, UserDataBuilder().CutTo(40).Bytes());
+    result = RepairUserDataFile(files, kPath);
+    ASSERT_EQ(result.outcome, RepairOutcome::Repaired);
+    EXPECT_EQ(files.Bytes(kPath), UserDataBuilder().Bytes());
+}
+
+TEST(UserDataCheckTest, RepairRefusesOtherDamageAndALockedFileWritingNothing) {
+    struct Case {
+        const char* label;
+        UserDataBuilder image;
+        bool lock;
+        RepairOutcome outcome;
+    };
+    const Case cases[] = {
+        {"bad marker", UserDataBuilder().Live("N0000101", "a").Raw("\x01\x02\x03\x04xxxxxxxxxxxx"),
+         false, RepairOutcome::Refused},
+        {"length in the middle",
+         UserDataBuilder().Live("N0000101", "a").Live("N0000102", "b").Patch16(85 + 4, 900), false,
+         RepairOutcome::Refused},
+        {"used above allocated", UserDataBuilder().Live("N0000101", "a").Patch16(85 + 6, 2), false,
+         RepairOutcome::Refused},
+        {"foreign signature", UserDataBuilder("OTHER"), false, RepairOutcome::Refused},
+        {"short foreign header", UserDataBuilder("OTHER").CutTo(30), false, RepairOutcome::Refused},
+        {"held by the program", UserDataBuilder(kSound).Raw("\xCD"), true, RepairOutcome::Locked},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        FaultyFiles files;
+        files.Put(kPath, c.image.Bytes());
+        if (c.lock) {
+            files.HoldLock(kPath);
+        }
+        EXPECT_EQ(RepairUserDataFile(files, kPath).outcome, c.outcome);
+        EXPECT_EQ(files.Snapshot().size(), 1u);
+        EXPECT_EQ(files.Bytes(kPath), c.image.Bytes());
+    }
+}
+
+TEST(UserDataCheckTest, AFailedBackupStopsTheRepair) {
+    FaultyFiles files;
+    const auto torn = UserDataBuilder(kSound).Raw("\xCD\xAB");
+    files.Put(kPath, torn.Bytes());
+    files.FailNth(FileOp::Sync, 1);
+    EXPECT_EQ(RepairUserDataFile(files, kPath).outcome, RepairOutcome::Failed);
+    EXPECT_EQ(files.Bytes(kPath), torn.Bytes());
+    EXPECT_EQ(files.Snapshot().size(), 1u);
+}
+
+} // namespace
+} // namespace qvr
