@@ -1,7 +1,9 @@
 #pragma once
 // What the list model reads: the chapter tree's 32-bit entries, a list filter's 16-bit words and
-// the titles of record keys. The content store's record file sets stand behind these in the
-// program; tests and benchmarks use the in-memory forms below.
+// the titles of record keys. In the program the content store's record file sets stand behind
+// them (RecordSources.h); benchmarks and tests may use the in-memory forms below.
+
+#include "content/ChapterTree.h"
 
 #include <cstdint>
 #include <string>
@@ -55,28 +57,14 @@ private:
     std::vector<std::uint16_t> words_;
 };
 
-// Chapter-tree entry fields.
+// Builds an entry value from its fields (tests, benchmarks, synthetic trees).
 namespace chapter {
-inline constexpr std::uint32_t kKeyMask = 0xFFFFF;
-inline constexpr std::uint32_t kListable = 1u << 28;
-inline constexpr std::uint32_t kIconVariant = 1u << 31;
-inline constexpr std::uint32_t Key(std::uint32_t v) {
-    return v & kKeyMask;
-}
-inline constexpr std::uint32_t Kind(std::uint32_t v) {
-    return (v >> 16) & 0xF;
-}
-inline constexpr int Icon(std::uint32_t v) {
-    return static_cast<int>((v >> 20) & 0x1F);
-}
-inline constexpr int Level(std::uint32_t v) {
-    return static_cast<int>((v >> 25) & 0x7);
-}
 inline constexpr std::uint32_t Make(std::uint32_t key, int icon, int level, bool listable,
                                     bool variant = false) {
-    return (key & kKeyMask) | (static_cast<std::uint32_t>(icon & 0x1F) << 20) |
-           (static_cast<std::uint32_t>(level & 0x7) << 25) | (listable ? kListable : 0u) |
-           (variant ? kIconVariant : 0u);
+    return ChapterTreeEntry::Compose(
+               ChapterTreeEntry::Fields{key, static_cast<std::uint8_t>(icon & 0x1F),
+                                        static_cast<std::uint8_t>(level & 0x7), listable, variant})
+        .Value();
 }
 } // namespace chapter
 

@@ -1,5 +1,7 @@
 #include "navigation/TopicListModel.h"
 
+#include "navigation/RecordSources.h"
+
 #include <algorithm>
 #include <new>
 
@@ -42,6 +44,14 @@ bool CTopicListModel::AttachSource(std::shared_ptr<const ChapterEntrySource> ent
     return true;
 }
 
+bool CTopicListModel::AttachSource(const CRecordFileSet* entries) {
+    return AttachSource(entries ? std::make_shared<RecordSetEntries>(*entries) : nullptr);
+}
+
+bool CTopicListModel::AttachFilter(const CRecordFileSet* filter) {
+    return AttachFilter(filter ? std::make_shared<RecordSetFilter>(*filter) : nullptr);
+}
+
 bool CTopicListModel::AttachFilter(std::shared_ptr<const FilterSource> filter) {
     if (!entries_ || !filter || filter->Count() != count_) {
         filter_.reset();
@@ -50,14 +60,13 @@ bool CTopicListModel::AttachFilter(std::shared_ptr<const FilterSource> filter) {
         return false;
     }
     filter_ = std::move(filter);
-    mask_ = 1;
+    mask_ = kTopicListFilterMask;
     BuildRowMap();
     return true;
 }
 
 bool CTopicListModel::Visible(std::uint32_t k) const {
-    const std::uint32_t entry = EntryOf(k);
-    if ((entry & chapter::kListable) == 0) {
+    if (!ChapterTreeEntry(EntryOf(k)).Listable()) {
         return false;
     }
     return !filter_ || mask_ == 0 || (FilterOf(k) & mask_) != 0;
@@ -75,11 +84,11 @@ void CTopicListModel::BuildRowMap() {
 }
 
 void CTopicListModel::EntryText(std::uint32_t k, std::string& out) const {
-    const std::uint32_t entry = EntryOf(k);
-    if (chapter::Kind(entry) >= 5) {
+    const ChapterTreeEntry entry(EntryOf(k));
+    if (entry.IsPlaceholder()) {
         out = kPlaceholderText;
     } else if (titles_ != nullptr) {
-        out = titles_->Title(chapter::Key(entry));
+        out = titles_->Title(entry.RecordKey());
     } else {
         out.clear();
     }
@@ -89,7 +98,7 @@ void CTopicListModel::BuildLetterTable() {
     letters_->fill(-1);
     std::string title;
     for (std::uint32_t k = 1; k <= count_; ++k) {
-        if (chapter::Level(EntryOf(k)) != 0) {
+        if (ChapterTreeEntry(EntryOf(k)).Level() != 0) {
             continue;
         }
         EntryText(k, title);
@@ -116,7 +125,7 @@ std::int32_t CTopicListModel::EntryOfRow(std::int32_t row) const {
 
 std::uint32_t CTopicListModel::RowKey(std::int32_t row) const {
     const std::int32_t e = EntryOfRow(row);
-    return e < 0 ? 0 : chapter::Key(entries_->Entry(static_cast<std::uint32_t>(e)));
+    return e < 0 ? 0 : ChapterTreeEntry(entries_->Entry(static_cast<std::uint32_t>(e))).RecordKey();
 }
 
 void CTopicListModel::TextOfRow(std::int32_t row, std::string& out) const {
@@ -133,13 +142,13 @@ std::int32_t CTopicListModel::ParentRow(std::int32_t row) const {
     if (e < 0 || row == 0) {
         return -1;
     }
-    const int level = chapter::Level(entries_->Entry(static_cast<std::uint32_t>(e)));
+    const int level = ChapterTreeEntry(entries_->Entry(static_cast<std::uint32_t>(e))).Level();
     if (level == 0) {
         return -1;
     }
     for (std::int32_t earlier = row - 1; earlier >= 0; --earlier) {
         const auto entry = entries_->Entry(static_cast<std::uint32_t>(EntryOfRow(earlier)));
-        if (chapter::Level(entry) == level - 1) {
+        if (ChapterTreeEntry(entry).Level() == level - 1) {
             return earlier;
         }
     }
@@ -151,8 +160,8 @@ int CTopicListModel::IconOfRow(std::int32_t row) const {
     if (e < 0) {
         return -1;
     }
-    const std::uint32_t entry = entries_->Entry(static_cast<std::uint32_t>(e));
-    const int icon = chapter::Icon(entry) - ((entry & chapter::kIconVariant) ? 0 : 1);
+    const int icon =
+        ChapterTreeEntry(entries_->Entry(static_cast<std::uint32_t>(e))).IconTableIndex();
     return icon >= 0 && icon < kIconTableSize ? icon : -1;
 }
 
@@ -163,7 +172,7 @@ int CTopicListModel::WidthInPixels(int mainWindowWidth) const {
 std::int32_t CTopicListModel::TopLevelCount() const {
     std::int32_t count = 0;
     for (std::uint32_t k = 1; k <= count_; ++k) {
-        count += chapter::Level(EntryOf(k)) == 0 ? 1 : 0;
+        count += ChapterTreeEntry(EntryOf(k)).Level() == 0 ? 1 : 0;
     }
     return count;
 }
@@ -201,7 +210,7 @@ std::int32_t CTopicListModel::FindRow(std::string& text) const {
         std::string title;
         for (std::uint32_t k = static_cast<std::uint32_t>(first) + 1; k <= bound && k <= count_;
              ++k) {
-            if (chapter::Level(EntryOf(k)) != 0 || FilterOf(k) == 0) {
+            if (ChapterTreeEntry(EntryOf(k)).Level() != 0 || FilterOf(k) == 0) {
                 continue;
             }
             EntryText(k, title);

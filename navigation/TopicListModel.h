@@ -3,6 +3,7 @@
 // list filter), the row map from rows to entries, the first-letter table and its search, and the
 // text and icon of each row.
 
+#include "content/RecordFileSet.h"
 #include "navigation/EntrySources.h"
 #include "navigation/ListModel.h"
 #include "platform/FileSystem.h"
@@ -15,7 +16,6 @@
 
 namespace qvr {
 
-inline constexpr const char* kPlaceholderText = "No items in list.";
 inline constexpr int kIconTableSize = 33;
 
 class CTopicListModel final : public CListModel {
@@ -28,6 +28,10 @@ public:
     bool AttachSource(std::shared_ptr<const ChapterEntrySource> entries);
     // The filter must have a word for every entry, else it is dropped and the attach fails.
     bool AttachFilter(std::shared_ptr<const FilterSource> filter);
+    // The same over the content store's sets (4-byte and 2-byte records), which are not owned
+    // and must outlive the model.
+    bool AttachSource(const CRecordFileSet* entries);
+    bool AttachFilter(const CRecordFileSet* filter);
 
     std::int32_t RowCount() const override;
     void TextOfRow(std::int32_t row, std::string& out) const override;
