@@ -38,7 +38,7 @@ std::shared_ptr<VectorEntrySource> Tree() {
         entries.push_back(0);
         for (std::uint32_t e = 1; e < kEntries; ++e) {
             const bool main = (e - 1) % 3 == 0;
-            entries.push_back(chapter::Make(e & chapter::kKeyMask, 3, main ? 0 : 1, main));
+            entries.push_back(chapter::Make(e & 0xFFFFFu, 3, main ? 0 : 1, main));
         }
         return std::make_shared<VectorEntrySource>(std::move(entries));
     }();
