@@ -2,15 +2,21 @@
 // paging a virtual list box through every row, against holding every row's text (what a list that
 // keeps all its rows would do).
 
+#include "content/ChapterTree.h"
+#include "content/RecordFileSet.h"
 #include "navigation/TopicListModel.h"
 #include "navigation/TopicListWnd.h"
 #include "platform/ControlRegistry.h"
+#include "platform/posix/PosixFileSystem.h"
+#include "platform/posix/PosixSystemInfo.h"
 #include "vlist/VListControl.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace qvr {
@@ -45,17 +51,67 @@ std::shared_ptr<VectorEntrySource> Tree() {
     return tree;
 }
 
+// The same tree as a chapter tree file read whole through a record file set, as the program
+// reads it.
+class TreeFile {
+public:
+    TreeFile() : folder_("/tmp/qvr-vlist-bench-" + std::to_string(getpid())) {
+        std::vector<std::uint8_t> bytes;
+        bytes.reserve(static_cast<std::size_t>(kEntries) * 4);
+        const auto tree = Tree();
+        for (std::uint32_t e = 0; e < kEntries; ++e) {
+            const std::uint32_t v = tree->Entry(e);
+            for (int b = 0; b < 4; ++b) {
+                bytes.push_back(static_cast<std::uint8_t>(v >> (8 * b)));
+            }
+        }
+        const std::string mkdir = "mkdir -p " + folder_;
+        ok_ = std::system(mkdir.c_str()) == 0 && files_.ReplaceAtomically(Path(), bytes);
+        set_ = CRecordFileSet::Create(files_, system_);
+        ok_ = ok_ && set_ && set_->AddFile(Path(), kChapterTreeEntrySize);
+    }
+    ~TreeFile() {
+        files_.Remove(Path());
+        const std::string rmdir = "rmdir " + folder_;
+        [[maybe_unused]] const int ignored = std::system(rmdir.c_str());
+    }
+    const CRecordFileSet* Set() const { return ok_ ? set_.get() : nullptr; }
+
+private:
+    std::string Path() const { return folder_ + "/ChptTree.MED"; }
+    std::string folder_;
+    PosixFileSystem files_;
+    PosixSystemInfo system_;
+    std::unique_ptr<CRecordFileSet> set_;
+    bool ok_ = false;
+};
+
+TreeFile& SharedTreeFile() {
+    static TreeFile file;
+    return file;
+}
+
+// Argument 0: entries in memory; 1: the chapter tree file through a record file set.
+bool Attach(CTopicListModel& model, std::int64_t source) {
+    return source == 0 ? model.AttachSource(Tree()) : model.AttachSource(SharedTreeFile().Set());
+}
+
 void BM_BuildRowMapAndLetterTable(benchmark::State& state) {
     SyntheticTitles titles;
-    const auto tree = Tree();
+    if (state.range(0) == 1) {
+        SharedTreeFile(); // written and read once, outside the timing
+    }
     for (auto _ : state) {
         CTopicListModel model(&titles);
-        benchmark::DoNotOptimize(model.AttachSource(tree));
+        if (!Attach(model, state.range(0))) {
+            state.SkipWithError("the chapter tree could not be read");
+            return;
+        }
         benchmark::DoNotOptimize(model.RowCount());
     }
     state.counters["entries"] = kEntries;
 }
-BENCHMARK(BM_BuildRowMapAndLetterTable)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildRowMapAndLetterTable)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_AttachFilter(benchmark::State& state) {
     SyntheticTitles titles;
@@ -173,7 +229,10 @@ void BM_PageEndToEnd(benchmark::State& state) {
     Host host;
     CTopicListWnd wnd(host, TreeListColours{});
     auto model = std::make_unique<CTopicListModel>(&titles);
-    model->AttachSource(Tree());
+    if (!Attach(*model, state.range(0))) {
+        state.SkipWithError("the chapter tree could not be read");
+        return;
+    }
     const std::int32_t count = model->RowCount();
     wnd.AttachModel(std::move(model));
     wnd.Create(registry, 0, Size{401, kRows * kRowHeight + 1});
@@ -199,7 +258,7 @@ void BM_PageEndToEnd(benchmark::State& state) {
     state.counters["ns_per_page"] = benchmark::Counter(
         static_cast<double>(pages), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_PageEndToEnd)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PageEndToEnd)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The baseline: every row's text made and held at once.
 void BM_HoldEveryRowText(benchmark::State& state) {
