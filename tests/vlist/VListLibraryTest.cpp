@@ -214,7 +214,105 @@ TEST(VListLibrary, PagesThroughATopicListWithTheKeys) {
     const QImage image = widget->grab().toImage();
     const int rowHeight = static_cast<int>(control.Send(VLB_GETROWHEIGHT, 0, 0));
     EXPECT_EQ(image.pixelColor(4, rowHeight * 3 + rowHeight / 2 + 1), QColor(192, 192, 192));
+
+    // The sunken frame is drawn on the owner's surface; its inner ring lies on the control's edge,
+    // which the control leaves unpainted: window frame colour left, button face right (the
+    // display has far more than 8 colours). The outer ring falls outside this owner.
+    const QImage around = owner.grab().toImage();
+    const QRect box = widget->geometry();
+    const QPalette palette = QGuiApplication::palette();
+    EXPECT_EQ(around.pixel(box.left(), box.center().y()), palette.color(QPalette::Shadow).rgb());
+    EXPECT_EQ(around.pixel(box.right(), box.center().y()), palette.color(QPalette::Button).rgb());
+    EXPECT_EQ(around.pixel(box.center().x(), box.bottom()), palette.color(QPalette::Button).rgb());
     wnd.reset(); // the control goes before its owner's widget
+}
+
+// An owner of 1,000 text items, "Item<TAB>i", answering by index.
+class TextOwner final : public ControlOwner {
+public:
+    LResult OwnerMessage(MessageId message, WParam, LParam lParam) override {
+        if (message == vlmsg::kCommand) {
+            notices.push_back(static_cast<int>(lParam));
+            return 0;
+        }
+        if (message < VLQ_FINDMATCH || message > VLQ_ATPERCENT || lParam == 0) {
+            return 1;
+        }
+        VListRequest& r = *RequestFromParam(lParam);
+        std::int32_t index = r.index;
+        switch (message) {
+        case VLQ_COUNT:
+            r.index = 1000;
+            r.status = 0;
+            return 1;
+        case VLQ_FIRST:
+            index = 0;
+            break;
+        case VLQ_LAST:
+            index = 999;
+            break;
+        case VLQ_NEXT:
+            ++index;
+            break;
+        case VLQ_PREV:
+            --index;
+            break;
+        case VLQ_AT:
+            break;
+        default:
+            r.status = 1;
+            return 1;
+        }
+        if (index < 0 || index >= 1000) {
+            r.status = 1;
+            return 1;
+        }
+        text = "Item\t" + std::to_string(index);
+        r.index = index;
+        r.value = index;
+        r.text = text.data();
+        r.status = 0;
+        return 1;
+    }
+    std::string text;
+    std::vector<int> notices;
+};
+
+TEST(VListLibrary, TextRowsAndAClick) {
+    LoadedLibrary lib;
+    ASSERT_TRUE(lib.load.loaded) << lib.load.detail;
+    QWidget parent;
+    parent.resize(300, 300);
+    TextOwner owner;
+    ControlCreateParams params;
+    params.parentWidget = &parent;
+    params.rect = Rect{0, 0, 300, 300};
+    params.style = WS_CHILD | WS_VISIBLE | VLBS_NOTIFY | VLBS_USETABSTOPS;
+    params.id = 9;
+    params.owner = &owner;
+    auto control = lib.registry.Create(kVirtualListClassName, params);
+    ASSERT_TRUE(control);
+    parent.show();
+    control->Send(VLB_START, 0, 0);
+    const auto rows = control->Send(VLB_GETROWS, 0, 0);
+    ASSERT_GT(rows, 3);
+    char buffer[32];
+    VListRequest q;
+    q.index = 2;
+    q.text = buffer;
+    EXPECT_EQ(control->Send(VLB_GETITEMTEXT, 0, RequestParam(&q)), 6);
+    EXPECT_STREQ(buffer, "Item\t2");
+    // Without the integral-height style the control is a whole number of rows tall.
+    const auto rowHeight = control->Send(VLB_GETROWHEIGHT, 0, 0);
+    EXPECT_EQ(control->Geometry().Height() % rowHeight, 0);
+
+    auto* widget = static_cast<QWidget*>(control->NativeWidget());
+    QWidget* inner = InnerList(widget);
+    ASSERT_NE(inner, nullptr);
+    QTest::mouseClick(inner, Qt::LeftButton, {}, QPoint(20, static_cast<int>(rowHeight) * 3 + 2));
+    EXPECT_EQ(control->Send(VLB_GETSELECTION, 0, 0), 3);
+    EXPECT_EQ(owner.notices, std::vector<int>{1});
+    EXPECT_FALSE(widget->grab().isNull());
 }
 
 TEST(VListLibrary, DialogEditorExports) {

@@ -199,9 +199,28 @@ void InnerListWidget::paintEvent(QPaintEvent*) {
             painter.fillRect(box, colours.color(QPalette::Highlight));
         }
         painter.setPen(selected ? colours.color(QPalette::HighlightedText) : text_);
-        QString text = ToQString(rows_[static_cast<std::size_t>(row)].text);
-        text.replace(QLatin1Char('\t'), QLatin1String("    "));
-        painter.drawText(box.adjusted(2, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, text);
+        DrawRowText(painter, box, ToQString(rows_[static_cast<std::size_t>(row)].text));
+    }
+}
+
+// Tab characters move the text to the next tab stop (pixels from the row's left edge), or to
+// the next multiple of eight average characters past the last stop.
+void InnerListWidget::DrawRowText(QPainter& painter, const QRect& box, const QString& text) {
+    const QFontMetrics metrics = painter.fontMetrics();
+    const int origin = box.left() + 2;
+    const int every = std::max(1, 8 * metrics.averageCharWidth());
+    int x = origin;
+    const QStringList parts = text.split(QLatin1Char('\t'));
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        painter.drawText(QRect(x, box.top(), box.right() - x, box.height()),
+                         Qt::AlignVCenter | Qt::AlignLeft, parts[i]);
+        x += metrics.horizontalAdvance(parts[i]);
+        if (i + 1 < parts.size()) {
+            const int used = x - origin;
+            const auto stop = std::find_if(tabStops_.begin(), tabStops_.end(),
+                                           [used](int s) { return s > used; });
+            x = origin + (stop != tabStops_.end() ? *stop : (used / every + 1) * every);
+        }
     }
 }
 

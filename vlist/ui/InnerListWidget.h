@@ -5,6 +5,7 @@
 
 #include "vlist/InnerList.h"
 
+#include <QPainter>
 #include <QScrollBar>
 #include <QTimer>
 #include <QWidget>
@@ -67,6 +68,7 @@ private:
     void DragTick();
     void PlaceHorizontalBar();
     QRect RowRect(int row) const;
+    void DrawRowText(QPainter& painter, const QRect& box, const QString& text);
 
     VListWidget& frame_; // owns this widget
     bool ownerDraw_;
