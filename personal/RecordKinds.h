@@ -4,6 +4,8 @@
 // A key is eight printable characters: the kind letter, the topic text's record number as five
 // decimal digits, and a two-digit sub-number ("D0041702"). No terminating zero is stored.
 
+#include "content/RecordKey.h"
+
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -32,11 +34,6 @@ struct ParsedKey {
     std::uint32_t record = 0; // 0 … 99999
     int sub = 0;              // 0 … 99
 };
-
-// Topics are told apart by record number, the low 16 bits of a record key.
-constexpr std::uint16_t RecordNumberOf(std::uint32_t recordKey) {
-    return static_cast<std::uint16_t>(recordKey & 0xFFFF);
-}
 
 // The key for kind, record number and sub-number; nothing when a number has too many digits.
 std::optional<UserDataKey> MakeUserDataKey(char kind, std::uint32_t record, int sub);

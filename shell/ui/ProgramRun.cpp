@@ -29,7 +29,8 @@ std::string_view Variable(const char* name) {
 
 ProgramRun::ProgramRun(const ProgramPaths& paths, MessageBoxes& boxes)
     : boxes_(boxes), settings_(files_, paths.settingsFile), app_(settings_, colours_, system_),
-      content_(files_, system_, paths.programFolder, &settings_) {
+      content_(files_, system_, paths.programFolder, &settings_),
+      personal_(storeFiles_, settings_, content_, system_) {
     if (!paths.userDataDefault.empty()) {
         content_.SetDefaultUserDataFolder(paths.userDataDefault);
     }
@@ -55,7 +56,19 @@ bool ProgramRun::Start() {
         return false;
     }
     frame_->ShowPlaced(app_.ReadMainWindowPlacement(kStartShowCommand));
+    OpenPersonalData();
     return true;
+}
+
+void ProgramRun::OpenPersonalData() {
+    // The program runs on whatever happens here; the user hears once when the notes file is
+    // there but cannot be used.
+    const PersonalDataOpen outcome = personal_.OpenStore();
+    const std::string message = personal_.MessageFor(outcome);
+    if (!message.empty()) {
+        boxes_.Show(message, kProgramTitle, MessageIcon::Information, MessageButtons::Ok, true);
+    }
+    personal_.BuildLists();
 }
 
 void ProgramRun::Exit() {

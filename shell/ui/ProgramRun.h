@@ -2,8 +2,10 @@
 // The program's start and exit sequences on Qt.
 
 #include "content/ContentSet.h"
+#include "personal/PersonalData.h"
 #include "platform/Profile.h"
 #include "platform/posix/PosixFileSystem.h"
+#include "platform/posix/PosixRandomAccessFile.h"
 #include "platform/posix/PosixSystemInfo.h"
 #include "platform/qt/QtSystemColours.h"
 #include "shell/QvrApp.h"
@@ -44,9 +46,12 @@ public:
 
     CQvrApp& App() { return app_; }
     CContentSet& Content() { return content_; }
+    CPersonalData& Personal() { return personal_; }
     CMainFrame* Frame() { return frame_.get(); }
 
 private:
+    void OpenPersonalData();
+
     // The show command a program gets when started normally.
     static constexpr int kStartShowCommand = 1;
 
@@ -57,6 +62,8 @@ private:
     ProfileFile settings_;
     CQvrApp app_;
     CContentSet content_;
+    PosixRandomAccessFiles storeFiles_;
+    CPersonalData personal_;
     std::unique_ptr<CMainFrame> frame_;
 };
 

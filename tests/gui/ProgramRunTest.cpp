@@ -13,7 +13,9 @@ namespace {
 
 class ProgramRunTest : public ::testing::Test {
 protected:
-    ProgramPaths Paths() const { return {folder.Path(), folder.File("QUILLORY.INI"), folder.Path()}; }
+    ProgramPaths Paths() const {
+        return {folder.Path(), folder.File("QUILLORY.INI"), folder.Path()};
+    }
 
     void WriteTinyBook() const {
         test::ContentSetFiles book;
@@ -55,6 +57,9 @@ TEST_F(ProgramRunTest, NoSavedPlacementMaximisesAndExitSavesIt) {
     ASSERT_NE(run.Frame(), nullptr);
     EXPECT_TRUE(run.Frame()->isMaximized());
     EXPECT_EQ(run.Content().Title(3 * 65536 + 10), "Title 10");
+    EXPECT_TRUE(run.Personal().Store().IsOpen()); // a first start makes the notes file
+    EXPECT_EQ(folder.Read("USER.DAT").size(), 85u);
+    ASSERT_NE(run.Personal().Notes(), nullptr);
     run.Exit();
     EXPECT_EQ(Setting("MAINWIN", "show"), "3");
     EXPECT_EQ(Setting("DESKTOP", "count"), "0");
@@ -81,6 +86,19 @@ TEST_F(ProgramRunTest, SavedNormalPlacementMovesTheFrameAndComesBackTheSame) {
     EXPECT_EQ(Setting("MAINWIN", "bottom"), "460");
     EXPECT_EQ(Setting("MAINWIN", "right"), "640");
     EXPECT_EQ(Setting("MAINWIN", "show"), "5");
+}
+
+TEST_F(ProgramRunTest, ADamagedNotesFileIsReportedOnceAndLeftAsItWas) {
+    WriteTinyBook();
+    folder.Write("USER.DAT", "damaged");
+    ProgramRun run(Paths(), boxes);
+    ASSERT_TRUE(run.Start());
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_TRUE(boxes.shown[0].withOwner);
+    EXPECT_NE(boxes.shown[0].text.find("could not be read"), std::string::npos);
+    EXPECT_FALSE(run.Personal().Store().IsOpen());
+    run.Exit();
+    EXPECT_EQ(folder.Read("USER.DAT"), "damaged");
 }
 
 } // namespace

@@ -1,0 +1,103 @@
+// Layout speed: a long topic, a 1 MB text at three widths, and a relayout after a width change
+// with highlights, search hits and notes present. Measured through the fake surface, whose
+// measurement is as cheap as a cache hit, so the figures show the pass itself; the surface
+// calls counter shows that each character and font is measured once.
+
+#include "tests/support/FakeTextViewHost.h"
+#include "tests/support/MemoryAnnotationStore.h"
+#include "textengine/TopicTextView.h"
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+namespace {
+
+using qvr::CTopicTextView;
+using qvr::test::FakeTextViewHost;
+using qvr::test::MemoryAnnotationStore;
+
+// A topic shaped like the book's: headings in large bold, paragraphs, icons, sections.
+std::string GeneratedTopic(std::size_t bytes) {
+    static const char* const kWords[] = {
+        "fever", "rest", "fluids",   "the", "and",  "doctor",  "symptoms", "of",       "a",
+        "child", "warm", "compress", "may", "help", "relieve", "pain,",    "swelling."};
+    std::string text;
+    std::size_t word = 0;
+    int paragraph = 0;
+    while (text.size() < bytes) {
+        text += "\\S" + std::to_string(paragraph % 40 + 1) + "\\F9Heading " +
+                std::to_string(paragraph) + "\\F0\\R\\M3";
+        for (int i = 0; i < 120; ++i) {
+            text += kWords[word++ % std::size(kWords)];
+            text += (i % 37 == 5) ? " \\I2 " : " ";
+            if (i % 29 == 3) {
+                text += "\\F1important\\F0 ";
+            }
+        }
+        text += "\\M0\\R\\R";
+        ++paragraph;
+    }
+    return text;
+}
+
+void LayoutAt(benchmark::State& state, const std::string& text) {
+    FakeTextViewHost host;
+    MemoryAnnotationStore store;
+    CTopicTextView view(host, store);
+    view.SetLayoutWidth(static_cast<int>(state.range(0)));
+    view.SetTopic(1);
+    view.LoadText(text, {}, {});
+    for (auto _ : state) {
+        view.Layout(-1, nullptr);
+        benchmark::DoNotOptimize(view.LineCount());
+    }
+    state.counters["lines"] = view.LineCount();
+    state.counters["surface_calls"] = static_cast<double>(view.Widths().SurfaceCalls());
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+
+void BM_LayoutLongTopic(benchmark::State& state) {
+    static const std::string text = GeneratedTopic(70 * 1024);
+    LayoutAt(state, text);
+}
+BENCHMARK(BM_LayoutLongTopic)->Arg(600)->Unit(benchmark::kMicrosecond);
+
+void BM_LayoutOneMegabyte(benchmark::State& state) {
+    static const std::string text = GeneratedTopic(1024 * 1024);
+    LayoutAt(state, text);
+}
+BENCHMARK(BM_LayoutOneMegabyte)->Arg(200)->Arg(600)->Arg(1400)->Unit(benchmark::kMillisecond);
+
+void BM_RelayoutWithAnnotations(benchmark::State& state) {
+    static const std::string text = GeneratedTopic(70 * 1024);
+    FakeTextViewHost host;
+    MemoryAnnotationStore store;
+    qvr::CNoteAnchorTable table;
+    for (int n = 1; n <= 40; ++n) {
+        table.Use(n, n * 1500);
+    }
+    store.records[qvr::PersonalKey('D', 1, 1)] = table.Serialise();
+    std::vector<qvr::CharRange> highlights;
+    for (int n = 0; n < 200; ++n) {
+        highlights.push_back({n * 300, n * 300 + 40});
+    }
+    store.records[qvr::PersonalKey('D', 1, 2)] = qvr::SerialiseRanges(highlights);
+    CTopicTextView view(host, store);
+    view.SetLayoutWidth(600);
+    view.SetTopic(1);
+    view.LoadText(text, "fever|doctor", "");
+    bool narrow = false;
+    for (auto _ : state) {
+        view.Layout(narrow ? 400 : 600, nullptr);
+        narrow = !narrow;
+        benchmark::DoNotOptimize(view.LineCount());
+    }
+    state.counters["notes"] = view.NoteCount();
+    state.counters["highlights"] = static_cast<double>(view.CollectRanges(2).size());
+}
+BENCHMARK(BM_RelayoutWithAnnotations)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

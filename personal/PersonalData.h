@@ -1,0 +1,81 @@
+#pragma once
+// What the program keeps of the user's own: the USER.DAT store and the bookmark, note and
+// history lists, opened and built once at start.
+
+#include "content/ContentSet.h"
+#include "personal/BookmarkList.h"
+#include "personal/NoteTopicList.h"
+#include "personal/ProfileSettings.h"
+#include "personal/TitleLookup.h"
+#include "personal/TopicHistory.h"
+#include "personal/UserDataFile.h"
+#include "platform/Profile.h"
+#include "platform/RandomAccessFile.h"
+#include "platform/SystemInfo.h"
+
+#include <memory>
+#include <string>
+
+namespace qvr {
+
+// Titles for the personal lists, from the book's titles file.
+class ContentTitles final : public TitleLookup {
+public:
+    // content outlives this object.
+    explicit ContentTitles(const CContentSet& content) : content_(content) {}
+    std::string Title(std::uint16_t recordNumber) const override;
+
+private:
+    const CContentSet& content_; // not owned
+};
+
+// How opening the store went.
+enum class PersonalDataOpen {
+    Opened,      // an existing file
+    Created,     // no file was there; a new one was made
+    Unreadable,  // a file is there but cannot be used; it was left exactly as it was
+    InUse,       // another running copy of the program holds it
+    CannotCreate // no file, and none could be made (a read-only folder, a full disk)
+};
+
+class CPersonalData {
+public:
+    // Every argument outlives this object.
+    CPersonalData(RandomAccessFiles& files, ProfileFile& settings, const CContentSet& content,
+                  const SystemInfo& system);
+    ~CPersonalData();
+    CPersonalData(const CPersonalData&) = delete;
+    CPersonalData& operator=(const CPersonalData&) = delete;
+
+    // Opens USER.DAT in the user data folder, or creates it when there is none. Whatever the
+    // outcome the program runs on; without a store it simply has no personal records.
+    PersonalDataOpen OpenStore();
+
+    // Builds the bookmark list from the settings file, the note list from the store and an
+    // empty history. A list that cannot be made (memory below the floor) stays absent.
+    void BuildLists();
+
+    // The one calm message for an outcome that the user should hear of, or empty.
+    std::string MessageFor(PersonalDataOpen outcome) const;
+
+    CUserDataFile& Store() { return store_; }
+    const std::string& StorePath() const { return path_; }
+    CBookmarkList* Bookmarks() { return bookmarks_.get(); }
+    CNoteTopicList* Notes() { return notes_.get(); }
+    CTopicHistory* History() { return history_.get(); }
+    const TitleLookup& Titles() const { return titles_; }
+
+private:
+    RandomAccessFiles& files_;   // not owned
+    const CContentSet& content_; // not owned
+    const SystemInfo& system_;   // not owned
+    ProfileSettings bookmarkSettings_;
+    ContentTitles titles_;
+    CUserDataFile store_;
+    std::string path_;
+    std::unique_ptr<CBookmarkList> bookmarks_;
+    std::unique_ptr<CNoteTopicList> notes_;
+    std::unique_ptr<CTopicHistory> history_;
+};
+
+} // namespace qvr

@@ -1,0 +1,166 @@
+#include "tests/textengine/ViewFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace qvr::test {
+namespace {
+
+// Font 0 is 8 units a character, so a width of 200 takes 25 characters (the one that crosses
+// the width is still placed) and never fewer than 20.
+struct BreakCase {
+    const char* label;
+    std::string raw;
+    int width;
+    std::vector<std::string> lines;
+};
+
+class BreakTest : public ::testing::TestWithParam<BreakCase> {};
+
+TEST_P(BreakTest, LinesAreCutAfterTheirLastBreak) {
+    TopicFixture f(GetParam().width);
+    f.Load(GetParam().raw);
+    std::vector<std::string> lines;
+    for (int n = 0; n < f.view->LineCount(); ++n) {
+        lines.push_back(Shown(*f.view->LineAt(n)));
+    }
+    EXPECT_EQ(lines, GetParam().lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Breaking, BreakTest,
+    ::testing::Values(
+        BreakCase{"CutAtLastBlank",
+                  "aaaa bbbb cccc dddd eeee ffff",
+                  200,
+                  {"aaaa bbbb cccc dddd eeee ", "ffff"}},
+        BreakCase{"LongWordCutWhereWidthRunsOut",
+                  Repeat("a", 40),
+                  200,
+                  {Repeat("a", 25), Repeat("a", 15)}},
+        BreakCase{
+            "NeverBeforeColumnTwenty", Repeat("a", 30), 17, {Repeat("a", 20), Repeat("a", 10)}},
+        BreakCase{"OnlyBreakIsFirstCharacter",
+                  " " + Repeat("a", 40),
+                  200,
+                  {" ", Repeat("a", 25), Repeat("a", 15)}},
+        BreakCase{"EveryBreakCharacter",
+                  "aaaaaaaaaaaaaaaaaaaa,bbbb-cccc.dddd/eeee",
+                  200,
+                  {"aaaaaaaaaaaaaaaaaaaa,", "bbbb-cccc.dddd/eeee"}},
+        BreakCase{"NoWrapCutAtColumn199",
+                  "\\W" + Repeat("a", 250),
+                  200,
+                  {Repeat("a", 199), Repeat("a", 25), Repeat("a", 25), "a"}},
+        BreakCase{"NoWrapEndsAtLineBreak",
+                  "\\W" + Repeat("a", 30) + "\\R" + Repeat("b", 30),
+                  200,
+                  {Repeat("a", 30), Repeat("b", 25), Repeat("b", 5)}},
+        BreakCase{
+            "TabPlacedPastTheWidth", Repeat("a", 20) + "\\T3b", 17, {Repeat("a", 20) + "~", "b"}},
+        BreakCase{"ObjectIsABreak",
+                  Repeat("a", 23) + "\\I1" + Repeat("b", 10),
+                  200,
+                  {Repeat("a", 23) + "#", Repeat("b", 10)}},
+        BreakCase{"SectionMarkBreaksWithoutRepeating",
+                  Repeat("a", 23) + "\\S1" + Repeat("b", 10),
+                  200,
+                  {Repeat("a", 23), Repeat("b", 10)}},
+        BreakCase{"IndentCellsCountInThePen",
+                  "x\\M5\\R" + Repeat("a", 30),
+                  200,
+                  {"x", "     " + Repeat("a", 20), "     " + Repeat("a", 10)}}),
+    [](const auto& testCase) { return std::string(testCase.param.label); });
+
+TEST(TextLayoutTest, NoWrapLineWithBreaksStaysNoWrapAfterTheCut) {
+    TopicFixture f(200);
+    f.Load("\\W" + Repeat("aaaa ", 50));
+    ASSERT_EQ(f.view->LineCount(), 2);
+    EXPECT_EQ(f.view->LineAt(0)->Length(), 195);
+    EXPECT_EQ(f.view->LineAt(1)->Length(), 55); // not cut at the width: still no-wrap
+}
+
+TEST(TextLayoutTest, IndentIsCountedInThePenNotInTheCharacterIndex) {
+    TopicFixture f(392);
+    f.Load("ab\\M5cd\\Ref\\Rgh");
+    ASSERT_EQ(f.view->LineCount(), 3);
+    EXPECT_EQ(f.view->LineAt(0)->indent, 0);
+    EXPECT_EQ(f.view->LineAt(1)->indent, 5);
+    EXPECT_EQ(f.view->LineAt(1)->characterIndex, 4);
+    EXPECT_EQ(f.view->LineAt(2)->characterIndex, 6);
+    EXPECT_EQ(f.view->LineAt(1)->breakCount, 1);
+    EXPECT_EQ(f.view->LineAt(2)->breakCount, 2);
+}
+
+TEST(TextLayoutTest, LineKeepsTheHeightOfACharacterThatMovedOn) {
+    TopicFixture f(200);
+    f.Load("aaaa \\F8" + Repeat("b", 30));
+    ASSERT_GE(f.view->LineCount(), 2);
+    EXPECT_EQ(f.view->LineAt(0)->height, 20);
+    EXPECT_EQ(Shown(*f.view->LineAt(0)), "aaaa ");
+}
+
+TEST(TextLayoutTest, FormattingIsRestoredAtTheBreak) {
+    TopicFixture f(200);
+    // The break falls on a bold blank; what follows on the next line is bold again, measured
+    // as bold (9 units).
+    f.Load("\\F1aaaa " + Repeat("b", 10) + "\\F0" + Repeat("c", 30));
+    ASSERT_GE(f.view->LineCount(), 2);
+    EXPECT_EQ(Shown(*f.view->LineAt(0)), "aaaa ");
+    const LineRecord& second = *f.view->LineAt(1);
+    EXPECT_EQ(f.view->DecodeFont(second.words[0]), 1);
+    EXPECT_EQ(f.view->DecodeFont(second.words[10]), 0);
+    EXPECT_EQ(second.Length(), 10 + 14); // pen 90 after the bold run, then 8 a character
+}
+
+TEST(TextLayoutTest, CharacterIndexIsCountedInThirtyTwoBits) {
+    TopicFixture f(392);
+    f.Load(Repeat("abcdefghi ", 8000)); // 80,000 display characters
+    const LineRecord& last = *f.view->LineAt(f.view->LineCount() - 1);
+    EXPECT_EQ(last.characterIndex + last.Length() - last.indent, 80000);
+    EXPECT_GT(last.breakCount, 0xFFFF - 60000);
+    std::int32_t breaks = 0;
+    for (int n = 0; n < f.view->LineCount(); ++n) {
+        EXPECT_EQ(f.view->LineAt(n)->breakCount, breaks);
+        for (int c = 0; c <= f.view->LineAt(n)->Length(); ++c) {
+            breaks += f.view->IsBreakChar(f.view->LineAt(n)->ByteAt(c)) ? 1 : 0;
+        }
+    }
+}
+
+TEST(TextLayoutTest, EachCharacterAndFontIsMeasuredOnce) {
+    TopicFixture f(392);
+    f.Load(Repeat("the quick brown fox \\F1jumps\\F0 ", 500));
+    const int afterFirst = f.host.surface.MeasureCalls();
+    EXPECT_LE(afterFirst, 2 * 20);
+    f.view->Layout(200, nullptr);
+    EXPECT_EQ(f.host.surface.MeasureCalls(), afterFirst);
+    f.host.fontGeneration = 2; // fonts released: widths are measured again
+    f.view->Layout(300, nullptr);
+    EXPECT_GT(f.host.surface.MeasureCalls(), afterFirst);
+}
+
+TEST(TextLayoutTest, LongTextsShowTheWaitCursor) {
+    TopicFixture f(392);
+    f.Load(Repeat("a ", 9999) + "a"); // 20,000 bytes with the NUL
+    EXPECT_EQ(f.host.waitCursors, 0);
+    f.Load(Repeat("a ", 10000));
+    EXPECT_EQ(f.host.waitCursors, 1);
+}
+
+TEST(TextLayoutTest, WidthChangeOfExactlySixteenKeepsTheLayout) {
+    TopicFixture f;
+    f.Load(Repeat("word ", 200));
+    f.view->ClientWidthChanged(216);
+    EXPECT_EQ(f.view->LayoutWidth(), 200);
+    const auto invalidations = f.host.invalidated.size();
+    f.view->ClientWidthChanged(216);
+    EXPECT_EQ(f.host.invalidated.size(), invalidations);
+    f.view->ClientWidthChanged(300);
+    EXPECT_EQ(f.view->LayoutWidth(), 284);
+    f.host.skipResize = 1;
+    f.view->ClientWidthChanged(500);
+    EXPECT_EQ(f.view->LayoutWidth(), 284);
+}
+
+} // namespace
+} // namespace qvr::test

@@ -1,0 +1,271 @@
+#include "tests/textengine/ViewFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace qvr::test {
+namespace {
+
+// Columns of line n whose word carries search-hit flags.
+std::string HitColumns(const CTopicTextView& view, int n) {
+    std::string out;
+    const LineRecord& line = *view.LineAt(n);
+    for (int c = 0; c < line.Length(); ++c) {
+        out.push_back((view.DecodeBackground(line.words[static_cast<std::size_t>(c)]) & 4) ? '^'
+                                                                                           : '.');
+    }
+    return out;
+}
+
+std::string Key(char kind, int sub) {
+    return PersonalKey(kind, TopicFixture::kTopic, sub);
+}
+
+std::vector<std::uint8_t> TableWith(std::initializer_list<std::pair<int, std::int32_t>> notes) {
+    CNoteAnchorTable table;
+    for (const auto& [number, raw] : notes) {
+        table.Use(number, raw);
+    }
+    return table.Serialise();
+}
+
+struct HitCase {
+    const char* label;
+    std::string raw;
+    std::string words;
+    bool wholeWord;
+    std::vector<std::string> hits; // per line from line 1
+};
+
+class HitTest : public ::testing::TestWithParam<HitCase> {};
+
+TEST_P(HitTest, SearchTermsAreMarked) {
+    TopicFixture f(200);
+    f.host.wholeWord = GetParam().wholeWord;
+    f.Load(GetParam().raw, GetParam().words);
+    std::vector<std::string> hits;
+    for (int n = 1; n < f.view->LineCount(); ++n) {
+        hits.push_back(HitColumns(*f.view, n));
+    }
+    EXPECT_EQ(hits, GetParam().hits);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Search, HitTest,
+    ::testing::Values(
+        HitCase{"LineZeroIsNotSearched", "cold\\Ra cold", "cold", false, {"..^^^^"}},
+        HitCase{"CaseIgnored", "x\\RCold", "cOLD", false, {"^^^^"}},
+        HitCase{"WholeWordStopsAtFirstFalseHit",
+                "x\\Rscold and cold",
+                "cold",
+                true,
+                {".............."}},
+        HitCase{"WholeWordAcceptsWord", "x\\Rcold and cold", "cold", true, {"^^^^.....^^^^"}},
+        HitCase{"SubstringWithoutWholeWord", "x\\Rscold", "cold", false, {".^^^^"}},
+        HitCase{"SpansALineJoin",
+                "x\\Raaaa bbbb cccc dddd eeee sneezing",
+                "eeee sneez",
+                false,
+                {"....................^^^^^", "^^^^^..."}},
+        HitCase{"SecondTermSearched", "x\\Rcold and flu", "cold|flu", false, {"^^^^.....^^^"}},
+        HitCase{
+            "ThirdTermNotSearched", "x\\Rcold and flu", "cold|and|flu", false, {"^^^^.^^^...."}}),
+    [](const auto& testCase) { return std::string(testCase.param.label); });
+
+TEST(TopicAnnotationsTest, SearchTermsPairWithSections) {
+    TopicFixture f;
+    f.Load("x", "a|b|c", "2|0");
+    ASSERT_EQ(f.view->SearchTerms().size(), 3u);
+    EXPECT_EQ(f.view->SearchTerms()[0].section, 2);
+    EXPECT_EQ(f.view->SearchTerms()[1].section, 45);
+    EXPECT_EQ(f.view->SearchTerms()[2].section, 45);
+}
+
+TEST(TopicAnnotationsTest, TermIsSearchedOnlyInSectionsUpToItsNumber) {
+    TopicFixture f;
+    f.Load("x\\Rcold\\R\\S3cold", "cold", "2");
+    EXPECT_EQ(HitColumns(*f.view, 1), "^^^^");
+    EXPECT_EQ(HitColumns(*f.view, 2), "....");
+}
+
+TEST(TopicAnnotationsTest, HitsStopAtFiveHundred) {
+    TopicFixture f;
+    f.Load("x\\R" + Repeat("ab ", 700), "ab");
+    const auto ranges = f.view->CollectRanges(4);
+    std::int32_t marked = 0;
+    for (const CharRange& r : ranges) {
+        marked += r.last - r.first + 1;
+    }
+    EXPECT_LE(marked, 2 * 500);
+    EXPECT_GT(marked, 0);
+    // Occurrences past the 500th range are left unmarked.
+    EXPECT_EQ(HitColumns(*f.view, f.view->LineCount() - 1).find('^'), std::string::npos);
+}
+
+TEST(TopicAnnotationsTest, HighlightAcrossALineEndIsOneRange) {
+    TopicFixture f(200);
+    f.Load("aaaa bbbb cccc dddd eeee ffff");
+    f.view->MarkSelection({0, 20}, {1, 1});
+    f.view->HighlightSelection();
+    EXPECT_FALSE(f.view->HasSelection());
+    const auto ranges = f.view->CollectRanges(2);
+    ASSERT_EQ(ranges.size(), 1u);
+    EXPECT_EQ(ranges[0], (CharRange{20, 26}));
+    f.view.reset(); // release saves
+    const auto stored = ParseRanges(f.store.records.at(Key('D', 2)));
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(*stored, ranges);
+}
+
+TEST(TopicAnnotationsTest, AnnotationsSurviveARelayout) {
+    TopicFixture f(392);
+    f.store.records[Key('D', 2)] = SerialiseRanges(std::vector<CharRange>{{30, 34}});
+    f.store.records[Key('D', 1)] = TableWith({{4, 9}});
+    f.Load("x\\R" + Repeat("cold feet ", 12), "feet");
+    const auto highlights = f.view->CollectRanges(2);
+    const auto hits = f.view->CollectRanges(4);
+    const std::string before = AllLines(*f.view);
+    const std::int32_t anchor = f.view->Anchors().Anchor(4);
+    f.view->Layout(200, nullptr);
+    EXPECT_NE(AllLines(*f.view), before);
+    EXPECT_EQ(f.view->CollectRanges(2), highlights);
+    EXPECT_EQ(f.view->CollectRanges(4), hits);
+    EXPECT_EQ(f.view->Anchors().Anchor(4), anchor);
+    f.view->Layout(392, nullptr);
+    EXPECT_EQ(AllLines(*f.view), before);
+}
+
+TEST(TopicAnnotationsTest, NoteInAHighlightedWordKeepsTheHighlight) {
+    TopicFixture f;
+    f.Load("one two three");
+    f.view->MarkSelection({0, 4}, {0, 6});
+    f.view->HighlightSelection();
+    f.host.noteEditor = [](std::string& text) {
+        text = "remember";
+        return kNoteOk;
+    };
+    f.view->PlaceCaret(0, 5);
+    f.view->AddNote();
+    EXPECT_EQ(Shown(*f.view->LineAt(0)), "one two@ three");
+    EXPECT_EQ(f.view->CollectRanges(2), (std::vector<CharRange>{{4, 6}}));
+    EXPECT_EQ(f.view->Anchors().Anchor(1), 7);
+    EXPECT_EQ(f.store.records.at(Key('N', 1)),
+              (std::vector<std::uint8_t>{'r', 'e', 'm', 'e', 'm', 'b', 'e', 'r', 0}));
+    EXPECT_TRUE(f.store.Has(Key('D', 1)));
+    EXPECT_EQ(f.host.notesAdded, (std::vector<std::int32_t>{TopicFixture::kTopic}));
+    EXPECT_FALSE(f.host.mainMessages.empty());
+    f.view->Layout(200, nullptr);
+    EXPECT_EQ(f.view->CollectRanges(2), (std::vector<CharRange>{{4, 6}}));
+}
+
+TEST(TopicAnnotationsTest, NotesAreInsertedAtTheirAnchorsLatestFirst) {
+    TopicFixture f;
+    f.store.records[Key('D', 1)] = TableWith({{1, 3}, {2, 7}, {3, 13}});
+    f.Load("one two three");
+    EXPECT_EQ(Shown(*f.view->LineAt(0)), "one@ two@ three@");
+    EXPECT_EQ(f.view->NoteCount(), 3);
+    EXPECT_EQ(f.view->NextFreeNote(), 4);
+    EXPECT_EQ(f.store.writes, 0); // nothing moved
+}
+
+TEST(TopicAnnotationsTest, NoteInsideAWordMovesToItsEndAndIsSaved) {
+    TopicFixture f;
+    f.store.records[Key('D', 1)] = TableWith({{1, 5}});
+    f.Load("one two three");
+    EXPECT_EQ(Shown(*f.view->LineAt(0)), "one two@ three");
+    EXPECT_EQ(CNoteAnchorTable::Parse(f.store.records.at(Key('D', 1)))->Anchor(1), 7);
+}
+
+TEST(TopicAnnotationsTest, NoteBeyondTheTextGoesToTheEnd) {
+    TopicFixture f;
+    f.store.records[Key('D', 1)] = TableWith({{1, 500}});
+    f.Load("one two\\Rthree");
+    EXPECT_EQ(Shown(*f.view->LineAt(1)), "three@");
+    EXPECT_EQ(CNoteAnchorTable::Parse(f.store.records.at(Key('D', 1)))->Anchor(1), 14);
+}
+
+TEST(TopicAnnotationsTest, DeletingTheLastNoteRemovesTheTable) {
+    TopicFixture f;
+    f.store.records[Key('D', 1)] = TableWith({{1, 3}});
+    f.store.records[Key('N', 1)] = {'x', 0};
+    f.Load("one two");
+    f.view->PlaceCaret(0, 3);
+    f.host.messages.answers.push_back(MessageResult::Yes);
+    f.view->KeyDown(Key::Delete, false, false);
+    EXPECT_EQ(f.host.messages.shown.at(0).text, "Are you sure you want\n\rto delete this note?");
+    EXPECT_EQ(Shown(*f.view->LineAt(0)), "one two");
+    EXPECT_FALSE(f.store.Has(Key('D', 1)));
+    EXPECT_FALSE(f.store.Has(Key('N', 1)));
+    EXPECT_EQ(f.host.notesRemoved.size(), 1u);
+    EXPECT_EQ(f.view->NextFreeNote(), 1);
+}
+
+TEST(TopicAnnotationsTest, OpeningANoteEditsOrDeletesIt) {
+    TopicFixture f;
+    f.store.records[Key('D', 1)] = TableWith({{1, 3}});
+    f.store.records[Key('N', 1)] = {'o', 'l', 'd', 0};
+    f.Load("one two");
+    f.host.noteEditor = [](std::string& text) {
+        text = "new";
+        return kNoteOk;
+    };
+    f.view->OpenNote(1);
+    EXPECT_EQ(f.store.records.at(Key('N', 1)), (std::vector<std::uint8_t>{'n', 'e', 'w', 0}));
+    f.host.noteEditor = [](std::string&) { return kNoteDelete; };
+    f.view->OpenNote(1);
+    EXPECT_FALSE(f.store.Has(Key('N', 1)));
+    EXPECT_EQ(f.view->NoteCount(), 0);
+}
+
+TEST(TopicAnnotationsTest, CancelOrFailedWriteAddsNoNote) {
+    TopicFixture f;
+    f.Load("one two");
+    f.view->AddNote();
+    EXPECT_EQ(f.view->NoteCount(), 0);
+    f.host.noteEditor = [](std::string& text) {
+        text = "x";
+        return kNoteOk;
+    };
+    f.store.failWrites = true;
+    f.view->AddNote();
+    EXPECT_EQ(f.view->NoteCount(), 0);
+    EXPECT_EQ(Shown(*f.view->LineAt(0)), "one two");
+}
+
+TEST(TopicAnnotationsTest, UnreadableTablesAreNeitherShownNorOverwritten) {
+    TopicFixture f;
+    f.store.unreadable.insert(Key('D', 1));
+    f.store.records[Key('D', 2)] = {1, 2, 3}; // wrong length
+    f.Load("one two");
+    f.host.noteEditor = [](std::string& text) {
+        text = "x";
+        return kNoteOk;
+    };
+    f.view->AddNote();
+    EXPECT_TRUE(f.host.editorInputs.empty());
+    f.view->MarkSelection({0, 0}, {0, 2});
+    f.view->HighlightSelection();
+    f.view.reset();
+    EXPECT_EQ(f.store.writes, 0);
+    EXPECT_EQ(f.store.deletes, 0);
+    EXPECT_EQ(f.store.records.at(Key('D', 2)), (std::vector<std::uint8_t>{1, 2, 3}));
+}
+
+TEST(TopicAnnotationsTest, EmptyViewKeepsStoredHighlights) {
+    TopicFixture f;
+    f.store.records[Key('D', 2)] = SerialiseRanges(std::vector<CharRange>{{0, 2}});
+    f.Load("");
+    f.view.reset();
+    EXPECT_TRUE(f.store.Has(Key('D', 2)));
+}
+
+TEST(TopicAnnotationsTest, MarkersWrittenInTheTextBelongToNoNote) {
+    TopicFixture f;
+    f.Load("a\\N5b c");
+    f.view->Layout(200, nullptr);
+    f.view->Layout(392, nullptr);
+    EXPECT_EQ(Shown(*f.view->LineAt(0)), "a@b c");
+    EXPECT_EQ(f.view->NoteCount(), 0);
+}
+
+} // namespace
+} // namespace qvr::test

@@ -1,0 +1,203 @@
+#pragma once
+// CTextView: a read-only text shown as laid-out lines, with a caret and a selection. It owns its
+// copy of the raw text and its line model; its window is reached through a TextViewHost.
+
+#include "platform/Surface.h"
+#include "textengine/LineRecord.h"
+#include "textengine/TextViewHost.h"
+#include "textengine/WidthCache.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qvr {
+
+enum class Key {
+    Left,
+    Right,
+    Up,
+    Down,
+    Home,
+    End,
+    PageUp,
+    PageDown,
+    Tab,
+    Enter,
+    Shift,
+    Delete,
+    Other
+};
+
+// What ParseObject made of an escape layout does not know.
+struct ParsedObject {
+    int height = 0;
+    int width = 0;
+    int consumed = 0;      // bytes from the letter on; 0 leaves the letter as ordinary text
+    std::uint8_t byte = 0; // display byte, 0 when nothing is shown
+    std::uint16_t word = 0;
+};
+
+struct Margins {
+    int left = 0;
+    int right = 0;
+    int top = 0;
+    int bottom = 0;
+};
+
+class CTextView {
+public:
+    // Texts longer than this show the wait cursor while they are laid out.
+    static constexpr std::int32_t kWaitCursorLength = 20000;
+    static constexpr int kMinLayoutWidth = 17;
+    static constexpr std::uint64_t kLineMemoryFloor = 300000;
+
+    explicit CTextView(TextViewHost& host);
+    virtual ~CTextView();
+    CTextView(const CTextView&) = delete;
+    CTextView& operator=(const CTextView&) = delete;
+
+    // --- model ---
+    void SetText(std::string_view rawText);
+    const LineRecord* LineAt(int n) const;
+    int LineHeight(int n) const;
+    int LineCount() const { return static_cast<int>(lines_.size()); }
+    std::int32_t ColumnToRaw(int line, int column) const;
+    int RawToColumn(int line, std::int32_t rawOffset) const;
+    std::string_view RawText() const; // without the terminating NUL
+    std::int32_t RawLength() const { return static_cast<std::int32_t>(raw_.size()); }
+    virtual void ReleaseContents();
+
+    // --- layout ---
+    // width -1 is the current layout width; surface null measures with the host's surface.
+    virtual bool Layout(int width, Surface* surface);
+    int LayoutWidth() const { return layoutWidth_; }
+    void SetLayoutWidth(int width) { layoutWidth_ = width; }
+    void SetMargins(const Margins& margins);
+    const Margins& GetMargins() const { return margins_; }
+    // The window's client width became clientWidth.
+    void ClientWidthChanged(int clientWidth);
+    virtual bool IsBreakChar(std::uint8_t byte) const;
+    virtual bool IsNoteMarker(std::uint8_t byte) const;
+
+    // --- painting and scrolling ---
+    void Paint(Surface& surface, const Rect& area);
+    void PaintLine(Surface& surface, int n);
+    void PaintVisible(Surface& surface);
+    void RepaintLine(int n);
+    void RepaintLines(int first, int last);
+    void RecountVisible(int clientHeight);
+    bool SetTopLine(int n);
+    void LineUp();
+    void LineDown();
+    void PageUp();
+    void PageDown();
+    void ScrollTo(int n);
+    int TopLine() const { return topLine_; }
+    int VisibleLines() const { return visibleLines_; }
+    // The rectangle line n takes on screen; empty when it is not shown.
+    Rect LineRect(int n) const;
+
+    // --- caret, selection, input ---
+    virtual void MouseDown(Point p);
+    void MouseMove(Point p);
+    virtual void MouseUp(Point p);
+    virtual void DoubleClick(Point p);
+    // True when the key was handled here.
+    virtual bool KeyDown(Key key, bool shift, bool ctrl);
+    void FocusGained();
+    void FocusLost();
+    bool HitTest(Point p, TextPosition& hit) const;
+    void PlaceCaret(int line, int column);
+    TextPosition Caret() const { return {caretLine_, caretColumn_}; }
+    TextPosition SelectionAnchor() const { return anchor_; }
+    TextPosition SelectionEnd() const { return end_; }
+    bool HasSelection() const;
+    void CopySelection();
+    void ClearSelection();
+    void MarkSelection(TextPosition from, TextPosition to);
+    std::string SelectedText() const;
+
+    // Key operations a derived view may change.
+    virtual void WordLeft();
+    virtual void WordRight();
+    virtual void TextStart();
+    virtual void TextEnd();
+    virtual void CaretPageUp();
+    virtual void CaretPageDown();
+    virtual void CaretUp();
+    virtual void CaretDown();
+    virtual void CharLeft();
+    virtual void CharRight();
+    virtual void LineStart();
+    virtual void LineEnd();
+    virtual void NextMark();
+    virtual void Activate();
+
+    // Formatting.
+    virtual const Font* GetFont(int variant, Surface& surface);
+    virtual Colour BackgroundColour(int flags) const;
+    virtual Colour TextColour(int flags) const;
+    virtual int ObjectHeight(std::uint8_t byte) const;
+    virtual int ObjectWidth(std::uint8_t byte) const;
+    virtual void ActivateObject(std::uint8_t byte, std::uint16_t word);
+    virtual void DrawObject(std::uint8_t byte, std::uint16_t word, Surface& surface, Point at);
+    virtual bool IsSelected(std::uint16_t word) const;
+    virtual std::uint16_t SetSelected(std::uint16_t word, bool on) const;
+    virtual std::uint16_t EncodeFont(int variant) const;
+    virtual std::uint16_t EncodeBackground(int value) const;
+    virtual std::uint16_t EncodeTextColour(int value) const;
+    virtual int DecodeFont(std::uint16_t word) const;
+    virtual int DecodeBackground(std::uint16_t word) const;
+    virtual int DecodeTextColour(std::uint16_t word) const;
+    virtual ParsedObject ParseObject(std::string_view escape, int lineNumber, int column);
+    virtual int ObjectEscapeLength(std::string_view escape) const;
+
+    // Measurements the pass took from surfaces (one per character and font).
+    const CWidthCache& Widths() const { return widths_; }
+
+protected:
+    TextViewHost& Host() const { return host_; }
+    std::vector<LineRecord>& Lines() { return lines_; }
+    const std::vector<LineRecord>& Lines() const { return lines_; }
+    // The plain line-building pass; Layout wraps it.
+    bool LayoutPass(int width, Surface* surface);
+    // Width of one column as the caret and hit testing count it.
+    int ColumnWidth(Surface& surface, const LineRecord& line, int column);
+    Size CharSize(Surface& surface, int variant, std::uint8_t character);
+    void RepaintVisible();
+    void ClearSelectionMarks();
+    void AfterScroll();
+
+private:
+    struct PaintState;
+    void SetPaintState(Surface& surface, std::uint16_t word, const Font*& font);
+    void ExtendSelection(TextPosition position);
+    void KeyMoveWithShift(Key key, bool ctrl);
+    void RunKey(Key key, bool ctrl);
+    int CaretX(Surface& surface) const;
+    int LineTop(int n) const;
+    void EnsureCaretVisibleForWordMove();
+    void SyncWidthCache();
+    int LastColumn(int line) const;
+
+    TextViewHost& host_; // not owned; outlives the view
+    std::string raw_;    // raw text and its terminating NUL; empty when no text
+    std::vector<LineRecord> lines_;
+    int layoutWidth_ = 0;
+    Margins margins_;
+    int visibleLines_ = 0;
+    int topLine_ = 0;
+    int availableHeight_ = 0;
+    int caretLine_ = 0;
+    int caretColumn_ = 0;
+    TextPosition anchor_;
+    TextPosition end_;
+    bool selecting_ = false;
+    bool caretCreated_ = false;
+    CWidthCache widths_;
+    std::uint32_t widthGeneration_ = 0;
+};
+
+} // namespace qvr

@@ -1,0 +1,622 @@
+// A topic view's annotations: search hits, highlights and note markers, and how they are kept
+// across a new layout and in the personal data store.
+
+#include "textengine/TopicTextView.h"
+
+#include <algorithm>
+#include <cctype>
+#include <new>
+
+namespace qvr {
+
+namespace {
+
+constexpr int kMaxWorkingText = 400;
+
+std::vector<std::string_view> SplitBar(std::string_view text) {
+    std::vector<std::string_view> parts;
+    if (text.empty()) {
+        return parts;
+    }
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t bar = text.find('|', start);
+        parts.push_back(text.substr(start, bar == std::string_view::npos ? bar : bar - start));
+        if (bar == std::string_view::npos) {
+            break;
+        }
+        start = bar + 1;
+    }
+    return parts;
+}
+
+int LeadingNumber(std::string_view text) {
+    long value = 0;
+    std::size_t i = 0;
+    while (i < text.size() && text[i] == ' ') {
+        ++i;
+    }
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9' && value < 100000; ++i) {
+        value = value * 10 + (text[i] - '0');
+    }
+    return static_cast<int>(value);
+}
+
+bool IsAsciiLetter(unsigned char c) {
+    return std::isalpha(c) != 0 && c < 0x80;
+}
+
+std::string Lower(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) {
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return out;
+}
+
+} // namespace
+
+void CTopicTextView::SetTopic(std::int32_t recordNumber) {
+    topic_ = recordNumber;
+    anchors_.Clear();
+    anchorStatus_ = RecordStatus::Absent;
+    const StoredRecord table = store_.Read(PersonalKey('D', topic_, 1));
+    if (table.status == RecordStatus::Unreadable) {
+        anchorStatus_ = RecordStatus::Unreadable;
+    } else if (table.status == RecordStatus::Loaded && !table.bytes.empty()) {
+        if (auto parsed = CNoteAnchorTable::Parse(table.bytes)) {
+            anchors_ = *parsed;
+            anchorStatus_ = RecordStatus::Loaded;
+        } else {
+            anchorStatus_ = RecordStatus::Unreadable;
+        }
+    }
+    storedHighlights_.clear();
+    highlightStatus_ = RecordStatus::Absent;
+    const StoredRecord highlights = store_.Read(PersonalKey('D', topic_, 2));
+    if (highlights.status == RecordStatus::Unreadable) {
+        highlightStatus_ = RecordStatus::Unreadable;
+    } else if (highlights.status == RecordStatus::Loaded && !highlights.bytes.empty()) {
+        if (auto parsed = ParseRanges(highlights.bytes)) {
+            storedHighlights_ = std::move(*parsed);
+            highlightStatus_ = RecordStatus::Loaded;
+        } else {
+            highlightStatus_ = RecordStatus::Unreadable;
+        }
+    }
+    nextFreeNote_ = NotesReadable() ? anchors_.NextFree() : -1;
+}
+
+void CTopicTextView::LoadText(std::string_view rawText, std::string_view searchWords,
+                              std::string_view searchSections) {
+    BuildSearchTerms(searchWords, searchSections);
+    sections_.fill(0);
+    SetText(rawText);
+    if (LineCount() == 0) {
+        return;
+    }
+    MarkSearchHits();
+    MarkRanges(storedHighlights_, 2);
+    if (NotesReadable()) {
+        std::vector<MarkerAnchor> markers;
+        for (int n = 1; n <= kMaxNotes; ++n) {
+            if (anchors_.IsUsed(n)) {
+                markers.push_back({anchors_.Anchor(n), n});
+            }
+        }
+        InsertNoteMarkers(std::move(markers));
+    }
+}
+
+void CTopicTextView::BuildSearchTerms(std::string_view words, std::string_view sections) {
+    searchTerms_.clear();
+    const std::vector<std::string_view> wordList = SplitBar(words);
+    const std::vector<std::string_view> sectionList = SplitBar(sections);
+    for (std::size_t i = 0; i < wordList.size(); ++i) {
+        // An empty term would match everywhere and find nothing worth marking.
+        if (wordList[i].empty()) {
+            continue;
+        }
+        const int section = i < sectionList.size() ? LeadingNumber(sectionList[i]) : 0;
+        searchTerms_.push_back(
+            SearchTerm{std::string(wordList[i]),
+                       static_cast<std::int16_t>(section == 0 ? 45 : std::min(section, 0x7FFF))});
+    }
+}
+
+void CTopicTextView::MarkSearchHits() {
+    if (searchTerms_.empty()) {
+        return;
+    }
+    const bool wholeWord = Host().LastSearchWholeWord();
+    std::vector<CharRange> ranges;
+    ranges.reserve(kMaxSearchRanges);
+    const std::size_t termCount = std::min<std::size_t>(searchTerms_.size(), 2);
+    std::vector<std::string> terms;
+    for (std::size_t t = 0; t < termCount; ++t) {
+        terms.push_back(Lower(searchTerms_[t].text));
+    }
+    std::string work;
+    for (int i = 1; i < LineCount() && ranges.size() < kMaxSearchRanges; ++i) {
+        const LineRecord& line = *LineAt(i);
+        const int s = SectionOfLine(i);
+        const int s2 = i + 1 < LineCount() ? SectionOfLine(i + 1) : -1;
+        work.assign(line.text.begin() + line.indent, line.text.end());
+        const std::size_t ownLength = work.size();
+        const bool appended = work.empty() || work.back() != ' ';
+        if (appended) {
+            work.push_back(' ');
+        }
+        if (s2 == s) {
+            const LineRecord& next = *LineAt(i + 1);
+            work.append(next.text.begin() + next.indent, next.text.end());
+        }
+        if (work.size() > kMaxWorkingText) {
+            work.resize(kMaxWorkingText);
+        }
+        work = Lower(work);
+        for (std::size_t t = 0; t < termCount; ++t) {
+            if (searchTerms_[t].section < std::max(s, 1)) {
+                continue;
+            }
+            const std::string& term = terms[t];
+            std::size_t from = 0;
+            while (ranges.size() < kMaxSearchRanges) {
+                const std::size_t found = work.find(term, from);
+                if (found == std::string::npos) {
+                    break;
+                }
+                const std::size_t after = found + term.size();
+                if (wholeWord &&
+                    ((found > 0 && IsAsciiLetter(static_cast<unsigned char>(work[found - 1]))) ||
+                     (after < work.size() &&
+                      IsAsciiLetter(static_cast<unsigned char>(work[after]))))) {
+                    break;
+                }
+                std::int32_t first = line.characterIndex + static_cast<std::int32_t>(found);
+                if (appended && found >= ownLength) {
+                    --first;
+                }
+                ranges.push_back({first, first + static_cast<std::int32_t>(term.size()) - 1});
+                from = after;
+            }
+        }
+    }
+    MarkRanges(ranges, 4);
+}
+
+int CTopicTextView::MarkersBefore(const LineRecord& line, int column) const {
+    int count = 0;
+    for (int c = line.indent; c < column && c < line.Length(); ++c) {
+        if (line.text[static_cast<std::size_t>(c)] == kNoteMarker &&
+            line.words[static_cast<std::size_t>(c)] != 0) {
+            ++count;
+        }
+    }
+    return count;
+}
+
+void CTopicTextView::MarkRanges(std::span<const CharRange> given, int value) {
+    if (given.empty()) {
+        return;
+    }
+    // One sweep: the ranges sorted and merged, walked along with the characters in text order.
+    std::vector<CharRange> ranges(given.begin(), given.end());
+    std::sort(ranges.begin(), ranges.end(),
+              [](const CharRange& a, const CharRange& b) { return a.first < b.first; });
+    const auto bits = static_cast<std::uint16_t>(EncodeBackground(value) | EncodeTextColour(value));
+    std::size_t r = 0;
+    for (LineRecord& line : Lines()) {
+        int markers = 0;
+        for (int c = line.indent; c < line.Length(); ++c) {
+            const std::uint8_t byte = line.text[static_cast<std::size_t>(c)];
+            if (byte == kNoteMarker && line.words[static_cast<std::size_t>(c)] != 0) {
+                ++markers;
+                continue;
+            }
+            const std::int32_t index = line.characterIndex + c - line.indent - markers;
+            while (r < ranges.size() && ranges[r].last < index) {
+                ++r;
+            }
+            if (r == ranges.size()) {
+                return;
+            }
+            // Tab cells hold their cell count in the word, so only text takes flags.
+            if (byte < kTabCell && ranges[r].first <= index) {
+                line.words[static_cast<std::size_t>(c)] |= bits;
+            }
+        }
+    }
+}
+
+std::vector<CharRange> CTopicTextView::CollectRanges(int value) const {
+    std::vector<CharRange> ranges;
+    bool open = false;
+    for (const LineRecord& line : Lines()) {
+        int markers = 0;
+        for (int c = line.indent; c < line.Length(); ++c) {
+            const std::uint8_t byte = line.text[static_cast<std::size_t>(c)];
+            const std::uint16_t word = line.words[static_cast<std::size_t>(c)];
+            if (IsObjectByte(byte)) {
+                markers += byte == kNoteMarker && word != 0 ? 1 : 0;
+                continue;
+            }
+            if ((DecodeBackground(word) & value) == 0) {
+                open = false;
+                continue;
+            }
+            const std::int32_t index = line.characterIndex + c - line.indent - markers;
+            if (open) {
+                ranges.back().last = index;
+            } else {
+                ranges.push_back({index, index});
+                open = true;
+            }
+        }
+    }
+    return ranges;
+}
+
+std::vector<CTopicTextView::MarkerAnchor> CTopicTextView::CollectNoteMarkers() const {
+    std::vector<MarkerAnchor> markers;
+    for (int n = 0; n < LineCount(); ++n) {
+        const LineRecord& line = *LineAt(n);
+        int before = 0;
+        for (int c = line.indent; c < line.Length(); ++c) {
+            if (line.text[static_cast<std::size_t>(c)] != kNoteMarker ||
+                line.words[static_cast<std::size_t>(c)] == 0) {
+                continue;
+            }
+            markers.push_back(
+                {ColumnToRaw(n, c - before), line.words[static_cast<std::size_t>(c)]});
+            ++before;
+        }
+    }
+    return markers;
+}
+
+bool CTopicTextView::Layout(int width, Surface* surface) {
+    std::vector<CharRange> highlights;
+    std::vector<CharRange> hits;
+    std::vector<MarkerAnchor> markers;
+    try {
+        highlights = CollectRanges(2);
+        hits = CollectRanges(4);
+        markers = CollectNoteMarkers();
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    if (!CTextView::Layout(width, surface)) {
+        return false;
+    }
+    MarkRanges(highlights, 2);
+    MarkRanges(hits, 4);
+    InsertNoteMarkers(std::move(markers));
+    return true;
+}
+
+bool CTopicTextView::InsertAtOrAfter(int lineNumber, int column) {
+    const int count = LineCount();
+    auto eligible = [&](const LineRecord& line, int c) {
+        return IsBreakChar(line.ByteAt(c)) && !(c > 0 && IsNoteMarker(line.ByteAt(c - 1)));
+    };
+    for (int step = 0; step <= count; ++step) {
+        const int n = (lineNumber + step) % count;
+        LineRecord& line = Lines()[static_cast<std::size_t>(n)];
+        if (line.Length() >= kMaxLineBytes) {
+            continue;
+        }
+        const int from = step == 0 ? column + 1 : line.indent;
+        for (int c = from; c <= line.Length(); ++c) {
+            if (step == count && c > column) {
+                break;
+            }
+            if (eligible(line, c)) {
+                line.Insert(c, kNoteMarker, static_cast<std::uint16_t>(pendingNumber_));
+                notesMoved_ = true;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool CTopicTextView::InsertAtEnd(int number) {
+    for (int n = LineCount() - 1; n >= 0; --n) {
+        LineRecord& line = Lines()[static_cast<std::size_t>(n)];
+        if (line.Length() >= kMaxLineBytes) {
+            continue;
+        }
+        for (int c = line.Length(); c > line.indent; --c) {
+            if (IsBreakChar(line.ByteAt(c)) && !IsNoteMarker(line.ByteAt(c - 1))) {
+                line.Insert(c, kNoteMarker, static_cast<std::uint16_t>(number));
+                notesMoved_ = true;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+void CTopicTextView::InsertNoteMarkers(std::vector<MarkerAnchor> markers) {
+    if (LineCount() == 0) {
+        return;
+    }
+    std::stable_sort(
+        markers.begin(), markers.end(),
+        [](const MarkerAnchor& a, const MarkerAnchor& b) { return a.rawOffset > b.rawOffset; });
+    std::vector<int> beyondEnd;
+    for (const MarkerAnchor& marker : markers) {
+        if (marker.rawOffset > RawLength()) {
+            beyondEnd.push_back(marker.number);
+            continue;
+        }
+        int n = 0;
+        while (n + 1 < LineCount() && !(LineAt(n)->rawStart <= marker.rawOffset &&
+                                        LineAt(n + 1)->rawStart >= marker.rawOffset)) {
+            ++n;
+        }
+        LineRecord& line = Lines()[static_cast<std::size_t>(n)];
+        int column = RawToColumn(n, marker.rawOffset);
+        if (column < 0 || column > line.Length()) {
+            column = line.Length();
+        }
+        const bool fits = IsBreakChar(line.ByteAt(column)) &&
+                          !(column > 0 && IsNoteMarker(line.ByteAt(column - 1)));
+        if (fits && line.Length() < kMaxLineBytes) {
+            line.Insert(column, kNoteMarker, static_cast<std::uint16_t>(marker.number));
+        } else {
+            pendingNumber_ = marker.number;
+            InsertAtOrAfter(n, column);
+            pendingNumber_ = -1;
+        }
+    }
+    for (const int number : beyondEnd) {
+        InsertAtEnd(number);
+    }
+    if (notesMoved_) {
+        RebuildAnchorTable();
+        SaveAnchorTable();
+        notesMoved_ = false;
+    }
+}
+
+void CTopicTextView::RebuildAnchorTable() {
+    anchors_.Clear();
+    for (const MarkerAnchor& marker : CollectNoteMarkers()) {
+        anchors_.Use(marker.number, marker.rawOffset);
+    }
+    nextFreeNote_ = anchors_.NextFree();
+}
+
+void CTopicTextView::SaveAnchorTable() {
+    if (topic_ < 0 || !NotesReadable()) {
+        return;
+    }
+    const std::string key = PersonalKey('D', topic_, 1);
+    if (anchors_.Count() > 0) {
+        store_.Write(key, anchors_.Serialise());
+    } else {
+        store_.Delete(key);
+    }
+    Host().SendToMainWindow(kMsgNotesChanged, 0, 0);
+}
+
+void CTopicTextView::SaveHighlights() {
+    // An empty view shows no highlights, which says nothing about the stored ones.
+    if (topic_ < 0 || !HighlightsReadable() || LineCount() == 0) {
+        return;
+    }
+    const std::string key = PersonalKey('D', topic_, 2);
+    const std::vector<CharRange> ranges = CollectRanges(2);
+    if (ranges.empty()) {
+        store_.Delete(key);
+    } else {
+        store_.Write(key, SerialiseRanges(ranges));
+    }
+}
+
+void CTopicTextView::ReleaseContents() {
+    if (topic_ >= 0) {
+        SaveAnchorTable();
+        SaveHighlights();
+    }
+    topic_ = -1;
+    anchors_.Clear();
+    storedHighlights_.clear();
+    anchorStatus_ = highlightStatus_ = RecordStatus::Absent;
+    searchTerms_.clear();
+    CTextView::ReleaseContents();
+}
+
+void CTopicTextView::HighlightSelection() {
+    if (!HighlightsReadable()) {
+        return;
+    }
+    const auto bits = static_cast<std::uint16_t>(EncodeBackground(2) | EncodeTextColour(2));
+    for (LineRecord& line : Lines()) {
+        for (std::size_t c = 0; c < line.text.size(); ++c) {
+            if (line.text[c] < kTabCell && IsSelected(line.words[c])) {
+                line.words[c] |= bits;
+            }
+        }
+    }
+    ClearSelection();
+    Host().Invalidate(nullptr);
+}
+
+void CTopicTextView::RemoveHighlight() {
+    if (!HighlightsReadable()) {
+        return;
+    }
+    const auto bits = static_cast<std::uint16_t>(EncodeBackground(2) | EncodeTextColour(2));
+    for (LineRecord& line : Lines()) {
+        for (std::size_t c = 0; c < line.text.size(); ++c) {
+            if (line.text[c] < kTabCell && IsSelected(line.words[c])) {
+                line.words[c] = static_cast<std::uint16_t>(line.words[c] & ~bits);
+            }
+        }
+    }
+    ClearSelection();
+    Host().Invalidate(nullptr);
+}
+
+TextPosition CTopicTextView::NoteWordEnd() const {
+    TextPosition caret = Caret();
+    const LineRecord* line = LineAt(caret.line);
+    if (!line) {
+        return {};
+    }
+    if (line->Length() <= line->indent) {
+        if (caret.line == 0) {
+            return {};
+        }
+        --caret.line;
+        line = LineAt(caret.line);
+        caret.column = line->Length() - 1;
+    }
+    if (line->Length() <= line->indent) {
+        return {};
+    }
+    int column = std::clamp<int>(caret.column, line->indent, line->Length() - 1);
+    while (column < line->Length() && !IsBreakChar(line->ByteAt(column))) {
+        ++column;
+    }
+    return {caret.line, std::max<int>(column - 1, line->indent)};
+}
+
+void CTopicTextView::AddNote() {
+    if (!NotesReadable() || topic_ < 0) {
+        return;
+    }
+    const TextPosition position = NoteWordEnd();
+    if (!position.IsSet()) {
+        return;
+    }
+    const LineRecord& line = *LineAt(position.line);
+    if (line.ByteAt(position.column) == kNoteMarker) {
+        if (line.WordAt(position.column) != 0) {
+            OpenNote(line.WordAt(position.column));
+        }
+        return;
+    }
+    const int number = nextFreeNote_;
+    if (number < 1) {
+        return;
+    }
+    std::string text;
+    const int result = Host().RunNoteEditor(text);
+    if (result != kNoteOk || text.empty()) {
+        Host().ActivateAndFocus();
+        return;
+    }
+    if (text.size() > kMaxNoteLength) {
+        text.resize(kMaxNoteLength);
+    }
+    std::vector<std::uint8_t> record(text.begin(), text.end());
+    record.push_back(0);
+    if (!store_.Write(NoteKey(number), record)) {
+        Host().ActivateAndFocus();
+        return;
+    }
+    const TextPosition again = NoteWordEnd();
+    LineRecord& target = Lines()[static_cast<std::size_t>(again.line)];
+    anchors_.Use(number,
+                 ColumnToRaw(again.line, again.column - MarkersBefore(target, again.column)) + 1);
+    if (target.Length() < kMaxLineBytes) {
+        target.Insert(again.column + 1, kNoteMarker, static_cast<std::uint16_t>(number));
+    }
+    Layout(-1, nullptr);
+    RebuildAnchorTable();
+    SaveAnchorTable();
+    AfterNoteChange(true);
+    Host().ActivateAndFocus();
+}
+
+void CTopicTextView::OpenNote(int number) {
+    if (!NotesReadable() || topic_ < 0) {
+        return;
+    }
+    const StoredRecord stored = store_.Read(NoteKey(number));
+    if (stored.status == RecordStatus::Unreadable) {
+        // Editing it would overwrite a text that could not be shown.
+        return;
+    }
+    noteText_.assign(stored.bytes.begin(), stored.bytes.end());
+    noteText_ = noteText_.substr(0, std::min(noteText_.find('\0'), kMaxNoteLength));
+    const int result = Host().RunNoteEditor(noteText_);
+    TextPosition where;
+    if ((result == kNoteOk && noteText_.empty()) || result == kNoteDelete) {
+        if (FindMarker(number, where)) {
+            DeleteNoteAt(number, where);
+        }
+    } else if (result == kNoteOk) {
+        if (noteText_.size() > kMaxNoteLength) {
+            noteText_.resize(kMaxNoteLength);
+        }
+        std::vector<std::uint8_t> record(noteText_.begin(), noteText_.end());
+        record.push_back(0);
+        store_.Write(NoteKey(number), record);
+    }
+    Host().ActivateAndFocus();
+}
+
+bool CTopicTextView::FindMarker(int number, TextPosition& where) const {
+    for (int n = 0; n < LineCount(); ++n) {
+        const LineRecord& line = *LineAt(n);
+        for (int c = 0; c < line.Length(); ++c) {
+            if (line.text[static_cast<std::size_t>(c)] == kNoteMarker &&
+                line.words[static_cast<std::size_t>(c)] == number) {
+                where = {n, c};
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+void CTopicTextView::DeleteNote() {
+    if (!NotesReadable()) {
+        return;
+    }
+    TextPosition where = Caret();
+    const LineRecord* line = LineAt(where.line);
+    if (!line) {
+        return;
+    }
+    if (line->ByteAt(where.column) != kNoteMarker) {
+        where = NoteWordEnd();
+        line = LineAt(where.line);
+        if (!line || line->ByteAt(where.column) != kNoteMarker) {
+            return;
+        }
+    }
+    const int number = line->WordAt(where.column);
+    if (number >= 1) {
+        DeleteNoteAt(number, where);
+    }
+}
+
+void CTopicTextView::DeleteNoteAt(int number, TextPosition where) {
+    if (!store_.Delete(NoteKey(number))) {
+        return;
+    }
+    anchors_.Free(number);
+    SaveAnchorTable();
+    nextFreeNote_ = anchors_.NextFree();
+    Lines()[static_cast<std::size_t>(where.line)].Erase(where.column);
+    Layout(-1, nullptr);
+    AfterNoteChange(false);
+    AfterScroll();
+}
+
+void CTopicTextView::AfterNoteChange(bool added) {
+    if (added) {
+        Host().NoteAddedToTopic(topic_);
+    } else {
+        Host().NoteRemovedFromTopic(topic_);
+    }
+    Host().RedrawOwner();
+}
+
+} // namespace qvr

@@ -1,0 +1,126 @@
+#pragma once
+// CTopicTextView: a topic's text with fonts, colours, inline icons, section marks, and the
+// reader's annotations (search hits, highlights, notes) kept in the personal data store.
+
+#include "textengine/AnnotationRecords.h"
+#include "textengine/AnnotationStore.h"
+#include "textengine/TextView.h"
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qvr {
+
+inline constexpr int kSectionCount = 45;
+inline constexpr int kMaxSearchRanges = 500;
+inline constexpr std::size_t kMaxNoteLength = 4096;
+inline constexpr int kNoteIconResource = 130;
+
+// Resource of inline icon n, 0 when the number has no icon.
+int InlineIconResource(int number);
+
+struct SearchTerm {
+    std::string text;
+    std::int16_t section = 45;
+};
+
+class CTopicTextView : public CTextView {
+public:
+    // store must outlive the view.
+    CTopicTextView(TextViewHost& host, AnnotationStore& store);
+    ~CTopicTextView() override;
+
+    void SetTopic(std::int32_t recordNumber);
+    void LoadText(std::string_view rawText, std::string_view searchWords,
+                  std::string_view searchSections);
+    std::int32_t Topic() const { return topic_; }
+    const std::vector<SearchTerm>& SearchTerms() const { return searchTerms_; }
+    int SectionLine(int section) const;
+    int SectionOfLine(int line) const;
+    int GoToSection(int section);
+
+    // Annotations.
+    void HighlightSelection();
+    void RemoveHighlight();
+    void AddNote();
+    void OpenNote(int number);
+    void DeleteNote();
+    int NoteCount() const { return anchors_.Count(); }
+    int NextFreeNote() const { return nextFreeNote_; }
+    const CNoteAnchorTable& Anchors() const { return anchors_; }
+    bool NotesReadable() const { return anchorStatus_ != RecordStatus::Unreadable; }
+    bool HighlightsReadable() const { return highlightStatus_ != RecordStatus::Unreadable; }
+    std::vector<CharRange> CollectRanges(int value) const;
+    void MarkRanges(std::span<const CharRange> ranges, int value);
+
+    void ReleaseContents() override;
+    bool Layout(int width, Surface* surface) override;
+    bool KeyDown(Key key, bool shift, bool ctrl) override;
+    void NextMark() override;
+
+    const Font* GetFont(int variant, Surface& surface) override;
+    Colour BackgroundColour(int flags) const override;
+    Colour TextColour(int flags) const override;
+    bool IsNoteMarker(std::uint8_t byte) const override;
+    int ObjectHeight(std::uint8_t byte) const override;
+    int ObjectWidth(std::uint8_t byte) const override;
+    void ActivateObject(std::uint8_t byte, std::uint16_t word) override;
+    void DrawObject(std::uint8_t byte, std::uint16_t word, Surface& surface, Point at) override;
+    bool IsSelected(std::uint16_t word) const override;
+    std::uint16_t SetSelected(std::uint16_t word, bool on) const override;
+    std::uint16_t EncodeFont(int variant) const override;
+    std::uint16_t EncodeBackground(int value) const override;
+    std::uint16_t EncodeTextColour(int value) const override;
+    int DecodeFont(std::uint16_t word) const override;
+    int DecodeBackground(std::uint16_t word) const override;
+    int DecodeTextColour(std::uint16_t word) const override;
+    ParsedObject ParseObject(std::string_view escape, int lineNumber, int column) override;
+    int ObjectEscapeLength(std::string_view escape) const override;
+
+private:
+    struct MarkerAnchor {
+        std::int32_t rawOffset = 0;
+        int number = 0;
+    };
+    void BuildSearchTerms(std::string_view words, std::string_view sections);
+    void MarkSearchHits();
+    std::vector<MarkerAnchor> CollectNoteMarkers() const;
+    void InsertNoteMarkers(std::vector<MarkerAnchor> markers);
+    bool InsertAtOrAfter(int line, int column);
+    bool InsertAtEnd(int number);
+    void RebuildAnchorTable();
+    void SaveAnchorTable();
+    void SaveHighlights();
+    TextPosition NoteWordEnd() const;
+    int MarkersBefore(const LineRecord& line, int column) const;
+    bool FindMarker(int number, TextPosition& where) const;
+    void DeleteNoteAt(int number, TextPosition where);
+    void AfterNoteChange(bool added);
+    std::string NoteKey(int number) const { return PersonalKey('N', topic_, number); }
+
+    AnnotationStore& store_; // not owned
+    std::int32_t topic_ = -1;
+    std::array<std::int16_t, kSectionCount> sections_{};
+    CNoteAnchorTable anchors_;
+    RecordStatus anchorStatus_ = RecordStatus::Absent;
+    std::vector<CharRange> storedHighlights_;
+    RecordStatus highlightStatus_ = RecordStatus::Absent;
+    int nextFreeNote_ = 1;
+    std::vector<SearchTerm> searchTerms_;
+    bool notesMoved_ = false;
+    std::string noteText_;
+    int pendingNumber_ = -1; // the marker being placed while a note is added
+};
+
+// A topic view in the preview pane: it shows the topic but takes no mouse presses.
+class CPreviewTextView : public CTopicTextView {
+public:
+    using CTopicTextView::CTopicTextView;
+    void MouseDown(Point) override {}
+    void MouseUp(Point) override {}
+    void DoubleClick(Point) override {}
+};
+
+} // namespace qvr

@@ -1,0 +1,58 @@
+#pragma once
+// Character advances per font, measured once from a surface and kept until the fonts they belong
+// to are released. Layout, painting, the caret and hit testing all read widths from here, so they
+// agree to the unit.
+
+#include "platform/Surface.h"
+
+#include <array>
+#include <bitset>
+#include <cstdint>
+#include <vector>
+
+namespace qvr {
+
+class CWidthCache {
+public:
+    // The size of character in font as surface measures it; the first request per character,
+    // font and device resolution asks the surface (with font selected), later ones do not.
+    Size Measure(Surface& surface, const Font* font, std::uint8_t character) {
+        return Measure(surface, surface.DeviceCaps(DeviceCap::PixelsPerInchY), font, character);
+    }
+    // The same with the device resolution read once by the caller.
+    Size Measure(Surface& surface, int pixelsPerInch, const Font* font, std::uint8_t character) {
+        Entry& entry = EntryFor(font, pixelsPerInch);
+        return entry.known.test(character) ? entry.sizes[character]
+                                           : MeasureNew(surface, entry, character);
+    }
+
+    // Forgets every figure. Called when the fonts are released, since a new font may be made
+    // at the address of an old one.
+    void Clear() { entries_.clear(); }
+
+    // Measurements taken from surfaces so far; benchmarks and tests read it.
+    std::uint64_t SurfaceCalls() const { return surfaceCalls_; }
+
+private:
+    struct Entry {
+        const Font* font = nullptr;
+        int pixelsPerInch = 0;
+        std::bitset<256> known;
+        std::array<Size, 256> sizes{};
+    };
+    Entry& EntryFor(const Font* font, int pixelsPerInch) {
+        if (lastEntry_ < entries_.size() && entries_[lastEntry_].font == font &&
+            entries_[lastEntry_].pixelsPerInch == pixelsPerInch) {
+            return entries_[lastEntry_];
+        }
+        return FindEntry(font, pixelsPerInch);
+    }
+    Entry& FindEntry(const Font* font, int pixelsPerInch);
+    Size MeasureNew(Surface& surface, Entry& entry, std::uint8_t character);
+
+    std::vector<Entry> entries_; // a handful of fonts; searched linearly, last hit first
+    std::size_t lastEntry_ = 0;
+    std::uint64_t surfaceCalls_ = 0;
+};
+
+} // namespace qvr

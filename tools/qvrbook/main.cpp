@@ -1,0 +1,17 @@
+// qvrbook: the book compiler, inspector and synthetic-book writer.
+
+#include "platform/posix/PosixFileSystem.h"
+#include "platform/posix/PosixFolders.h"
+#include "tools/qvrbook/Commands.h"
+
+#include <iostream>
+#include <string>
+#include <vector>
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    qvr::PosixFileSystem files;
+    qvr::PosixFolders folders;
+    qvr::book::CommandContext context{files, folders, std::cout, std::cerr};
+    return qvr::book::RunQvrbook(arguments, context);
+}
