@@ -1,9 +1,15 @@
 // The control library as the program uses it: loaded by its file name, "QXVList" made through the
 // registry over a topic list of a synthetic chapter tree, and paged with the keys, offscreen.
 
+#include "content/ChapterTree.h"
+#include "content/RecordFile.h"
+#include "content/RecordFileSet.h"
+#include "navigation/RecordSources.h"
 #include "navigation/TopicListModel.h"
 #include "navigation/TopicListWnd.h"
 #include "platform/ControlRegistry.h"
+#include "platform/posix/PosixFileSystem.h"
+#include "platform/posix/PosixSystemInfo.h"
 #include "platform/qt/ControlLibraryLoader.h"
 #include "platform/qt/QtSystemColours.h"
 
@@ -277,6 +283,65 @@ public:
     std::string text;
     std::vector<int> notices;
 };
+
+// The sample book compiled beside the program: its chapter tree and titles through the content
+// store, shown in a topic list and paged from the first row to the last.
+TEST(VListLibrary, PagesThroughTheSampleBook) {
+    LoadedLibrary lib;
+    ASSERT_TRUE(lib.load.loaded) << lib.load.detail;
+    PosixFileSystem files;
+    PosixSystemInfo system;
+    const std::string folder = QVR_TEST_APP_DIR;
+    auto tree = CRecordFileSet::Create(files, system);
+    ASSERT_TRUE(tree &&
+                tree->AddFile(folder + std::string(kChapterTreeFileName), kChapterTreeEntrySize));
+    CRecordFile titleFile(files, system);
+    ASSERT_TRUE(titleFile.OpenPaired(folder + "CHTITLE.MED", folder + "CHTITLE.MDX"));
+    RecordFileTitles titles(&titleFile);
+
+    OwnerWidget owner;
+    qt::QtSystemColours colours;
+    auto wnd = std::make_unique<CTopicListWnd>(owner, SystemTreeListColours(colours));
+    auto model = std::make_unique<CTopicListModel>(&titles);
+    ASSERT_TRUE(model->AttachSource(tree.get()));
+    const std::int32_t count = model->RowCount();
+    ASSERT_GT(count, 10);
+    std::string first;
+    model->TextOfRow(0, first);
+    EXPECT_FALSE(first.empty());
+    CTopicListModel* shown = model.get();
+    wnd->AttachModel(std::move(model));
+    ASSERT_TRUE(wnd->Create(lib.registry, 0, Size{320, 161}, &owner));
+    owner.show();
+    wnd->Start(count);
+    ControlWindow& control = *wnd->Control();
+    QWidget* inner = InnerList(static_cast<QWidget*>(control.NativeWidget()));
+    ASSERT_NE(inner, nullptr);
+    const auto rows = static_cast<std::int32_t>(control.Send(VLB_GETROWS, 0, 0));
+    ASSERT_GT(rows, 1);
+    ASSERT_LT(rows, count);
+
+    ASSERT_TRUE(wnd->Select(0));
+    std::int32_t last = -1;
+    int presses = 0;
+    while (wnd->Selection() != last && presses < count) {
+        last = wnd->Selection();
+        QTest::keyClick(inner, Qt::Key_PageDown);
+        ++presses;
+    }
+    EXPECT_EQ(wnd->Selection(), count - 1);
+    EXPECT_EQ(presses, 2 + (count - rows + rows - 2) / (rows - 1));
+    // Typing the first letter of the first title from the end finds it again.
+    QTest::keyClick(inner, Qt::Key_Home);
+    EXPECT_EQ(wnd->Selection(), 0);
+    VListRequest find;
+    find.match = first.c_str();
+    EXPECT_EQ(control.Send(VLB_SELECTMATCH, 0, RequestParam(&find)), [&] {
+        std::string typed = first;
+        return shown->FindRow(typed);
+    }());
+    wnd.reset();
+}
 
 TEST(VListLibrary, TextRowsAndAClick) {
     LoadedLibrary lib;
