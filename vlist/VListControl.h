@@ -110,7 +110,8 @@ private:
     bool ScrollUpBy(int count);
     std::int32_t ThumbToTop(int percent) const;
 
-    // Messages (VListControl.cpp).
+    // Messages (VListControl.cpp; selection and finding in VListSelection.cpp, keys in
+    // VListInput.cpp).
     LResult Start();
     LResult Reload();
     LResult Refresh();
