@@ -38,5 +38,6 @@ int RunBuild(std::span<const std::string> arguments, CommandContext& context);
 int RunDump(std::span<const std::string> arguments, CommandContext& context);
 int RunCheck(std::span<const std::string> arguments, CommandContext& context);
 int RunSynth(std::span<const std::string> arguments, CommandContext& context);
+int RunShow(std::span<const std::string> arguments, CommandContext& context);
 
 } // namespace qvr::book
