@@ -81,6 +81,7 @@ std::unique_ptr<CRecordFile> CContentSet::OpenFile(std::string_view baseName,
         return nullptr;
     }
     const std::string base(baseName);
+    file->SetImageMode(imageMode_);
     try {
         if (!file->OpenPaired(ProgramDataPath(base + ".MED"), ProgramDataPath(base + ".MDX"))) {
             return nullptr;

@@ -49,6 +49,8 @@ public:
     // that cannot be made or opened; its position and those after it stay empty. True only
     // when all three are open. The open files stay open on failure until Close or destruction.
     bool Open();
+    // How the next Open holds the files; the program keeps the default copy.
+    void SetImageMode(ImageMode mode) { imageMode_ = mode; }
     void Close();
 
     const CRecordFile* TitlesFile() const { return titles_.get(); }
@@ -74,6 +76,7 @@ private:
     const SystemInfo& system_; // not owned
     std::string programFolder_;
     std::string userDataDefault_;
+    ImageMode imageMode_ = ImageMode::Copy;
     const ProfileFile* settings_; // not owned; may be null
     std::unique_ptr<CRecordFile> titles_;
     std::unique_ptr<CRecordFile> shortTexts_;

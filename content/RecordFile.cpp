@@ -83,10 +83,12 @@ std::int32_t CRecordFile::OffsetOf(std::int32_t n) const {
 
 bool CRecordFile::OpenPaired(const std::string& dataPath, const std::string& offsetPath) {
     Close();
-    if (!ReadImage(dataPath, data_) || !ReadImage(offsetPath, offsets_)) {
+    if (!ReadImage(dataPath, dataImage_) || !ReadImage(offsetPath, offsetImage_)) {
         Close();
         return false;
     }
+    data_ = dataImage_.bytes;
+    offsets_ = offsetImage_.bytes;
     recordCount_ = static_cast<std::int32_t>(offsets_.size() / kOffsetEntrySize);
     dataPath_ = dataPath;
     offsetPath_ = offsetPath;
@@ -96,10 +98,11 @@ bool CRecordFile::OpenPaired(const std::string& dataPath, const std::string& off
 
 bool CRecordFile::OpenFixedSize(const std::string& dataPath, std::uint16_t recordSize) {
     Close();
-    if (recordSize == 0 || !ReadImage(dataPath, data_)) {
+    if (recordSize == 0 || !ReadImage(dataPath, dataImage_)) {
         Close();
         return false;
     }
+    data_ = dataImage_.bytes;
     recordSize_ = recordSize;
     fixedSize_ = true;
     recordCount_ = static_cast<std::int32_t>(data_.size() / recordSize);
@@ -109,9 +112,11 @@ bool CRecordFile::OpenFixedSize(const std::string& dataPath, std::uint16_t recor
 }
 
 void CRecordFile::Close() {
-    // Swapping with empty vectors gives the memory back; clear() would keep it.
-    std::vector<std::uint8_t>().swap(data_);
-    std::vector<std::uint8_t>().swap(offsets_);
+    // Fresh images give the memory back; clear() would keep a copy's block.
+    dataImage_ = Image();
+    offsetImage_ = Image();
+    data_ = {};
+    offsets_ = {};
     recordCount_ = 0;
     fixedSize_ = false;
     recordSize_ = 0;
@@ -131,7 +136,7 @@ std::optional<std::string_view> CRecordFile::RecordText(std::int32_t n) const {
     return std::string_view(reinterpret_cast<const char*>(record->data()), record->size());
 }
 
-bool CRecordFile::ReadImage(const std::string& path, std::vector<std::uint8_t>& image) const {
+bool CRecordFile::ReadImage(const std::string& path, Image& image) const {
     const auto size = files_.FileSize(path);
     // Offsets and sizes are 32-bit signed throughout, so a larger file cannot be addressed.
     if (!size || *size > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())) {
@@ -141,7 +146,19 @@ bool CRecordFile::ReadImage(const std::string& path, std::vector<std::uint8_t>& 
         return false;
     }
     try {
-        return files_.ReadWhole(path, *size, image) && image.size() == *size;
+        if (imageMode_ == ImageMode::Map) {
+            image.mapping = files_.MapReadOnly(path, *size);
+            if (image.mapping && image.mapping->Bytes().size() == *size) {
+                image.bytes = image.mapping->Bytes();
+                return true;
+            }
+            image.mapping.reset();
+        }
+        if (!files_.ReadWhole(path, *size, image.copy) || image.copy.size() != *size) {
+            return false;
+        }
+        image.bytes = image.copy;
+        return true;
     } catch (const std::bad_alloc&) {
         return false;
     }

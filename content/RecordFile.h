@@ -12,6 +12,7 @@
 #include "platform/SystemInfo.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -19,6 +20,10 @@
 #include <vector>
 
 namespace qvr {
+
+// How a record file holds its images. The program copies them, so that nothing done to the
+// files while it runs can reach it; short-lived tools may map them, which costs no copy.
+enum class ImageMode { Copy, Map };
 
 class CRecordFile {
 public:
@@ -55,6 +60,10 @@ public:
     bool OpenFixedSize(const std::string& dataPath, std::uint16_t recordSize);
     void Close();
 
+    // Takes effect at the next open; the default is Copy. Map falls back to Copy where the
+    // file system cannot map.
+    void SetImageMode(ImageMode mode) { imageMode_ = mode; }
+
     bool IsOpen() const { return open_; }
     bool IsFixedSize() const { return fixedSize_; }
     std::uint16_t RecordSize() const { return recordSize_; }
@@ -66,7 +75,14 @@ public:
     std::optional<std::string_view> RecordText(std::int32_t n) const;
 
 private:
-    bool ReadImage(const std::string& path, std::vector<std::uint8_t>& image) const;
+    // A whole file in memory: a private copy, or a read-only mapping.
+    struct Image {
+        std::vector<std::uint8_t> copy;
+        std::unique_ptr<MappedFile> mapping;
+        std::span<const std::uint8_t> bytes;
+    };
+
+    bool ReadImage(const std::string& path, Image& image) const;
     std::optional<Bytes> PairedAt(std::int32_t offset) const;
     std::optional<Bytes> FixedAt(std::int32_t offset) const;
 
@@ -76,8 +92,11 @@ private:
     bool fixedSize_ = false;
     std::uint16_t recordSize_ = 0;
     bool open_ = false;
-    std::vector<std::uint8_t> data_;    // the whole data file
-    std::vector<std::uint8_t> offsets_; // the whole offset file (paired only)
+    ImageMode imageMode_ = ImageMode::Copy;
+    Image dataImage_;
+    Image offsetImage_;
+    std::span<const std::uint8_t> data_;    // the whole data file
+    std::span<const std::uint8_t> offsets_; // the whole offset file (paired only)
     std::string dataPath_;
     std::string offsetPath_;
 };

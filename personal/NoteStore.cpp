@@ -7,14 +7,6 @@
 namespace qvr {
 namespace {
 
-void Put32(std::span<std::uint8_t> out, std::int32_t value) {
-    PutU32(out, static_cast<std::uint32_t>(value));
-}
-
-std::int32_t Get32(std::span<const std::uint8_t> in) {
-    return static_cast<std::int32_t>(GetU32(in));
-}
-
 std::optional<UserDataKey> KeyFor(char kind, std::int32_t topic, int sub) {
     if (topic <= 0) {
         return std::nullopt;
@@ -24,36 +16,11 @@ std::optional<UserDataKey> KeyFor(char kind, std::int32_t topic, int sub) {
 
 } // namespace
 
-std::array<std::uint8_t, kAnchorTableSize> NoteAnchorTable::Encode() const {
-    std::array<std::uint8_t, kAnchorTableSize> bytes{};
-    const std::span<std::uint8_t> out(bytes);
-    Put32(out.subspan(0, 4), count);
-    for (int k = 1; k <= kMaxNotes; ++k) {
-        Put32(out.subspan(static_cast<std::size_t>(8 * k - 4), 4), anchor[k]);
-        Put32(out.subspan(static_cast<std::size_t>(8 * k), 4), number[k]);
-    }
-    Put32(out.subspan(796, 4), -1);
-    return bytes;
-}
-
 NoteAnchorTable NoteAnchorTable::Decode(std::span<const std::uint8_t, kAnchorTableSize> bytes) {
     NoteAnchorTable table;
-    table.count = Get32(bytes.subspan(0, 4));
-    for (int k = 1; k <= kMaxNotes; ++k) {
-        table.anchor[k] = Get32(bytes.subspan(static_cast<std::size_t>(8 * k - 4), 4));
-        table.number[k] = Get32(bytes.subspan(static_cast<std::size_t>(8 * k), 4));
-    }
+    static_cast<AnchorTableFields&>(table) = *DecodeAnchorTable(bytes);
     table.origin = TableLoad::Loaded;
     return table;
-}
-
-int FirstFreeNote(const NoteAnchorTable& table) {
-    for (int k = 1; k <= kMaxNotes; ++k) {
-        if (!table.Used(k)) {
-            return k;
-        }
-    }
-    return -1;
 }
 
 NoteAnchorTable CNoteStore::LoadAnchorTable(std::int32_t topic) const {
@@ -132,9 +99,7 @@ bool CNoteStore::WriteNote(std::int32_t topic, int k, std::string_view text) {
     if (k <= 0 || !key || store_ == nullptr || text.size() > kMaxNoteLength) {
         return false;
     }
-    std::vector<std::uint8_t> value(text.begin(), text.end());
-    value.push_back(0);
-    return store_->Write(*key, value);
+    return store_->Write(*key, NoteTextRecord(text));
 }
 
 bool CNoteStore::DeleteNote(std::int32_t topic, int k, NoteAnchorTable& table) {
@@ -164,17 +129,14 @@ HighlightTable CNoteStore::LoadHighlights(std::int32_t topic) const {
     }
     std::vector<std::uint8_t> bytes(size);
     table.origin = TableLoad::Unreadable;
-    if (size < 4 || !store_->Read(*key, bytes)) {
+    if (!store_->Read(*key, bytes)) {
         return table;
     }
-    const std::int32_t n = Get32(std::span(bytes).first(4));
-    if (n < 0 || 4 + 8 * static_cast<std::int64_t>(n) != size) {
+    auto ranges = ParseRanges(bytes);
+    if (!ranges) {
         return table;
     }
-    for (std::int32_t i = 0; i < n; ++i) {
-        const auto at = std::span(bytes).subspan(4 + 8 * static_cast<std::size_t>(i), 8);
-        table.ranges.push_back({Get32(at.first(4)), Get32(at.subspan(4, 4))});
-    }
+    table.ranges = std::move(*ranges);
     table.origin = TableLoad::Loaded;
     return table;
 }
@@ -188,14 +150,7 @@ bool CNoteStore::SaveHighlights(std::int32_t topic, const HighlightTable& table)
     if (table.ranges.empty()) {
         return store_->Delete(*key);
     }
-    std::vector<std::uint8_t> bytes(4 + 8 * table.ranges.size());
-    const std::span<std::uint8_t> out(bytes);
-    Put32(out.first(4), static_cast<std::int32_t>(table.ranges.size()));
-    for (std::size_t i = 0; i < table.ranges.size(); ++i) {
-        Put32(out.subspan(4 + 8 * i, 4), table.ranges[i].first);
-        Put32(out.subspan(8 + 8 * i, 4), table.ranges[i].last);
-    }
-    return store_->Write(*key, bytes);
+    return store_->Write(*key, SerialiseRanges(table.ranges));
 }
 
 } // namespace qvr

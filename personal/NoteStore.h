@@ -6,6 +6,7 @@
 // again and overwrite a stored note. Saving refuses to replace such a table.
 
 #include "personal/UserDataFile.h"
+#include "textengine/AnnotationRecords.h"
 
 #include <array>
 #include <cstdint>
@@ -19,44 +20,26 @@ namespace qvr {
 
 enum class TableLoad { Absent, Loaded, Unreadable };
 
-inline constexpr int kMaxNotes = 99;
-inline constexpr std::size_t kAnchorTableSize = 800;
-inline constexpr std::size_t kMaxNoteLength = 4096;
+inline constexpr std::size_t kAnchorTableSize = kAnchorTableBytes;
 inline constexpr std::size_t kNoteBufferSize = kMaxNoteLength + 1;
 
-// 32-bit count, then for note k at 8k − 4 its anchor (a raw text offset) and at 8k the number
-// k itself; both −1 for a free number. Bytes 796–799 hold −1.
-struct NoteAnchorTable {
-    std::int32_t count = 0;
-    std::array<std::int32_t, kMaxNotes + 1> anchor; // index 1..99
-    std::array<std::int32_t, kMaxNotes + 1> number; // index 1..99
+// The stored fields (textengine/AnnotationRecords.h holds the one encoder and decoder) and how
+// they were loaded.
+struct NoteAnchorTable : AnchorTableFields {
     TableLoad origin = TableLoad::Absent;
 
-    NoteAnchorTable() {
-        anchor.fill(-1);
-        number.fill(-1);
-    }
-    bool Used(int k) const { return k >= 1 && k <= kMaxNotes && number[k] != -1; }
-    std::array<std::uint8_t, kAnchorTableSize> Encode() const;
+    std::array<std::uint8_t, kAnchorTableSize> Encode() const { return EncodeAnchorTable(*this); }
     static NoteAnchorTable Decode(std::span<const std::uint8_t, kAnchorTableSize> bytes);
 };
 
-// The lowest free note number, or −1 when all 99 are used.
-int FirstFreeNote(const NoteAnchorTable& table);
-
-struct HighlightRange {
-    std::int32_t first = 0; // character indexes, both inclusive
-    std::int32_t last = 0;
-    friend bool operator==(const HighlightRange&, const HighlightRange&) = default;
-};
+using HighlightRange = CharRange;
 
 struct HighlightTable {
     TableLoad origin = TableLoad::Absent;
     std::vector<HighlightRange> ranges;
 };
 
-// The most ranges one record holds: 4 + 8n bytes must fit a 16-bit length.
-inline constexpr std::size_t kMaxHighlightRanges = (0xFFFF - 4) / 8;
+inline constexpr std::size_t kMaxHighlightRanges = kMaxStoredRanges;
 
 // Topics are numbered by the text view's topic record number; 0 or less means no topic.
 class CNoteStore {

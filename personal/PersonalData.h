@@ -8,6 +8,7 @@
 #include "personal/ProfileSettings.h"
 #include "personal/TitleLookup.h"
 #include "personal/TopicHistory.h"
+#include "personal/UserDataAnnotations.h"
 #include "personal/UserDataFile.h"
 #include "platform/Profile.h"
 #include "platform/RandomAccessFile.h"
@@ -59,6 +60,9 @@ public:
     std::string MessageFor(PersonalDataOpen outcome) const;
 
     CUserDataFile& Store() { return store_; }
+    // What the topic views keep their notes and highlights in; unreadable while the store is
+    // not open.
+    AnnotationStore& Annotations() { return annotations_; }
     const std::string& StorePath() const { return path_; }
     CBookmarkList* Bookmarks() { return bookmarks_.get(); }
     CNoteTopicList* Notes() { return notes_.get(); }
@@ -72,6 +76,7 @@ private:
     ProfileSettings bookmarkSettings_;
     ContentTitles titles_;
     CUserDataFile store_;
+    UserDataAnnotationStore annotations_{store_};
     std::string path_;
     std::unique_ptr<CBookmarkList> bookmarks_;
     std::unique_ptr<CNoteTopicList> notes_;

@@ -5,11 +5,10 @@
 namespace qvr {
 
 std::optional<UserDataKey> MakeUserDataKey(char kind, std::uint32_t record, int sub) {
-    if (record > 99999 || sub < 0 || sub > 99) {
+    if (record > 0xFFFF || sub < 0 || sub > 99) {
         return std::nullopt;
     }
-    char text[kUserDataKeyLength + 1];
-    std::snprintf(text, sizeof text, "%c%05u%02d", kind, static_cast<unsigned>(record), sub);
+    const std::string text = PersonalKey(kind, static_cast<std::int32_t>(record), sub);
     UserDataKey key{};
     for (std::size_t i = 0; i < key.size(); ++i) {
         key[i] = static_cast<std::uint8_t>(text[i]);

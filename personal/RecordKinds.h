@@ -5,6 +5,7 @@
 // decimal digits, and a two-digit sub-number ("D0041702"). No terminating zero is stored.
 
 #include "content/RecordKey.h"
+#include "textengine/AnnotationRecords.h"
 
 #include <array>
 #include <cstdint>
@@ -21,11 +22,8 @@ inline constexpr std::uint8_t kUserDataKeyLength = 8;
 inline constexpr std::uint16_t kUserDataInitialCapacity = 64;
 inline constexpr std::string_view kUserDataFileName = "USER.DAT";
 
-inline constexpr char kTableKind = 'D';
-inline constexpr char kNoteKind = 'N';
-inline constexpr int kAnchorTableSub = 1;    // 'D' 01: the note anchor table, 800 bytes
-inline constexpr int kHighlightTableSub = 2; // 'D' 02: the highlight table, 4 + 8n bytes
-// 'N' 01..99: a note's text with its zero byte.
+// The record kinds ('D' 01 anchor table, 'D' 02 highlight table, 'N' note texts) and their
+// stored forms are textengine/AnnotationRecords.h's.
 
 using UserDataKey = std::array<std::uint8_t, kUserDataKeyLength>;
 
@@ -35,7 +33,8 @@ struct ParsedKey {
     int sub = 0;              // 0 … 99
 };
 
-// The key for kind, record number and sub-number; nothing when a number has too many digits.
+// The key for kind, record number and sub-number, spelled by PersonalKey; nothing for a record
+// number past 16 bits (keys carry only the low 16) or a sub-number outside 0..99.
 std::optional<UserDataKey> MakeUserDataKey(char kind, std::uint32_t record, int sub);
 
 // The parts of a key of the program's scheme; nothing for any other bytes.

@@ -2,12 +2,20 @@
 // Whole-file access for the book files and the settings file.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
 namespace qvr {
+
+// A file's bytes mapped read-only into memory; unmapped when the object goes.
+class MappedFile {
+public:
+    virtual ~MappedFile() = default;
+    virtual std::span<const std::uint8_t> Bytes() const = 0;
+};
 
 class FileSystem {
 public:
@@ -21,6 +29,17 @@ public:
     // file that changed since its size was taken is refused rather than half-read.
     virtual bool ReadWhole(const std::string& path, std::uint64_t expectedSize,
                            std::vector<std::uint8_t>& bytes) const = 0;
+
+    // Maps the whole file read-only, refused unless it holds exactly expectedSize bytes.
+    // Nothing when the file system cannot map it; callers then read it whole instead. A mapped
+    // file shows what is written over it in place, and cutting it short under a mapping ends
+    // the process, so only short-lived readers of files replaced by rename should map.
+    virtual std::unique_ptr<MappedFile> MapReadOnly(const std::string& path,
+                                                    std::uint64_t expectedSize) const {
+        (void)path;
+        (void)expectedSize;
+        return nullptr;
+    }
 
     // Replaces the file's contents so that a reader sees either the old file or the new one,
     // never a mix: a temporary file beside it is written, flushed to disk and renamed over the

@@ -1,40 +1,64 @@
 #include "textengine/AnnotationRecords.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace qvr {
 
 namespace {
 
-void PutInt32(std::vector<std::uint8_t>& out, std::size_t at, std::int32_t value) {
+void PutInt32(std::span<std::uint8_t> out, std::size_t at, std::int32_t value) {
     const auto bits = static_cast<std::uint32_t>(value);
-    for (int i = 0; i < 4; ++i) {
-        out[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(bits >> (8 * i));
+    for (std::size_t i = 0; i < 4; ++i) {
+        out[at + i] = static_cast<std::uint8_t>(bits >> (8 * i));
     }
 }
 
 std::int32_t GetInt32(std::span<const std::uint8_t> in, std::size_t at) {
     std::uint32_t bits = 0;
-    for (int i = 0; i < 4; ++i) {
-        bits |= static_cast<std::uint32_t>(in[at + static_cast<std::size_t>(i)]) << (8 * i);
+    for (std::size_t i = 0; i < 4; ++i) {
+        bits |= static_cast<std::uint32_t>(in[at + i]) << (8 * i);
     }
     return static_cast<std::int32_t>(bits);
 }
 
-} // namespace
-
-void CNoteAnchorTable::Clear() {
-    entries_.fill(NoteAnchor{});
-    count_ = 0;
+std::size_t AnchorAt(int k) {
+    return static_cast<std::size_t>(8 * k - 4);
+}
+std::size_t NumberAt(int k) {
+    return static_cast<std::size_t>(8 * k);
 }
 
-bool CNoteAnchorTable::IsUsed(int number) const {
-    return number >= 1 && number <= kMaxNotes &&
-           entries_[static_cast<std::size_t>(number)].number == number;
+} // namespace
+
+std::array<std::uint8_t, kAnchorTableBytes> EncodeAnchorTable(const AnchorTableFields& fields) {
+    std::array<std::uint8_t, kAnchorTableBytes> bytes{};
+    PutInt32(bytes, 0, fields.count);
+    for (int k = 1; k <= kMaxNotes; ++k) {
+        PutInt32(bytes, AnchorAt(k), fields.anchor[static_cast<std::size_t>(k)]);
+        PutInt32(bytes, NumberAt(k), fields.number[static_cast<std::size_t>(k)]);
+    }
+    PutInt32(bytes, 796, -1);
+    return bytes;
+}
+
+std::optional<AnchorTableFields> DecodeAnchorTable(std::span<const std::uint8_t> bytes) {
+    if (bytes.size() != kAnchorTableBytes) {
+        return std::nullopt;
+    }
+    AnchorTableFields fields;
+    for (int k = 1; k <= kMaxNotes; ++k) {
+        if (GetInt32(bytes, NumberAt(k)) != -1) {
+            fields.anchor[static_cast<std::size_t>(k)] = GetInt32(bytes, AnchorAt(k));
+            fields.number[static_cast<std::size_t>(k)] = k;
+            ++fields.count;
+        }
+    }
+    return fields;
 }
 
 std::int32_t CNoteAnchorTable::Anchor(int number) const {
-    return IsUsed(number) ? entries_[static_cast<std::size_t>(number)].rawOffset : -1;
+    return IsUsed(number) ? fields_.anchor[static_cast<std::size_t>(number)] : -1;
 }
 
 void CNoteAnchorTable::Use(int number, std::int32_t rawOffset) {
@@ -42,53 +66,46 @@ void CNoteAnchorTable::Use(int number, std::int32_t rawOffset) {
         return;
     }
     if (!IsUsed(number)) {
-        ++count_;
+        ++fields_.count;
     }
-    entries_[static_cast<std::size_t>(number)] = NoteAnchor{rawOffset, number};
+    fields_.anchor[static_cast<std::size_t>(number)] = rawOffset;
+    fields_.number[static_cast<std::size_t>(number)] = number;
 }
 
 void CNoteAnchorTable::Free(int number) {
     if (IsUsed(number)) {
-        entries_[static_cast<std::size_t>(number)] = NoteAnchor{};
-        --count_;
+        fields_.anchor[static_cast<std::size_t>(number)] = -1;
+        fields_.number[static_cast<std::size_t>(number)] = -1;
+        --fields_.count;
     }
 }
 
 int CNoteAnchorTable::NextFree() const {
-    for (int n = 1; n <= kMaxNotes; ++n) {
-        if (!IsUsed(n)) {
-            return n;
-        }
-    }
-    return -1;
+    return FirstFreeNote(fields_);
 }
 
 std::vector<std::uint8_t> CNoteAnchorTable::Serialise() const {
-    std::vector<std::uint8_t> out(kAnchorTableBytes, 0xFF);
-    PutInt32(out, 0, count_);
-    for (int n = 1; n <= kMaxNotes; ++n) {
-        const NoteAnchor& entry = entries_[static_cast<std::size_t>(n)];
-        PutInt32(out, static_cast<std::size_t>(8 * n - 4), entry.rawOffset);
-        PutInt32(out, static_cast<std::size_t>(8 * n), entry.number);
-    }
-    return out;
+    const auto bytes = EncodeAnchorTable(fields_);
+    return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
 }
 
 std::optional<CNoteAnchorTable> CNoteAnchorTable::Parse(std::span<const std::uint8_t> bytes) {
-    if (bytes.size() != kAnchorTableBytes) {
+    auto fields = DecodeAnchorTable(bytes);
+    if (!fields) {
         return std::nullopt;
     }
     CNoteAnchorTable table;
-    // An entry counts when its number field names it; the stored count is only a summary and
-    // is recomputed so that it always agrees with the entries.
-    for (int n = 1; n <= kMaxNotes; ++n) {
-        const std::int32_t raw = GetInt32(bytes, static_cast<std::size_t>(8 * n - 4));
-        const std::int32_t number = GetInt32(bytes, static_cast<std::size_t>(8 * n));
-        if (number == n && raw >= 0) {
-            table.Use(n, raw);
+    table.fields_ = *fields;
+    return table;
+}
+
+int FirstFreeNote(const AnchorTableFields& fields) {
+    for (int k = 1; k <= kMaxNotes; ++k) {
+        if (!fields.Used(k)) {
+            return k;
         }
     }
-    return table;
+    return -1;
 }
 
 std::vector<std::uint8_t> SerialiseRanges(std::span<const CharRange> ranges) {
@@ -115,6 +132,20 @@ std::optional<std::vector<CharRange>> ParseRanges(std::span<const std::uint8_t> 
         ranges[i] = CharRange{GetInt32(bytes, 4 + 8 * i), GetInt32(bytes, 8 + 8 * i)};
     }
     return ranges;
+}
+
+std::vector<std::uint8_t> NoteTextRecord(std::string_view text) {
+    text = text.substr(0, kMaxNoteLength);
+    std::vector<std::uint8_t> record(text.begin(), text.end());
+    record.push_back(0);
+    return record;
+}
+
+std::string NoteTextOf(std::span<const std::uint8_t> record) {
+    const auto end = std::find(record.begin(), record.end(), std::uint8_t{0});
+    const auto length =
+        std::min<std::size_t>(static_cast<std::size_t>(end - record.begin()), kMaxNoteLength);
+    return std::string(record.begin(), record.begin() + static_cast<std::ptrdiff_t>(length));
 }
 
 std::string PersonalKey(char kind, std::int32_t topic, int subNumber) {

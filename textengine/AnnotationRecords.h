@@ -1,18 +1,31 @@
 #pragma once
-// The stored forms of a topic's annotations: the 800-byte note anchor table, range lists of
-// character indexes, and the personal data keys they live under.
+// The stored forms of a topic's annotations, in one place for the text engine, the personal data
+// store and the tools: the 800-byte note anchor table, range lists of character indexes (the
+// highlight table), note texts, and the personal data keys they live under.
 
 #include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace qvr {
 
 inline constexpr int kMaxNotes = 99;
 inline constexpr std::size_t kAnchorTableBytes = 800;
+// A note's text holds at most this many characters; its record adds one zero byte.
+inline constexpr std::size_t kMaxNoteLength = 4096;
+// The most ranges one range list holds: 4 + 8n bytes must fit a record's 16-bit length.
+inline constexpr std::size_t kMaxStoredRanges = (0xFFFF - 4) / 8;
+
+// The record kinds and sub-numbers of the key scheme.
+inline constexpr char kTableKind = 'D';
+inline constexpr char kNoteKind = 'N';
+inline constexpr int kAnchorTableSub = 1;    // 'D' 01: the note anchor table
+inline constexpr int kHighlightTableSub = 2; // 'D' 02: the highlight table
+// 'N' 01..99: a note's text with its zero byte.
 
 // First and last character index, both inclusive.
 struct CharRange {
@@ -21,35 +34,65 @@ struct CharRange {
     friend bool operator==(const CharRange&, const CharRange&) = default;
 };
 
-struct NoteAnchor {
-    std::int32_t rawOffset = -1;
-    std::int32_t number = -1;
+// The anchor table field by field: a count, then for note k (1..99) its anchor (a raw text
+// offset) and the number k itself; both −1 for a free number.
+struct AnchorTableFields {
+    std::int32_t count = 0;
+    std::array<std::int32_t, kMaxNotes + 1> anchor; // index 1..99
+    std::array<std::int32_t, kMaxNotes + 1> number; // index 1..99
+
+    AnchorTableFields() {
+        anchor.fill(-1);
+        number.fill(-1);
+    }
+    // A slot is found by its position; its number field only tells used from free. Anything
+    // but −1 there is taken as used, so that a damaged slot is never handed out again (a new
+    // note would take its number and overwrite its stored text).
+    bool Used(int k) const { return k >= 1 && k <= kMaxNotes && number[k] != -1; }
 };
 
+// The 800 bytes: count at 0, note k's anchor at 8k − 4 and its number at 8k, −1 at 796.
+std::array<std::uint8_t, kAnchorTableBytes> EncodeAnchorTable(const AnchorTableFields& fields);
+// Nothing when the bytes are not a table (wrong length). Used slots come back with their own
+// number and free ones with −1 in both fields; the count is recounted from the slots, since a
+// stored count that disagrees with them would, written back as it was, delete a table that
+// still holds notes.
+std::optional<AnchorTableFields> DecodeAnchorTable(std::span<const std::uint8_t> bytes);
+
+// The text engine's view of a table: slots by note number.
 class CNoteAnchorTable {
 public:
-    CNoteAnchorTable() { Clear(); }
-    void Clear();
-    bool IsUsed(int number) const;
+    void Clear() { fields_ = AnchorTableFields{}; }
+    bool IsUsed(int number) const { return fields_.Used(number); }
     std::int32_t Anchor(int number) const;
     void Use(int number, std::int32_t rawOffset);
     void Free(int number);
-    int Count() const { return count_; }
+    int Count() const { return fields_.count; }
     // The lowest free number, -1 when all 99 are used.
     int NextFree() const;
+    const AnchorTableFields& Fields() const { return fields_; }
 
     std::vector<std::uint8_t> Serialise() const;
     // Nothing when the bytes are not a table (wrong length).
     static std::optional<CNoteAnchorTable> Parse(std::span<const std::uint8_t> bytes);
 
 private:
-    std::array<NoteAnchor, kMaxNotes + 1> entries_{}; // entry 0 unused
-    int count_ = 0;
+    AnchorTableFields fields_;
 };
 
+// The lowest free note number of a table, -1 when all 99 are used.
+int FirstFreeNote(const AnchorTableFields& fields);
+
+// A 32-bit count, then first and last of each range.
 std::vector<std::uint8_t> SerialiseRanges(std::span<const CharRange> ranges);
 // Nothing when the bytes are not a range list (length disagrees with the count).
 std::optional<std::vector<CharRange>> ParseRanges(std::span<const std::uint8_t> bytes);
+
+// A note's record: the text cut to kMaxNoteLength characters, and its zero byte.
+std::vector<std::uint8_t> NoteTextRecord(std::string_view text);
+// The text of a note's record: up to its zero byte (a damaged record may lack one) and at most
+// kMaxNoteLength characters.
+std::string NoteTextOf(std::span<const std::uint8_t> record);
 
 // "D0012301": kind letter, the topic's record number in five digits (its low 16 bits), a
 // two-digit sub-number.

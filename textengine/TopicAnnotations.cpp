@@ -60,7 +60,7 @@ void CTopicTextView::SetTopic(std::int32_t recordNumber) {
     topic_ = recordNumber;
     anchors_.Clear();
     anchorStatus_ = RecordStatus::Absent;
-    const StoredRecord table = store_.Read(PersonalKey('D', topic_, 1));
+    const StoredRecord table = store_.Read(PersonalKey(kTableKind, topic_, kAnchorTableSub));
     if (table.status == RecordStatus::Unreadable) {
         anchorStatus_ = RecordStatus::Unreadable;
     } else if (table.status == RecordStatus::Loaded && !table.bytes.empty()) {
@@ -73,7 +73,8 @@ void CTopicTextView::SetTopic(std::int32_t recordNumber) {
     }
     storedHighlights_.clear();
     highlightStatus_ = RecordStatus::Absent;
-    const StoredRecord highlights = store_.Read(PersonalKey('D', topic_, 2));
+    const StoredRecord highlights =
+        store_.Read(PersonalKey(kTableKind, topic_, kHighlightTableSub));
     if (highlights.status == RecordStatus::Unreadable) {
         highlightStatus_ = RecordStatus::Unreadable;
     } else if (highlights.status == RecordStatus::Loaded && !highlights.bytes.empty()) {
@@ -393,7 +394,7 @@ void CTopicTextView::SaveAnchorTable() {
     if (topic_ < 0 || !NotesReadable()) {
         return;
     }
-    const std::string key = PersonalKey('D', topic_, 1);
+    const std::string key = PersonalKey(kTableKind, topic_, kAnchorTableSub);
     if (anchors_.Count() > 0) {
         store_.Write(key, anchors_.Serialise());
     } else {
@@ -407,11 +408,12 @@ void CTopicTextView::SaveHighlights() {
     if (topic_ < 0 || !HighlightsReadable() || LineCount() == 0) {
         return;
     }
-    const std::string key = PersonalKey('D', topic_, 2);
+    const std::string key = PersonalKey(kTableKind, topic_, kHighlightTableSub);
     const std::vector<CharRange> ranges = CollectRanges(2);
     if (ranges.empty()) {
         store_.Delete(key);
-    } else {
+    } else if (ranges.size() <= kMaxStoredRanges) {
+        // More ranges than one record holds leave the stored ones as they were.
         store_.Write(key, SerialiseRanges(ranges));
     }
 }
@@ -510,12 +512,7 @@ void CTopicTextView::AddNote() {
         Host().ActivateAndFocus();
         return;
     }
-    if (text.size() > kMaxNoteLength) {
-        text.resize(kMaxNoteLength);
-    }
-    std::vector<std::uint8_t> record(text.begin(), text.end());
-    record.push_back(0);
-    if (!store_.Write(NoteKey(number), record)) {
+    if (!store_.Write(NoteKey(number), NoteTextRecord(text))) {
         Host().ActivateAndFocus();
         return;
     }
@@ -542,8 +539,7 @@ void CTopicTextView::OpenNote(int number) {
         // Editing it would overwrite a text that could not be shown.
         return;
     }
-    noteText_.assign(stored.bytes.begin(), stored.bytes.end());
-    noteText_ = noteText_.substr(0, std::min(noteText_.find('\0'), kMaxNoteLength));
+    noteText_ = NoteTextOf(stored.bytes);
     const int result = Host().RunNoteEditor(noteText_);
     TextPosition where;
     if ((result == kNoteOk && noteText_.empty()) || result == kNoteDelete) {
@@ -551,12 +547,7 @@ void CTopicTextView::OpenNote(int number) {
             DeleteNoteAt(number, where);
         }
     } else if (result == kNoteOk) {
-        if (noteText_.size() > kMaxNoteLength) {
-            noteText_.resize(kMaxNoteLength);
-        }
-        std::vector<std::uint8_t> record(noteText_.begin(), noteText_.end());
-        record.push_back(0);
-        store_.Write(NoteKey(number), record);
+        store_.Write(NoteKey(number), NoteTextRecord(noteText_));
     }
     Host().ActivateAndFocus();
 }

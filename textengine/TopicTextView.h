@@ -15,7 +15,6 @@ namespace qvr {
 
 inline constexpr int kSectionCount = 45;
 inline constexpr int kMaxSearchRanges = 500;
-inline constexpr std::size_t kMaxNoteLength = 4096;
 inline constexpr int kNoteIconResource = 130;
 
 // Resource of inline icon n, 0 when the number has no icon.
@@ -98,7 +97,7 @@ private:
     bool FindMarker(int number, TextPosition& where) const;
     void DeleteNoteAt(int number, TextPosition where);
     void AfterNoteChange(bool added);
-    std::string NoteKey(int number) const { return PersonalKey('N', topic_, number); }
+    std::string NoteKey(int number) const { return PersonalKey(kNoteKind, topic_, number); }
 
     AnnotationStore& store_; // not owned
     std::int32_t topic_ = -1;

@@ -1,6 +1,6 @@
 // USER.DAT store figures on the real file system: opening 100,000 records, look-ups, and
-// write and rewrite latency with and without the data sync (the sync-free figures come from
-// the in-memory files, which stand for a disk that never waits).
+// write and rewrite latency with and without the data sync (the same file, its syncs skipped),
+// and in memory (the store's own cost, a disk that never waits).
 
 #include "personal/UserDataFile.h"
 #include "platform/posix/PosixRandomAccessFile.h"
@@ -79,16 +79,60 @@ void BM_Lookup(benchmark::State& state) {
 }
 BENCHMARK(BM_Lookup);
 
-template <bool OnDisk> void Change(benchmark::State& state, bool rewrite) {
+// The machine's files with the data sync skipped: what a write costs before it must reach
+// the disk.
+class NoSyncFile final : public RandomAccessFile {
+public:
+    explicit NoSyncFile(std::unique_ptr<RandomAccessFile> file) : file_(std::move(file)) {}
+    std::optional<std::size_t> ReadAt(std::uint64_t offset,
+                                      std::span<std::uint8_t> buffer) override {
+        return file_->ReadAt(offset, buffer);
+    }
+    bool WriteAt(std::uint64_t offset, std::span<const std::uint8_t> bytes) override {
+        return file_->WriteAt(offset, bytes);
+    }
+    std::optional<std::uint64_t> Size() override { return file_->Size(); }
+    bool Sync() override { return true; }
+    bool Truncate(std::uint64_t size) override { return file_->Truncate(size); }
+    bool TryLock() override { return file_->TryLock(); }
+
+private:
+    std::unique_ptr<RandomAccessFile> file_;
+};
+
+class NoSyncFiles final : public RandomAccessFiles {
+public:
+    std::unique_ptr<RandomAccessFile> OpenExisting(const std::string& path,
+                                                   FileAccess access) override {
+        auto file = files_.OpenExisting(path, access);
+        return file ? std::make_unique<NoSyncFile>(std::move(file)) : nullptr;
+    }
+    std::unique_ptr<RandomAccessFile> CreateExclusive(const std::string& path) override {
+        auto file = files_.CreateExclusive(path);
+        return file ? std::make_unique<NoSyncFile>(std::move(file)) : nullptr;
+    }
+    bool SyncFolderOf(const std::string&) override { return true; }
+    bool Exists(const std::string& path) override { return files_.Exists(path); }
+    bool Remove(const std::string& path) override { return files_.Remove(path); }
+
+private:
+    PosixRandomAccessFiles files_;
+};
+
+enum class Where { DiskSynced, DiskUnsynced, Memory };
+
+void Change(benchmark::State& state, Where where, bool rewrite) {
     DiskStore disk;
+    NoSyncFiles unsynced;
     test::FaultyFiles memory;
-    RandomAccessFiles* files = &memory;
-    std::string path = "/mem/USER.DAT";
-    if (OnDisk) {
-        files = &disk.files;
-        path = disk.path;
-    } else {
+    RandomAccessFiles* files = &disk.files;
+    std::string path = disk.path;
+    if (where == Where::DiskUnsynced) {
+        files = &unsynced;
+    } else if (where == Where::Memory) {
+        path = "/mem/USER.DAT";
         memory.Put(path, BigImage());
+        files = &memory;
     }
     CUserDataFile store(*files);
     store.Open(path, "KBX FOR WINDOWS", 2, 8);
@@ -101,28 +145,36 @@ template <bool OnDisk> void Change(benchmark::State& state, bool rewrite) {
             state.SkipWithError("write failed");
         }
         ++n;
-        if (!OnDisk) {
+        if (where == Where::Memory) {
             memory.ClearCalls();
         }
     }
 }
 
 void BM_AppendSynced(benchmark::State& state) {
-    Change<true>(state, false);
+    Change(state, Where::DiskSynced, false);
 }
 void BM_RewriteSynced(benchmark::State& state) {
-    Change<true>(state, true);
+    Change(state, Where::DiskSynced, true);
 }
 void BM_AppendUnsynced(benchmark::State& state) {
-    Change<false>(state, false);
+    Change(state, Where::DiskUnsynced, false);
 }
 void BM_RewriteUnsynced(benchmark::State& state) {
-    Change<false>(state, true);
+    Change(state, Where::DiskUnsynced, true);
+}
+void BM_AppendInMemory(benchmark::State& state) {
+    Change(state, Where::Memory, false);
+}
+void BM_RewriteInMemory(benchmark::State& state) {
+    Change(state, Where::Memory, true);
 }
 BENCHMARK(BM_AppendSynced)->Unit(benchmark::kMicrosecond)->Iterations(300);
 BENCHMARK(BM_RewriteSynced)->Unit(benchmark::kMicrosecond)->Iterations(300);
 BENCHMARK(BM_AppendUnsynced)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RewriteUnsynced)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AppendInMemory)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RewriteInMemory)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 } // namespace qvr

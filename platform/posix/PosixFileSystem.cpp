@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <string_view>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -55,7 +56,45 @@ bool WriteAll(int fd, std::span<const std::uint8_t> bytes) {
     return true;
 }
 
+class PosixMappedFile final : public MappedFile {
+public:
+    PosixMappedFile(void* address, std::size_t size) : address_(address), size_(size) {}
+    PosixMappedFile(const PosixMappedFile&) = delete;
+    PosixMappedFile& operator=(const PosixMappedFile&) = delete;
+    ~PosixMappedFile() override {
+        if (address_ != nullptr) {
+            ::munmap(address_, size_);
+        }
+    }
+    std::span<const std::uint8_t> Bytes() const override {
+        return {static_cast<const std::uint8_t*>(address_), size_};
+    }
+
+private:
+    void* address_; // null for an empty file, which cannot be mapped
+    std::size_t size_;
+};
+
 } // namespace
+
+std::unique_ptr<MappedFile> PosixFileSystem::MapReadOnly(const std::string& path,
+                                                         std::uint64_t expectedSize) const {
+    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    struct stat info {};
+    if (!fd.Valid() || ::fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode) ||
+        static_cast<std::uint64_t>(info.st_size) != expectedSize) {
+        return nullptr;
+    }
+    if (expectedSize == 0) {
+        return std::make_unique<PosixMappedFile>(nullptr, 0);
+    }
+    const auto size = static_cast<std::size_t>(expectedSize);
+    void* address = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd.Get(), 0);
+    if (address == MAP_FAILED) {
+        return nullptr;
+    }
+    return std::make_unique<PosixMappedFile>(address, size);
+}
 
 std::optional<std::uint64_t> PosixFileSystem::FileSize(const std::string& path) const {
     struct stat info {};

@@ -185,3 +185,38 @@ TEST(ContentSetOnDisk, OpensABookFromAFolder) {
 
 } // namespace
 } // namespace qvr
+
+namespace qvr {
+namespace {
+
+TEST(ContentSetOnDisk, MappedAndCopiedBooksAnswerAlike) {
+    test::TempFolder folder;
+    PosixFileSystem files;
+    PosixSystemInfo system;
+    SmallBook().WriteTo(folder);
+    folder.Write("KBXSmall.MED", std::string_view()); // an empty file maps as no bytes
+    CContentSet copied(files, system, folder.Path());
+    CContentSet mapped(files, system, folder.Path());
+    mapped.SetImageMode(ImageMode::Map);
+    ASSERT_TRUE(copied.Open());
+    ASSERT_TRUE(mapped.Open());
+    for (std::uint32_t key = 0; key <= 13; ++key) {
+        EXPECT_EQ(mapped.Title(key), copied.Title(key)) << key;
+        EXPECT_EQ(mapped.TopicText(key), copied.TopicText(key)) << key;
+        EXPECT_EQ(mapped.ShortText(key), copied.ShortText(key)) << key;
+    }
+    EXPECT_EQ(mapped.TopicText(12), "Topic 12");
+}
+
+TEST(ContentSetOnDisk, MappingFallsBackToACopyWhereFilesCannotBeMapped) {
+    test::MemoryFileSystem files;
+    test::FakeSystemInfo system;
+    SmallBook().PutInto(files, kProgramFolder);
+    CContentSet content(files, system, kProgramFolder);
+    content.SetImageMode(ImageMode::Map);
+    ASSERT_TRUE(content.Open());
+    EXPECT_EQ(content.Title(10), "Sprains");
+}
+
+} // namespace
+} // namespace qvr

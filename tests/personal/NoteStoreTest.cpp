@@ -81,6 +81,16 @@ TEST_F(NoteStoreTest, TablesLoadAsAbsentLoadedOrUnreadable) {
     EXPECT_EQ(notes.LoadHighlights(4).origin, TableLoad::Unreadable);
 }
 
+TEST_F(NoteStoreTest, AStoredCountOfZeroDoesNotDeleteATableThatHoldsNotes) {
+    Open(UserDataBuilder().Live("D0000401", AnchorBytes(0, {{2, 7}})));
+    NoteAnchorTable table = notes.LoadAnchorTable(4);
+    EXPECT_EQ(table.count, 1);
+    EXPECT_EQ(FirstFreeNote(table), 1);
+    ASSERT_TRUE(notes.SaveAnchorTable(4, table));
+    EXPECT_TRUE(Exists("D0000401"));
+    EXPECT_EQ(notes.LoadAnchorTable(4).anchor[2], 7);
+}
+
 TEST_F(NoteStoreTest, AnUnreadableTableIsNeverOverwrittenOrDeleted) {
     const auto image = UserDataBuilder()
                            .Live("D0000701", std::string(799, 'a'))

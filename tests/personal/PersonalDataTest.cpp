@@ -71,6 +71,9 @@ TEST_F(PersonalDataTest, NotesWrittenInOneRunAreListedInTheNext) {
     ASSERT_EQ(personal.Notes()->Count(), 1u);
     EXPECT_EQ(personal.Notes()->GetKey(1), 10u);
     EXPECT_EQ(personal.Notes()->GetTitle(1), "Sprains");
+    const StoredRecord note = personal.Annotations().Read(PersonalKey(kNoteKind, 10, 1));
+    ASSERT_EQ(note.status, RecordStatus::Loaded);
+    EXPECT_EQ(NoteTextOf(note.bytes), "Ice, then rest.");
 }
 
 TEST_F(PersonalDataTest, AnUnreadableFileIsLeftAloneAndTheUserIsTold) {
@@ -81,6 +84,9 @@ TEST_F(PersonalDataTest, AnUnreadableFileIsLeftAloneAndTheUserIsTold) {
     EXPECT_EQ(outcome, PersonalDataOpen::Unreadable);
     personal.BuildLists();
     EXPECT_EQ(personal.Notes()->Count(), 0u);
+    EXPECT_EQ(personal.Annotations().Read(PersonalKey(kTableKind, 10, 1)).status,
+              RecordStatus::Unreadable);
+    EXPECT_FALSE(personal.Annotations().Write(PersonalKey(kNoteKind, 10, 1), NoteTextRecord("x")));
     EXPECT_EQ(folder.Read("USER.DAT"), damaged);
     const std::string message = personal.MessageFor(outcome);
     EXPECT_NE(message.find(folder.File("USER.DAT")), std::string::npos);

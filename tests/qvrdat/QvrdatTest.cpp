@@ -59,6 +59,18 @@ TEST(QvrdatTest, CheckNamesTheDamageAndItsOffsetAndListShowsFreeRecords) {
          "damaged at offset 102: record header cut short"},
         {"marker", UserDataBuilder().Live("N0000101", "a").Record("N0000102", 1, 1, "b", 0, 5), 1,
          "damaged at offset 102: bad record marker"},
+        {"data past the end",
+         UserDataBuilder().Live("N0000101", "a").Live("N0000102", "bcd").CutTo(118), 1,
+         "damaged at offset 102: record runs past the end of the file\nthe last record was cut "
+         "short"},
+        {"used above allocated",
+         UserDataBuilder()
+             .Live("N0000101", "a")
+             .Record("N0000102", 2, 3, "bc")
+             .Live("N0000103", "d"),
+         1,
+         "damaged at offset 102: used length larger than allocated length\nqvrdat repair does not "
+         "mend"},
         {"version", UserDataBuilder("KBX FOR WINDOWS", 3), 1, "damaged at offset 0"},
         {"duplicate", UserDataBuilder().Live("N0000101", "a").Live("N0000101", "b"), 0,
          "duplicate live key N0000101 at offset 85"},

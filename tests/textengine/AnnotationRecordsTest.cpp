@@ -49,6 +49,32 @@ TEST(AnnotationRecordsTest, RangeListsRoundTripAndRejectBadLengths) {
     EXPECT_FALSE(ParseRanges(std::vector<std::uint8_t>{1, 0}));
 }
 
+TEST(AnnotationRecordsTest, ADamagedSlotStaysUsedAndTheCountIsRecounted) {
+    CNoteAnchorTable table;
+    table.Use(1, 40);
+    auto bytes = table.Serialise();
+    bytes[0] = 0;                            // the stored count says no notes
+    bytes[8 * 3] = 7;                        // slot 3 holds a wrong number
+    bytes[8 * 3 + 1] = bytes[8 * 3 + 2] = 0; // (7, not -1)
+    bytes[8 * 3 + 3] = 0;
+    const auto parsed = CNoteAnchorTable::Parse(bytes);
+    ASSERT_TRUE(parsed);
+    EXPECT_EQ(parsed->Count(), 2);
+    EXPECT_TRUE(parsed->IsUsed(3));
+    EXPECT_EQ(parsed->NextFree(), 2);
+    const auto again = parsed->Serialise();
+    EXPECT_EQ(again[0], 2);
+    EXPECT_EQ(again[8 * 3], 3); // written back under its own number
+}
+
+TEST(AnnotationRecordsTest, NoteTextsCarryTheirZeroAndAreCut) {
+    EXPECT_EQ(NoteTextRecord("ab"), (std::vector<std::uint8_t>{'a', 'b', 0}));
+    EXPECT_EQ(NoteTextRecord(std::string(5000, 'x')).size(), kMaxNoteLength + 1);
+    EXPECT_EQ(NoteTextOf(std::vector<std::uint8_t>{'a', 'b', 0, 'c'}), "ab");
+    EXPECT_EQ(NoteTextOf(std::vector<std::uint8_t>{'n', 'o', 'z'}), "noz");
+    EXPECT_EQ(NoteTextOf(std::vector<std::uint8_t>(5000, 'y')).size(), kMaxNoteLength);
+}
+
 TEST(AnnotationRecordsTest, KeysUseTheLowSixteenBits) {
     EXPECT_EQ(PersonalKey('D', 123, 1), "D0012301");
     EXPECT_EQ(PersonalKey('N', 65536 + 7, 42), "N0000742");

@@ -250,6 +250,21 @@ TEST(TopicAnnotationsTest, UnreadableTablesAreNeitherShownNorOverwritten) {
     EXPECT_EQ(f.store.records.at(Key('D', 2)), (std::vector<std::uint8_t>{1, 2, 3}));
 }
 
+TEST(TopicAnnotationsTest, MoreRangesThanARecordHoldsLeaveTheStoredOnes) {
+    TopicFixture f;
+    const auto stored = SerialiseRanges(std::vector<CharRange>{{0, 0}});
+    f.store.records[Key('D', 2)] = stored;
+    f.Load(Repeat("ab", 9000));
+    std::vector<CharRange> many;
+    for (std::int32_t i = 0; i <= static_cast<std::int32_t>(kMaxStoredRanges); ++i) {
+        many.push_back({2 * i, 2 * i});
+    }
+    f.view->MarkRanges(many, 2);
+    ASSERT_EQ(f.view->CollectRanges(2).size(), kMaxStoredRanges + 1);
+    f.view.reset();
+    EXPECT_EQ(f.store.records.at(Key('D', 2)), stored);
+}
+
 TEST(TopicAnnotationsTest, EmptyViewKeepsStoredHighlights) {
     TopicFixture f;
     f.store.records[Key('D', 2)] = SerialiseRanges(std::vector<CharRange>{{0, 2}});

@@ -38,6 +38,7 @@ int RunBuild(std::span<const std::string> arguments, CommandContext& context);
 int RunDump(std::span<const std::string> arguments, CommandContext& context);
 int RunCheck(std::span<const std::string> arguments, CommandContext& context);
 int RunSynth(std::span<const std::string> arguments, CommandContext& context);
+int RunSearch(std::span<const std::string> arguments, CommandContext& context); // BookSearch.cpp
 int RunShow(std::span<const std::string> arguments, CommandContext& context);
 
 } // namespace qvr::book

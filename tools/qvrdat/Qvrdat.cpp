@@ -1,12 +1,9 @@
 #include "tools/qvrdat/Qvrdat.h"
 
-#include "personal/NoteStore.h"
 #include "personal/RecordKinds.h"
 #include "personal/UserDataCheck.h"
 #include "personal/UserDataFile.h"
-
-#include <map>
-#include <sstream>
+#include "tools/qvrdat/QvrdatExport.h"
 
 namespace qvr {
 namespace {
@@ -148,110 +145,10 @@ int Repair(RandomAccessFiles& files, const std::string& path, std::ostream& out,
     return 1;
 }
 
-std::string JsonText(std::string_view text) {
-    std::string json = "\"";
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            json += '\\';
-            json += c;
-        } else if (byte < 0x20) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
-            json += escaped;
-        } else if (byte >= 0x80) {
-            // Note texts are single-byte Latin-1; JSON wants UTF-8.
-            json += static_cast<char>(0xC0 | (byte >> 6));
-            json += static_cast<char>(0x80 | (byte & 0x3F));
-        } else {
-            json += c;
-        }
-    }
-    return json + "\"";
-}
-
-struct TopicData {
-    std::map<int, std::string> notes;
-    std::vector<HighlightRange> highlights;
-    bool highlightsUnreadable = false;
-};
-
-int Export(RandomAccessFiles& files, const std::string& path, const std::string& format,
-           bool withBook, std::ostream& out, std::ostream& err) {
-    if (withBook) {
-        err << "qvrdat: --book is not available yet: this build cannot read the book's titles\n";
-        return 2;
-    }
-    CUserDataFile store(files);
-    if (!store.Open(path, kUserDataSignature, kUserDataVersion, kUserDataKeyLength)) {
-        err << "qvrdat: cannot open " << path << " as a personal data file; run qvrdat check\n";
-        return 2;
-    }
-    CNoteStore notes(&store);
-    std::map<std::uint32_t, TopicData> topics;
-    UserDataKey key{};
-    for (bool more = store.First(key); more; more = store.Next(key)) {
-        const auto parsed = ParseUserDataKey(key);
-        if (!parsed) {
-            continue;
-        }
-        const auto topic = static_cast<std::int32_t>(parsed->record);
-        if (KindOf(key) == RecordKind::NoteText) {
-            topics[parsed->record].notes[parsed->sub] =
-                notes.ReadNote(topic, parsed->sub).value_or("(unreadable)");
-        } else if (KindOf(key) == RecordKind::HighlightTable) {
-            const HighlightTable table = notes.LoadHighlights(topic);
-            topics[parsed->record].highlights = table.ranges;
-            topics[parsed->record].highlightsUnreadable = table.origin == TableLoad::Unreadable;
-        }
-    }
-    if (format == "json") {
-        out << "{\"records\":[";
-        bool firstTopic = true;
-        for (const auto& [record, data] : topics) {
-            out << (firstTopic ? "" : ",") << "\n {\"record\":" << record << ",\"notes\":[";
-            bool first = true;
-            for (const auto& [number, text] : data.notes) {
-                out << (first ? "" : ",") << "{\"number\":" << number
-                    << ",\"text\":" << JsonText(text) << "}";
-                first = false;
-            }
-            out << "],\"highlights\":[";
-            first = true;
-            for (const auto& range : data.highlights) {
-                out << (first ? "" : ",") << "{\"first\":" << range.first
-                    << ",\"last\":" << range.last << "}";
-                first = false;
-            }
-            out << "]}";
-            firstTopic = false;
-        }
-        out << "\n]}\n";
-        return 0;
-    }
-    out << "# Notes and highlights\n";
-    for (const auto& [record, data] : topics) {
-        out << "\n## Record " << record << "\n";
-        for (const auto& [number, text] : data.notes) {
-            out << "\n### Note " << number << "\n\n" << text << "\n";
-        }
-        if (data.highlightsUnreadable) {
-            out << "\nHighlights: (unreadable)\n";
-        } else if (!data.highlights.empty()) {
-            out << "\nHighlighted character ranges:";
-            for (const auto& range : data.highlights) {
-                out << " " << range.first << "–" << range.last;
-            }
-            out << "\n";
-        }
-    }
-    return 0;
-}
-
 } // namespace
 
 int RunQvrdat(const std::vector<std::string>& args, RandomAccessFiles& files, std::ostream& out,
-              std::ostream& err) {
+              std::ostream& err, const BookAccess* book) {
     if (args.size() < 2) {
         err << kUsage;
         return 2;
@@ -268,21 +165,19 @@ int RunQvrdat(const std::vector<std::string>& args, RandomAccessFiles& files, st
         return Repair(files, path, out, err);
     }
     if (command == "export") {
-        std::string format;
-        bool withBook = false;
+        ExportRequest request{path, {}, std::nullopt};
         for (std::size_t i = 2; i < args.size(); ++i) {
             if (args[i] == "--format" && i + 1 < args.size()) {
-                format = args[++i];
+                request.format = args[++i];
             } else if (args[i] == "--book" && i + 1 < args.size()) {
-                withBook = true;
-                ++i;
+                request.bookFolder = args[++i];
             } else {
-                format.clear();
+                request.format.clear();
                 break;
             }
         }
-        if (format == "md" || format == "json") {
-            return Export(files, path, format, withBook, out, err);
+        if (request.format == "md" || request.format == "json") {
+            return ExportUserData(request, files, book, out, err);
         }
     }
     err << kUsage;

@@ -1,11 +1,16 @@
 #include "tools/qvrdat/Qvrdat.h"
 
+#include "platform/posix/PosixFileSystem.h"
 #include "platform/posix/PosixRandomAccessFile.h"
+#include "platform/posix/PosixSystemInfo.h"
 
 #include <iostream>
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     qvr::PosixRandomAccessFiles files;
-    return qvr::RunQvrdat(args, files, std::cout, std::cerr);
+    qvr::PosixFileSystem bookFiles;
+    qvr::PosixSystemInfo system;
+    const qvr::BookAccess book{bookFiles, system};
+    return qvr::RunQvrdat(args, files, std::cout, std::cerr, &book);
 }

@@ -1,0 +1,161 @@
+// The engine against the plain reference search on random small books: every hit flag must
+// agree, with and without whole word. Set QVR_SEARCH_SEED to replay a run; the seed in use is
+// printed.
+
+#include "search/ReferenceSearch.h"
+#include "search/SearchEngine.h"
+
+#include "tests/support/SearchTestBook.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <iostream>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace qvr {
+namespace {
+
+// Few distinct bytes, so that random queries occur often: letters of both cases, the markup's
+// backslash and R, blanks, a hyphen, bytes above 0x7F that have (and lack) a case, and zero.
+constexpr char kAlphabet[] = {'a', 'A',    'b',    'B',    'r',    'R',    '\\',   ' ', '-',
+                              '.', '\xC9', '\xE9', '\x80', '\xFF', '\x8A', '\x9A', 'z', '\0'};
+
+class Generator {
+public:
+    explicit Generator(std::uint32_t seed) : random_(seed) {}
+
+    std::size_t Below(std::size_t n) {
+        return std::uniform_int_distribution<std::size_t>(0, n - 1)(random_);
+    }
+
+    std::string Text(std::size_t length) {
+        std::string text(length, ' ');
+        for (auto& c : text) {
+            // Zero bytes are rare, so most records run past them into readable length.
+            do {
+                c = kAlphabet[Below(sizeof kAlphabet)];
+            } while (c == '\0' && Below(50) != 0);
+        }
+        return text;
+    }
+
+    std::string Query() {
+        static const char* const kTricky[] = {"a-a",   "aa", "--",  "\\ra", "ab", "\xC9", "\xE9",
+                                              "A\xC9", "ba", "r a", "-a-",  "..", "a a",  " a"};
+        if (Below(3) == 0) {
+            return kTricky[Below(std::size(kTricky))];
+        }
+        std::string query = Text(1 + Below(4));
+        return query.substr(0, query.find('\0'));
+    }
+
+    // A front-matter text of about 60,000–90,000 characters: a filler byte that no query holds,
+    // random bytes only near the edges of the parts, and the query now and then at the
+    // positions where parts meet, so that whether the record matches depends on those edges.
+    std::string FrontMatter(const std::string& query) {
+        std::string text(60000 + Below(30000), '#');
+        static const std::size_t kEdges[] = {0, 30000, 60000, 90000};
+        for (const auto edge : kEdges) {
+            const std::size_t from = edge < 8 ? 0 : edge - 8;
+            for (std::size_t i = from; i < edge + 8 && i < text.size(); ++i) {
+                if (Below(2) == 0) {
+                    text[i] = Text(1)[0];
+                }
+            }
+        }
+        text.back() = Text(1)[0];
+        static const std::size_t kPositions[] = {0, 1, 29999, 30000, 59999, 29998, 59997};
+        for (const auto position : kPositions) {
+            if (Below(3) == 0 && position + query.size() <= text.size()) {
+                text.replace(position, query.size(), query);
+            }
+        }
+        if (Below(3) == 0 && query.size() <= text.size()) {
+            text.replace(text.size() - query.size(), query.size(), query);
+        }
+        return text;
+    }
+
+    // A topic text of 0–300 characters with the query planted now and then: alone, after a
+    // letter, or twice with the copies overlapping, where only non-overlapping occurrences
+    // give the right answer.
+    std::string TopicText(const std::string& query) {
+        std::string text = Text(Below(300));
+        const std::size_t plants = Below(4);
+        for (std::size_t i = 0; i < plants; ++i) {
+            Plant(text, query);
+        }
+        return text;
+    }
+
+private:
+    void Plant(std::string& text, const std::string& query) {
+        std::string piece = query;
+        if (Below(2) == 0 && query.size() > 1) {
+            const std::size_t shift = 1 + Below(query.size() - 1);
+            piece = query.substr(0, shift) + query;
+        }
+        if (Below(2) == 0) {
+            piece.insert(piece.begin(), Below(2) == 0 ? 'b' : '\\');
+        }
+        if (text.size() >= piece.size()) {
+            text.replace(Below(text.size() - piece.size() + 1), piece.size(), piece);
+        }
+    }
+
+    std::mt19937 random_;
+};
+
+std::uint32_t Seed() {
+    if (const char* fixed = std::getenv("QVR_SEARCH_SEED")) {
+        return static_cast<std::uint32_t>(std::strtoul(fixed, nullptr, 10));
+    }
+    return std::random_device{}();
+}
+
+TEST(SearchEngineDifferentialTest, AgreesWithTheReferenceOnRandomBooks) {
+    const std::uint32_t seed = Seed();
+    std::cout << "QVR_SEARCH_SEED=" << seed << std::endl;
+    SCOPED_TRACE("QVR_SEARCH_SEED=" + std::to_string(seed));
+    Generator generate(seed);
+    for (int round = 0; round < 60; ++round) {
+        const std::string planted = generate.Query();
+        std::vector<std::string> texts;
+        const std::size_t records = 1 + generate.Below(40);
+        for (std::size_t r = 1; r <= records; ++r) {
+            const bool frontMatter = r == 1 || r == 4 || r == 7;
+            texts.push_back(frontMatter ? generate.FrontMatter(planted)
+                                        : generate.TopicText(planted));
+        }
+        const test::SearchTestBook book(texts);
+        ASSERT_TRUE(book.Opened());
+        for (int q = 0; q < 6; ++q) {
+            const std::string query = q == 0 ? planted : generate.Query();
+            SearchAreas areas;
+            areas.credits = generate.Below(2) != 0;
+            areas.advisors = generate.Below(2) != 0;
+            areas.foreword = generate.Below(2) != 0;
+            areas.topics = generate.Below(2) != 0;
+            areas.hello = generate.Below(2) != 0;
+            areas.extra = generate.Below(2) != 0;
+            for (const auto rule : {WordRule::Anywhere, WordRule::WholeWord}) {
+                const SearchRequest request{query, rule, areas};
+                test::RecordingSearchCallback callback;
+                const auto fast = RunSearch(book.Set(), request, callback);
+                const auto expected = ReferenceSearch(book.Set(), request);
+                ASSERT_EQ(fast.hits.RecordCount() + 1, static_cast<std::int32_t>(expected.size()));
+                for (std::size_t r = 0; r < expected.size(); ++r) {
+                    ASSERT_EQ(fast.hits.Flag(static_cast<std::int64_t>(r)), expected[r])
+                        << "round " << round << " record " << r << " query \"" << query
+                        << "\" whole word " << (rule == WordRule::WholeWord);
+                }
+            }
+        }
+    }
+}
+
+} // namespace
+} // namespace qvr
