@@ -34,7 +34,7 @@ ProgramRun::ProgramRun(const ProgramPaths& paths, MessageBoxes& boxes)
     : boxes_(boxes), settings_(files_, paths.settingsFile), app_(settings_, colours_, system_),
       content_(files_, system_, paths.programFolder, &settings_),
       personal_(storeFiles_, settings_, content_, system_),
-      texts_(app_, settings_, boxes_, system_, sessionAnnotations_) {
+      texts_(app_, settings_, boxes_, system_, personal_.Annotations()) {
     if (!paths.userDataDefault.empty()) {
         content_.SetDefaultUserDataFolder(paths.userDataDefault);
     }

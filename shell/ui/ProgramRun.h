@@ -72,7 +72,6 @@ private:
     CContentSet content_;
     PosixRandomAccessFiles storeFiles_;
     CPersonalData personal_;
-    SessionAnnotationStore sessionAnnotations_; // the seam until USER.DAT keeps annotations
     ProgramTextEnvironment texts_;
     std::unique_ptr<CMainFrame> frame_; // last: its windows use everything above
 };

@@ -12,28 +12,6 @@ constexpr Colour kUseFontColour = RGB(13, 13, 13);
 
 } // namespace
 
-StoredRecord SessionAnnotationStore::Read(std::string_view key) {
-    const auto found = records_.find(key);
-    if (found == records_.end()) {
-        return {};
-    }
-    return {RecordStatus::Loaded, found->second};
-}
-
-bool SessionAnnotationStore::Write(std::string_view key, std::span<const std::uint8_t> bytes) {
-    records_[std::string(key)] = std::vector<std::uint8_t>(bytes.begin(), bytes.end());
-    return true;
-}
-
-bool SessionAnnotationStore::Delete(std::string_view key) {
-    const auto found = records_.find(key);
-    if (found == records_.end()) {
-        return false;
-    }
-    records_.erase(found);
-    return true;
-}
-
 ProgramTextEnvironment::ProgramTextEnvironment(CQvrApp& app, ProfileFile& settings,
                                                MessageBoxes& boxes, const SystemInfo& system,
                                                AnnotationStore& annotations)

@@ -5,27 +5,10 @@
 #include "textengine/DisplayFont.h"
 #include "textengine/ui/TextEnvironment.h"
 
-#include <map>
-#include <string>
-#include <vector>
-
 namespace qvr {
 
 class CQvrApp;
 class SystemInfo;
-
-// SEAM: the reader's notes and highlights belong in USER.DAT through the personal data store's
-// annotation adapter, which is not in this tree yet. Until it is, the views keep them here, for
-// the session only: nothing made now survives the program's exit.
-class SessionAnnotationStore final : public AnnotationStore {
-public:
-    StoredRecord Read(std::string_view key) override;
-    bool Write(std::string_view key, std::span<const std::uint8_t> bytes) override;
-    bool Delete(std::string_view key) override;
-
-private:
-    std::map<std::string, std::vector<std::uint8_t>, std::less<>> records_;
-};
 
 class ProgramTextEnvironment final : public TextEnvironment {
 public:
