@@ -60,6 +60,9 @@ bool ProgramRun::Start() {
         return false;
     }
     frame_->ShowPlaced(app_.ReadMainWindowPlacement(kStartShowCommand));
+    if (!LoadControlLibrary()) {
+        return false;
+    }
     OpenPersonalData();
     OpenFirstTopics();
     return true;
@@ -84,6 +87,15 @@ void ProgramRun::OpenFirstTopics() {
     frame_->MdiArea()->tileSubWindows();
 }
 
+bool ProgramRun::LoadControlLibrary() {
+    const qt::ControlLibraryLoad load = library_.Load(content_.ProgramDataPath(""), controls_);
+    if (!load.loaded) {
+        boxes_.Show(load.message, kProgramTitle, MessageIcon::Error, MessageButtons::Ok, true);
+        return false;
+    }
+    return true;
+}
+
 void ProgramRun::OpenPersonalData() {
     // The program runs on whatever happens here; the user hears once when the notes file is
     // there but cannot be used.
@@ -103,6 +115,7 @@ void ProgramRun::Exit() {
         frame_->SavePlacement();
     }
     frame_.reset();
+    library_.Unload();
 }
 
 ProgramPaths FindProgramPaths(const std::string& executableFolder,

@@ -3,10 +3,12 @@
 
 #include "content/ContentSet.h"
 #include "personal/PersonalData.h"
+#include "platform/ControlRegistry.h"
 #include "platform/Profile.h"
 #include "platform/posix/PosixFileSystem.h"
 #include "platform/posix/PosixRandomAccessFile.h"
 #include "platform/posix/PosixSystemInfo.h"
+#include "platform/qt/ControlLibraryLoader.h"
 #include "platform/qt/QtSystemColours.h"
 #include "shell/QvrApp.h"
 #include "shell/ui/MainFrame.h"
@@ -49,6 +51,7 @@ public:
     CContentSet& Content() { return content_; }
     CPersonalData& Personal() { return personal_; }
     CMainFrame* Frame() { return frame_.get(); }
+    ControlRegistry& Controls() { return controls_; }
     TextEnvironment& Texts() { return texts_; }
 
     // The records the program opens at start until the topic list windows arrive: the
@@ -57,6 +60,7 @@ public:
     static constexpr std::int32_t kFirstTopicRecord = 10;
 
 private:
+    bool LoadControlLibrary();
     void OpenPersonalData();
     void OpenFirstTopics();
 
@@ -73,6 +77,8 @@ private:
     PosixRandomAccessFiles storeFiles_;
     CPersonalData personal_;
     ProgramTextEnvironment texts_;
+    ControlRegistry controls_;          // the classes the control library registered
+    qt::ControlLibraryLoader library_;  // unloaded only after the frame and its windows
     std::unique_ptr<CMainFrame> frame_; // last: its windows use everything above
 };
 

@@ -2,6 +2,7 @@
 // engine; a picture of the frame is left as first-topics.png in the build folder.
 
 #include "shell/ui/ProgramRun.h"
+#include "tests/gui/ProgramFolder.h"
 #include "tests/support/BookFileBuilder.h"
 #include "tests/support/RecordingMessageBoxes.h"
 #include "tests/support/TempFolder.h"
@@ -33,6 +34,7 @@ protected:
             book.topicTexts.AddText(text);
         }
         book.WriteTo(folder);
+        test::InstallControlLibrary(folder);
     }
     ProgramPaths Paths() const {
         return {folder.Path(), folder.File("QUILLORY.INI"), folder.Path()};
