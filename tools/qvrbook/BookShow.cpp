@@ -3,6 +3,7 @@
 #include "content/RecordFile.h"
 #include "platform/posix/PosixSystemInfo.h"
 #include "textengine/DisplayFont.h"
+#include "textengine/LayoutOnlyHost.h"
 #include "textengine/TopicTextView.h"
 #include "tools/qvrbook/Commands.h"
 
@@ -34,50 +35,10 @@ DisplaySurfaceMaker& Maker() {
     return maker;
 }
 
-// A book has no reader's notes: show lays texts out without any.
-class NoAnnotations final : public AnnotationStore {
+class ShowHost final : public LayoutOnlyHost {
 public:
-    StoredRecord Read(std::string_view) override { return {}; }
-    bool Write(std::string_view, std::span<const std::uint8_t>) override { return false; }
-    bool Delete(std::string_view) override { return false; }
-};
+    explicit ShowHost(Surface& surface) : LayoutOnlyHost(surface) {}
 
-// Just enough of a window for a layout pass: a surface, fonts, and nothing on screen.
-class ShowHost final : public TextViewHost {
-public:
-    explicit ShowHost(Surface& surface) : surface_(surface) {}
-
-    Surface* MeasuringSurface() override { return &surface_; }
-    Size ClientSize() const override { return {0, 0}; }
-    void Invalidate(const Rect*) override {}
-    void ScrollPixels(int) override {}
-    void CreateCaret(int, int) override {}
-    void DestroyCaret() override {}
-    void ShowCaret() override {}
-    void HideCaret() override {}
-    void SetCaretPosition(Point) override {}
-    void CaptureMouse() override {}
-    void ReleaseMouse() override {}
-    bool HasFocus() const override { return false; }
-    bool IsActive() const override { return false; }
-    void ActivateAndFocus() override {}
-    void BeginWaitCursor() override {}
-    void EndWaitCursor() override {}
-    LResult SendToOwner(MessageId, WParam, LParam) override { return 0; }
-    void UpdateScrollBar() override {}
-    void CaretLineChanged(int) override {}
-    void RedrawOwner() override {}
-    void SendToMainWindow(MessageId, WParam, LParam) override {}
-    void SetClipboardText(std::string_view) override {}
-    MessageBoxes& Messages() override { return boxes_; }
-    int RunNoteEditor(std::string&) override { return kNoteCancel; }
-    void NoteAddedToTopic(std::int32_t) override {}
-    void NoteRemovedFromTopic(std::int32_t) override {}
-    bool LastSearchWholeWord() const override { return false; }
-    Colour SettingColour(TextColourSetting) const override { return 0; }
-    Colour SystemWindowColour() const override { return RGB(255, 255, 255); }
-    Colour SystemWindowTextColour() const override { return 0; }
-    std::uint64_t FreeMemory() const override { return ~std::uint64_t{0}; }
     const Font* DisplayFont(int variant, Surface& surface) override {
         if (variant < 0 || variant >= kFontVariants) {
             variant = 0;
@@ -93,21 +54,8 @@ public:
         }
         return slot.get();
     }
-    const Font* MainWindowFont(Surface&) override { return nullptr; }
-    std::uint32_t FontGeneration() const override { return 1; }
 
 private:
-    class SilentBoxes final : public MessageBoxes {
-    public:
-        MessageResult Show(std::string_view, std::string_view, MessageIcon, MessageButtons,
-                           bool) override {
-            return MessageResult::Ok;
-        }
-        void Beep() override {}
-    };
-
-    Surface& surface_;
-    SilentBoxes boxes_;
     std::array<std::unique_ptr<Font>, kFontVariants> fonts_;
 };
 
@@ -172,7 +120,7 @@ std::string EscapeDisplay(std::string_view text) {
 
 void PrintLayout(std::string_view rawText, int width, Surface& surface, std::ostream& out) {
     ShowHost host(surface);
-    NoAnnotations store;
+    NoAnnotationStore store;
     CTopicTextView view(host, store);
     view.SetLayoutWidth(width);
     view.LoadText(rawText, {}, {});
