@@ -3,6 +3,8 @@
 
 #include "content/ChapterTree.h"
 #include "fuzz/FuzzInput.h"
+#include "navigation/RecordSources.h"
+#include "navigation/TopicListModel.h"
 #include "tests/support/FakeSystemInfo.h"
 #include "tests/support/MemoryFileSystem.h"
 
@@ -40,6 +42,36 @@ void ReadEntry(const CChapterTree& tree, std::int32_t entry, std::size_t room) {
     }
 }
 
+// The topic list's rows over the same sets: texts, icons, parents and the letter search.
+void ReadModel(const qvr::CRecordFileSet* entries, const qvr::CRecordFileSet* filter,
+               const qvr::CRecordFile* titles, FuzzInput& in) {
+    const qvr::RecordFileTitles titleSource(titles);
+    qvr::CTopicListModel model(&titleSource);
+    if (!model.AttachSource(entries)) {
+        Require(model.RowCount() == 0, "a refused source leaves no rows");
+    }
+    if (filter) {
+        (void)model.AttachFilter(filter);
+    }
+    const std::int32_t rows = std::min(model.RowCount(), 2048);
+    std::string text;
+    for (std::int32_t row = -1; row <= rows; ++row) {
+        model.TextOfRow(row, text);
+        const int icon = model.IconOfRow(row);
+        Require(icon >= -1 && icon < qvr::kIconTableSize, "an icon is in the table");
+        const std::int32_t parent = model.ParentRow(row);
+        Require(parent < model.RowCount(), "a parent is a row");
+        (void)model.RowKey(row);
+    }
+    (void)model.TopLevelCount();
+    (void)model.WidthInPixels(in.Interesting(2000));
+    for (int search = 0; search < 4; ++search) {
+        std::string prefix = in.Text();
+        const std::int32_t found = model.FindRow(prefix);
+        Require(found >= -1 && found < std::max(model.RowCount(), 1), "a found row exists");
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -66,6 +98,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const bool attached = tree.SetFilter(filter.get(), mask);
         Require(attached == tree.HasFilter(), "a refused filter leaves none");
     }
+    ReadModel(entries.get(), (mode & 4) ? filter.get() : nullptr, &titles, in);
+
     // Every entry, then random numbers around and outside the tree.
     const std::int32_t count = std::min(tree.EntryCount(), 2048);
     for (std::int32_t entry = 0; entry <= count + 1; ++entry) {

@@ -4,7 +4,7 @@ set(QVR_FUZZ_DIR ${CMAKE_CURRENT_LIST_DIR})
 set(QVR_FUZZ_TARGETS
   "record_file|RecordFileFuzz.cpp|qvr_content"
   "record_file_set|RecordFileSetFuzz.cpp|qvr_content"
-  "chapter_tree|ChapterTreeFuzz.cpp|qvr_content"
+  "chapter_tree|ChapterTreeFuzz.cpp|qvr_navigation"
   "text_view|TextViewFuzz.cpp|qvr_textengine"
   "annotations|AnnotationsFuzz.cpp|qvr_textengine"
   "outline|OutlineFuzz.cpp|qvr_bookc"
