@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <optional>
@@ -178,6 +179,24 @@ std::optional<std::size_t> FileDuplicates(const FaultyFiles& files) {
     return check.duplicates;
 }
 
+// Whether the file still has a live record of key holding value.
+bool HoldsLive(const std::vector<std::uint8_t>& bytes, std::string_view key,
+               std::string_view value) {
+    FaultyFiles copy;
+    copy.Put(kPath, bytes);
+    auto file = copy.OpenExisting(kPath, FileAccess::ReadOnly);
+    const std::size_t headerSize = RecordHeaderSize(8);
+    for (const auto& record : CheckUserDataFile(*file).records) {
+        const auto data = bytes.begin() + static_cast<long>(record.offset + headerSize);
+        if (record.header.used == value.size() &&
+            std::equal(key.begin(), key.end(), record.header.key.begin()) &&
+            std::equal(value.begin(), value.end(), data)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool OpenOrRepair(FaultyFiles& files, CUserDataFile& store) {
     if (!files.Exists(kPath)) {
         return store.Create(kPath, kSignature, 2, 8, 16);
@@ -333,6 +352,10 @@ bool RunOnce(const Scenario& scenario, const Fault& fault, bool forever, int nth
     if (!ok) {
         EXPECT_FALSE(store.IsOpen() && (scenario.create || !scenario.change))
             << "a failed create or open left the store open";
+    }
+    if (!ok && scenario.change && scenario.change->key == kC) {
+        EXPECT_TRUE(HoldsLive(files.Bytes(kPath), kC, "charlie"))
+            << "a failed re-append freed the old record";
     }
 
     // What this session sees must already be a state the disk may hold.
