@@ -1,5 +1,6 @@
 #include "textengine/DisplayText.h"
 
+#include "textengine/LayoutOnlyHost.h"
 #include "textengine/TopicTextView.h"
 
 #include <algorithm>
@@ -44,75 +45,15 @@ private:
     const Font* font_ = nullptr;
 };
 
-class NoMessages final : public MessageBoxes {
-public:
-    MessageResult Show(std::string_view, std::string_view, MessageIcon, MessageButtons,
-                       bool) override {
-        return MessageResult::Cancel;
-    }
-    void Beep() override {}
-};
-
-// A window that is never shown. The memory floor guards windows of the running program; this
-// layout is one text, made once.
-class OffscreenHost final : public TextViewHost {
-public:
-    Surface* MeasuringSurface() override { return &surface_; }
-    Size ClientSize() const override { return {0, 0}; }
-    void Invalidate(const Rect*) override {}
-    void ScrollPixels(int) override {}
-    void CreateCaret(int, int) override {}
-    void DestroyCaret() override {}
-    void ShowCaret() override {}
-    void HideCaret() override {}
-    void SetCaretPosition(Point) override {}
-    void CaptureMouse() override {}
-    void ReleaseMouse() override {}
-    bool HasFocus() const override { return false; }
-    bool IsActive() const override { return false; }
-    void ActivateAndFocus() override {}
-    void BeginWaitCursor() override {}
-    void EndWaitCursor() override {}
-    LResult SendToOwner(MessageId, WParam, LParam) override { return 0; }
-    void UpdateScrollBar() override {}
-    void CaretLineChanged(int) override {}
-    void RedrawOwner() override {}
-    void SendToMainWindow(MessageId, WParam, LParam) override {}
-    void SetClipboardText(std::string_view) override {}
-    MessageBoxes& Messages() override { return messages_; }
-    int RunNoteEditor(std::string&) override { return kNoteCancel; }
-    void NoteAddedToTopic(std::int32_t) override {}
-    void NoteRemovedFromTopic(std::int32_t) override {}
-    bool LastSearchWholeWord() const override { return false; }
-    Colour SettingColour(TextColourSetting) const override { return 0; }
-    Colour SystemWindowColour() const override { return 0xFFFFFF; }
-    Colour SystemWindowTextColour() const override { return 0; }
-    std::uint64_t FreeMemory() const override { return std::numeric_limits<std::uint64_t>::max(); }
-    const Font* DisplayFont(int, Surface&) override { return nullptr; }
-    const Font* MainWindowFont(Surface&) override { return nullptr; }
-    std::uint32_t FontGeneration() const override { return 1; }
-
-private:
-    CellSurface surface_;
-    NoMessages messages_;
-};
-
-// The view is given no topic, so it never asks for a record; were it to, it would find none it
-// could write over.
-class NoRecords final : public AnnotationStore {
-public:
-    StoredRecord Read(std::string_view) override { return {RecordStatus::Unreadable, {}}; }
-    bool Write(std::string_view, std::span<const std::uint8_t>) override { return false; }
-    bool Delete(std::string_view) override { return false; }
-};
-
 constexpr int kWideLayout = 1 << 20;
 
 } // namespace
 
 CDisplayText::CDisplayText(std::string_view rawText) {
-    OffscreenHost host;
-    NoRecords records;
+    // The view is given no topic, so it never asks for a record.
+    CellSurface surface;
+    LayoutOnlyHost host(surface);
+    NoAnnotationStore records;
     CTopicTextView view(host, records);
     view.SetLayoutWidth(kWideLayout);
     view.LoadText(rawText, {}, {});

@@ -5,6 +5,7 @@
 
 #include <QCloseEvent>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 
 namespace qvr {
 
@@ -46,6 +47,15 @@ void CMainFrame::ShowPlaced(const MainWindowPlacement& placement) {
         resize(std::max(placement.rect.Width() - decorations.width(), 1),
                std::max(placement.rect.Height() - decorations.height(), 1));
     }
+}
+
+QMdiSubWindow* CMainFrame::AddTextWindow(QWidget* content, const QString& title) {
+    QMdiSubWindow* child = mdiArea_->addSubWindow(content);
+    child->setAttribute(Qt::WA_DeleteOnClose);
+    child->setWindowTitle(title);
+    child->resize(360, 420);
+    child->show();
+    return child;
 }
 
 void CMainFrame::SavePlacement() {

@@ -4,6 +4,8 @@
 #include <QMainWindow>
 
 class QMdiArea;
+class QMdiSubWindow;
+class QString;
 
 namespace qvr {
 
@@ -20,6 +22,9 @@ public:
 
     // Shows the frame where the settings put it.
     void ShowPlaced(const MainWindowPlacement& placement);
+
+    // Puts content (which the child window then owns) into a new MDI child titled title.
+    QMdiSubWindow* AddTextWindow(QWidget* content, const QString& title);
 
     // Writes the frame's edges and state to the settings file.
     void SavePlacement();

@@ -2,11 +2,14 @@
 
 #include "platform/MessageBoxes.h"
 #include "platform/ObjectFactory.h"
+#include "platform/qt/QtConversions.h"
 #include "platform/qt/QtMessageBoxes.h"
 #include "shell/SettingsLocation.h"
+#include "textengine/ui/TextPane.h"
 
 #include <QApplication>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <cstdlib>
 #include <filesystem>
 #include <unistd.h>
@@ -30,7 +33,8 @@ std::string_view Variable(const char* name) {
 ProgramRun::ProgramRun(const ProgramPaths& paths, MessageBoxes& boxes)
     : boxes_(boxes), settings_(files_, paths.settingsFile), app_(settings_, colours_, system_),
       content_(files_, system_, paths.programFolder, &settings_),
-      personal_(storeFiles_, settings_, content_, system_) {
+      personal_(storeFiles_, settings_, content_, system_),
+      texts_(app_, settings_, boxes_, system_, personal_.Annotations()) {
     if (!paths.userDataDefault.empty()) {
         content_.SetDefaultUserDataFolder(paths.userDataDefault);
     }
@@ -56,7 +60,39 @@ bool ProgramRun::Start() {
         return false;
     }
     frame_->ShowPlaced(app_.ReadMainWindowPlacement(kStartShowCommand));
+    if (!LoadControlLibrary()) {
+        return false;
+    }
     OpenPersonalData();
+    OpenFirstTopics();
+    return true;
+}
+
+void ProgramRun::OpenFirstTopics() {
+    for (const std::int32_t record : {kForewordRecord, kFirstTopicRecord}) {
+        const std::optional<std::string_view> text =
+            content_.TopicText(static_cast<std::uint32_t>(record));
+        if (!text) {
+            continue; // a book without the record opens one window fewer
+        }
+        auto pane = MakeProgramObject<CFullTopicPane>(system_, texts_);
+        if (!pane) {
+            return;
+        }
+        CFullTopicPane* shown = pane.release(); // the child window owns it from here
+        frame_->AddTextWindow(shown,
+                              qt::ToQString(content_.Title(static_cast<std::uint32_t>(record))));
+        shown->LoadTopic(record, *text);
+    }
+    frame_->MdiArea()->tileSubWindows();
+}
+
+bool ProgramRun::LoadControlLibrary() {
+    const qt::ControlLibraryLoad load = library_.Load(content_.ProgramDataPath(""), controls_);
+    if (!load.loaded) {
+        boxes_.Show(load.message, kProgramTitle, MessageIcon::Error, MessageButtons::Ok, true);
+        return false;
+    }
     return true;
 }
 
@@ -79,6 +115,7 @@ void ProgramRun::Exit() {
         frame_->SavePlacement();
     }
     frame_.reset();
+    library_.Unload();
 }
 
 ProgramPaths FindProgramPaths(const std::string& executableFolder,

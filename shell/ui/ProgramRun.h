@@ -3,13 +3,16 @@
 
 #include "content/ContentSet.h"
 #include "personal/PersonalData.h"
+#include "platform/ControlRegistry.h"
 #include "platform/Profile.h"
 #include "platform/posix/PosixFileSystem.h"
 #include "platform/posix/PosixRandomAccessFile.h"
 #include "platform/posix/PosixSystemInfo.h"
+#include "platform/qt/ControlLibraryLoader.h"
 #include "platform/qt/QtSystemColours.h"
 #include "shell/QvrApp.h"
 #include "shell/ui/MainFrame.h"
+#include "shell/ui/ProgramTextEnvironment.h"
 
 #include <memory>
 #include <string>
@@ -48,9 +51,18 @@ public:
     CContentSet& Content() { return content_; }
     CPersonalData& Personal() { return personal_; }
     CMainFrame* Frame() { return frame_.get(); }
+    ControlRegistry& Controls() { return controls_; }
+    TextEnvironment& Texts() { return texts_; }
+
+    // The records the program opens at start until the topic list windows arrive: the
+    // Foreword and the book's first topic.
+    static constexpr std::int32_t kForewordRecord = 7;
+    static constexpr std::int32_t kFirstTopicRecord = 10;
 
 private:
+    bool LoadControlLibrary();
     void OpenPersonalData();
+    void OpenFirstTopics();
 
     // The show command a program gets when started normally.
     static constexpr int kStartShowCommand = 1;
@@ -64,7 +76,10 @@ private:
     CContentSet content_;
     PosixRandomAccessFiles storeFiles_;
     CPersonalData personal_;
-    std::unique_ptr<CMainFrame> frame_;
+    ProgramTextEnvironment texts_;
+    ControlRegistry controls_;          // the classes the control library registered
+    qt::ControlLibraryLoader library_;  // unloaded only after the frame and its windows
+    std::unique_ptr<CMainFrame> frame_; // last: its windows use everything above
 };
 
 // Runs the program on an existing QApplication: start, message loop, exit. The result is the

@@ -1,6 +1,7 @@
 #include "shell/ui/ProgramRun.h"
 
 #include "platform/posix/PosixFileSystem.h"
+#include "tests/gui/ProgramFolder.h"
 #include "tests/support/BookFileBuilder.h"
 #include "tests/support/RecordingMessageBoxes.h"
 #include "tests/support/TempFolder.h"
@@ -25,6 +26,7 @@ protected:
             book.topicTexts.AddText("text");
         }
         book.WriteTo(folder);
+        test::InstallControlLibrary(folder);
     }
 
     std::string Setting(std::string_view section, std::string_view key) {
@@ -86,6 +88,22 @@ TEST_F(ProgramRunTest, SavedNormalPlacementMovesTheFrameAndComesBackTheSame) {
     EXPECT_EQ(Setting("MAINWIN", "bottom"), "460");
     EXPECT_EQ(Setting("MAINWIN", "right"), "640");
     EXPECT_EQ(Setting("MAINWIN", "show"), "5");
+}
+
+TEST_F(ProgramRunTest, MissingControlLibraryEndsTheStartAfterTheFrameAppeared) {
+    WriteTinyBook();
+    std::filesystem::remove(folder.File("libqxdrvlst.so"));
+    ProgramRun run(Paths(), boxes);
+    EXPECT_FALSE(run.Start());
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text,
+              "Unable to start program.  Couldn't find '" + folder.File("libqxdrvlst.so") + "'");
+    EXPECT_EQ(boxes.shown[0].caption, "Quillory");
+    EXPECT_EQ(boxes.shown[0].icon, MessageIcon::Error);
+    ASSERT_NE(run.Frame(), nullptr); // the main window had appeared
+    run.Exit();
+    EXPECT_EQ(Setting("DESKTOP", "count"), "0");
+    EXPECT_EQ(Setting("MAINWIN", "show"), "3");
 }
 
 TEST_F(ProgramRunTest, ADamagedNotesFileIsReportedOnceAndLeftAsItWas) {

@@ -18,6 +18,8 @@ constexpr Command kCommands[] = {
     {"synth", "OUT [--topics N] [--seed S]", "write a large synthetic book into OUT", RunSynth},
     {"search", "DIR QUERY [--whole-word] [--areas LIST]",
      "print the records of the book in DIR that match QUERY, then their count", RunSearch},
+    {"show", "DIR RECORD --width W [--cell]",
+     "lay out a topic text record of the book in DIR and print its line records", RunShow},
 };
 
 void PrintUsage(std::ostream& out) {

@@ -39,5 +39,6 @@ int RunDump(std::span<const std::string> arguments, CommandContext& context);
 int RunCheck(std::span<const std::string> arguments, CommandContext& context);
 int RunSynth(std::span<const std::string> arguments, CommandContext& context);
 int RunSearch(std::span<const std::string> arguments, CommandContext& context); // BookSearch.cpp
+int RunShow(std::span<const std::string> arguments, CommandContext& context);
 
 } // namespace qvr::book

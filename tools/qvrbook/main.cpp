@@ -2,6 +2,7 @@
 
 #include "platform/posix/PosixFileSystem.h"
 #include "platform/posix/PosixFolders.h"
+#include "tools/qvrbook/BookShow.h"
 #include "tools/qvrbook/Commands.h"
 
 #include <iostream>
@@ -10,6 +11,9 @@
 
 int main(int argc, char** argv) {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
+#ifdef QVR_QVRBOOK_QT
+    qvr::book::UseQtDisplaySurface();
+#endif
     qvr::PosixFileSystem files;
     qvr::PosixFolders folders;
     qvr::book::CommandContext context{files, folders, std::cout, std::cerr};

@@ -1,0 +1,34 @@
+#pragma once
+// The tree list of a topic list window: it tells its parent when the current row changes, asks the
+// main frame to open the topic of an activated row, and hands Tab to the parent's find box.
+
+#include "navigation/TreeListWnd.h"
+
+namespace qvr {
+
+namespace navmsg {
+inline constexpr MessageId WM_QVR_ROWCHANGED = 0x82BD;
+inline constexpr MessageId WM_QVR_FOCUSFIND = 0x82BE;
+inline constexpr int kCommandTopicInformation = 148;
+} // namespace navmsg
+
+inline constexpr Colour kTopicListBackground = RGB(192, 192, 192);
+
+class CTopicListWnd final : public CTreeListWnd {
+public:
+    CTopicListWnd(ListWindowHost& host, TreeListColours colours)
+        : CTreeListWnd(host, WithTopicBackground(colours)) {}
+
+protected:
+    void SelectionChanged(std::int32_t index) override;
+    void RowActivated(std::int32_t index) override;
+    LResult KeyPressed(WParam key) override;
+
+private:
+    static TreeListColours WithTopicBackground(TreeListColours colours) {
+        colours.rowBackground = kTopicListBackground;
+        return colours;
+    }
+};
+
+} // namespace qvr

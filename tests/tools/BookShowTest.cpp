@@ -1,0 +1,86 @@
+#include "tools/qvrbook/BookShow.h"
+
+#include "platform/posix/PosixFileSystem.h"
+#include "platform/posix/PosixFolders.h"
+#include "tests/support/BookFileBuilder.h"
+#include "tests/support/TempFolder.h"
+#include "tools/qvrbook/Commands.h"
+
+#include <gtest/gtest.h>
+#include <sstream>
+
+namespace qvr::book {
+namespace {
+
+struct Outcome {
+    int status = 0;
+    std::string out;
+    std::string err;
+};
+
+class BookShowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        test::ContentSetFiles book;
+        book.titles.AddText("Record one");
+        book.shortTexts.AddText("short");
+        book.topicTexts.AddText("Ab\\F8Cd\\R\\M2one two\\I1three four five\\N3\\T2w\\\\e\xE9");
+        book.WriteTo(folder);
+    }
+    Outcome Run(std::vector<std::string> arguments) {
+        PosixFileSystem files;
+        PosixFolders folders;
+        std::ostringstream out;
+        std::ostringstream err;
+        CommandContext context{files, folders, out, err};
+        arguments.insert(arguments.begin(), "show");
+        const int status = RunQvrbook(arguments, context);
+        return {status, out.str(), err.str()};
+    }
+    test::TempFolder folder;
+};
+
+TEST_F(BookShowTest, CellLayoutPrintsOneRowPerLineRecord) {
+    const Outcome shown = Run({folder.Path(), "1", "--width", "100", "--cell"});
+    ASSERT_EQ(shown.status, 0) << shown.err;
+    // line, indent, raw start, character index, break count, height, display text. The large
+    // variant makes every line 20 high; \M2 indents only the lines started after it (shown as
+    // two blank cells); twenty columns are filled whatever the width; the icon (\x84), the note
+    // marker (\x83) and the tab cell (\x81) are one byte each.
+    EXPECT_EQ(shown.out, "0\t0\t0\t0\t0\t20\tAbCd\n"
+                         "1\t0\t9\t4\t1\t20\tone two\\x84three four \n"
+                         "2\t2\t33\t23\t5\t20\t  five\\x83\\x81w\\x5Ce\\xE9\n");
+}
+
+TEST_F(BookShowTest, BadArgumentsAndMissingRecordsAreRefusedCalmly) {
+    struct Case {
+        std::vector<std::string> arguments;
+        int status;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{folder.Path(), "1", "--cell"}, 2, "usage: qvrbook show"},
+        {{folder.Path(), "1", "--cell", "--cell"}, 2, "the width must be"},
+        {{folder.Path(), "1", "--width", "5", "--cell"}, 2, "the width must be"},
+        {{folder.Path(), "x", "--width", "100"}, 2, "usage: qvrbook show"},
+        {{folder.Path(), "1", "--width", "100", "--wide"}, 2, "usage: qvrbook show"},
+        {{folder.Path(), "9", "--width", "100", "--cell"}, 1, "no record 9"},
+        {{folder.Path(), "0", "--width", "100", "--cell"}, 1, "no record 0"},
+        {{folder.File("nothing"), "1", "--width", "100", "--cell"}, 1, "cannot read"},
+    };
+    for (const Case& c : cases) {
+        const Outcome shown = Run(c.arguments);
+        EXPECT_EQ(shown.status, c.status) << c.arguments[1];
+        EXPECT_NE(shown.err.find(c.message), std::string::npos) << shown.err;
+        EXPECT_TRUE(shown.out.empty());
+    }
+}
+
+TEST(BookShow, DisplayTextEscapesEverythingOutsidePrintableAscii) {
+    EXPECT_EQ(EscapeDisplay(std::string_view("a\\b\x1F\x7F ~\x80\xFF", 9)),
+              "a\\x5Cb\\x1F\\x7F ~\\x80\\xFF");
+    EXPECT_EQ(EscapeDisplay(std::string_view("\0x", 2)), "\\x00x");
+}
+
+} // namespace
+} // namespace qvr::book

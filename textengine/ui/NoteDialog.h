@@ -1,0 +1,53 @@
+#pragma once
+// CNoteDlg: the modal dialog in which a note is written, edited or deleted. The rules (when OK
+// may be pressed, the length limit, the Delete question) are CNoteEditor's; this is its window.
+
+#include "textengine/NoteEditor.h"
+
+#include <QDialog>
+#include <string>
+
+class QPlainTextEdit;
+class QPushButton;
+
+namespace qvr {
+
+class MessageBoxes;
+
+class CNoteDlg final : public QDialog {
+    Q_OBJECT
+public:
+    static constexpr int kEditId = 114;
+
+    // messages outlives the dialog; text is the note to edit (empty for a new note).
+    CNoteDlg(MessageBoxes& messages, const std::string& text, QWidget* parent = nullptr);
+
+    // The edited note after exec() returned 1, its line breaks as carriage return, line feed.
+    const std::string& NoteText() const { return editor_.Text(); }
+
+    QPlainTextEdit* Edit() const { return edit_; }
+    QPushButton* OkButton() const { return ok_; }
+    QPushButton* DeleteButton() const { return delete_; }
+
+    // The edit field's text as the note stores it.
+    std::string CurrentText() const;
+
+    void reject() override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void TextChanged();
+    void PressOk();
+    void PressDelete();
+
+    CNoteEditor editor_;
+    QPlainTextEdit* edit_ = nullptr;
+    QPushButton* ok_ = nullptr;
+    QPushButton* cancel_ = nullptr;
+    QPushButton* delete_ = nullptr;
+    bool limiting_ = false;
+};
+
+} // namespace qvr

@@ -1,0 +1,196 @@
+#include "tools/qvrbook/BookShow.h"
+
+#include "content/RecordFile.h"
+#include "platform/posix/PosixSystemInfo.h"
+#include "textengine/DisplayFont.h"
+#include "textengine/LayoutOnlyHost.h"
+#include "textengine/TopicTextView.h"
+#include "tools/qvrbook/Commands.h"
+
+#include <array>
+#include <charconv>
+#include <cstdio>
+#include <map>
+
+namespace qvr::book {
+namespace {
+
+class CellFont final : public Font {
+public:
+    explicit CellFont(int variant) : variant_(variant) {}
+    const LogicalFont& Description() const override { return description_; }
+    int Variant() const { return variant_; }
+
+private:
+    int variant_;
+    LogicalFont description_;
+};
+
+int CellHeight(int variant) {
+    return variant < 8 ? 16 : variant < 16 ? 20 : 10;
+}
+
+DisplaySurfaceMaker& Maker() {
+    static DisplaySurfaceMaker maker;
+    return maker;
+}
+
+class ShowHost final : public LayoutOnlyHost {
+public:
+    explicit ShowHost(Surface& surface) : LayoutOnlyHost(surface) {}
+
+    const Font* DisplayFont(int variant, Surface& surface) override {
+        if (variant < 0 || variant >= kFontVariants) {
+            variant = 0;
+        }
+        if (auto* cells = dynamic_cast<CellSurface*>(&surface)) {
+            return cells->VariantFont(variant);
+        }
+        auto& slot = fonts_[static_cast<std::size_t>(variant)];
+        if (!slot) {
+            const int ppi = surface.DeviceCaps(DeviceCap::PixelsPerInchY);
+            slot = surface.MakeFont(CDisplayFont::VariantRecord(CDisplayFont::DefaultDescription(),
+                                                                variant, ppi > 0 ? ppi : 96));
+        }
+        return slot.get();
+    }
+
+private:
+    std::array<std::unique_ptr<Font>, kFontVariants> fonts_;
+};
+
+bool ReadNumber(std::string_view text, int& value) {
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return error == std::errc{} && end == text.data() + text.size();
+}
+
+} // namespace
+
+const Font* CellSurface::VariantFont(int variant) {
+    if (variant < 0 || variant >= kFontVariants) {
+        variant = 0;
+    }
+    auto& slot = fonts_[variant];
+    if (!slot) {
+        slot = std::make_unique<CellFont>(variant);
+    }
+    return slot.get();
+}
+
+std::unique_ptr<Font> CellSurface::MakeFont(const LogicalFont&) {
+    return std::make_unique<CellFont>(0);
+}
+
+const Font* CellSurface::SelectFont(const Font* font) {
+    return std::exchange(selected_, font);
+}
+
+Size CellSurface::MeasureChar(std::uint8_t character) {
+    const auto* cell = dynamic_cast<const CellFont*>(selected_);
+    return {character == 0 ? 0 : 8, CellHeight(cell ? cell->Variant() : 0)};
+}
+
+Size CellSurface::MeasureRun(std::string_view text) {
+    return {static_cast<int>(text.size()) * 8, MeasureChar('x').height};
+}
+
+int CellSurface::DeviceCaps(DeviceCap which) const {
+    return which == DeviceCap::PixelsPerInchX || which == DeviceCap::PixelsPerInchY ? 96 : 0;
+}
+
+void SetDisplaySurfaceMaker(DisplaySurfaceMaker maker) {
+    Maker() = std::move(maker);
+}
+
+std::string EscapeDisplay(std::string_view text) {
+    std::string shown;
+    shown.reserve(text.size());
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 32 || byte > 126 || byte == '\\') {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02X", byte);
+            shown += hex;
+        } else {
+            shown += c;
+        }
+    }
+    return shown;
+}
+
+void PrintLayout(std::string_view rawText, int width, Surface& surface, std::ostream& out) {
+    ShowHost host(surface);
+    NoAnnotationStore store;
+    CTopicTextView view(host, store);
+    view.SetLayoutWidth(width);
+    view.LoadText(rawText, {}, {});
+    for (int n = 0; n < view.LineCount(); ++n) {
+        const LineRecord& line = *view.LineAt(n);
+        out << n << '\t' << line.indent << '\t' << line.rawStart << '\t' << line.characterIndex
+            << '\t' << line.breakCount << '\t' << line.height << '\t'
+            << EscapeDisplay(std::string_view(reinterpret_cast<const char*>(line.text.data()),
+                                              line.text.size()))
+            << '\n';
+    }
+}
+
+int RunShow(std::span<const std::string> arguments, CommandContext& context) {
+    constexpr const char* kUsage = "usage: qvrbook show DIR RECORD --width W [--cell]\n";
+    int record = 0;
+    int width = 0;
+    bool cell = false;
+    bool widthGiven = false;
+    if (arguments.size() < 4 || !ReadNumber(arguments[1], record)) {
+        context.err << kUsage;
+        return 2;
+    }
+    for (std::size_t i = 2; i < arguments.size(); ++i) {
+        if (arguments[i] == "--cell") {
+            cell = true;
+        } else if (arguments[i] == "--width" && i + 1 < arguments.size() &&
+                   ReadNumber(arguments[i + 1], width)) {
+            widthGiven = true;
+            ++i;
+        } else {
+            context.err << kUsage;
+            return 2;
+        }
+    }
+    if (!widthGiven || width < CTextView::kMinLayoutWidth || width > 100000) {
+        context.err << "qvrbook show: the width must be " << CTextView::kMinLayoutWidth
+                    << " to 100000\n";
+        return 2;
+    }
+    PosixSystemInfo system;
+    CRecordFile texts(context.files, system);
+    const std::string base = arguments[0] + (arguments[0].ends_with('/') ? "" : "/");
+    if (!texts.OpenPaired(base + "KBXLarge.MED", base + "KBXLarge.MDX")) {
+        context.err << "qvrbook show: cannot read " << base << "KBXLarge.MED/.MDX\n";
+        return 1;
+    }
+    const auto bytes = texts.Record(record);
+    if (record < 1 || !bytes) {
+        context.err << "qvrbook show: no record " << record << " (the book has "
+                    << texts.RecordCount() << ")\n";
+        return 1;
+    }
+    const std::string_view raw(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+    if (cell) {
+        CellSurface surface;
+        PrintLayout(raw, width, surface, context.out);
+        return 0;
+    }
+    if (!Maker()) {
+        context.err << "qvrbook show: this qvrbook was built without Qt; use --cell\n";
+        return 1;
+    }
+    const std::unique_ptr<Surface> surface = Maker()();
+    if (!surface) {
+        context.err << "qvrbook show: no display surface could be made; use --cell\n";
+        return 1;
+    }
+    PrintLayout(raw, width, *surface, context.out);
+    return 0;
+}
+
+} // namespace qvr::book
