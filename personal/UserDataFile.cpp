@@ -265,8 +265,25 @@ bool CUserDataFile::RewriteInPlace(CRecordIndex::Entry& entry, const std::uint8_
     }
     if (!written) {
         entry.uncertain = true;
+        TakeLengthFromFile(entry);
     }
     return written;
+}
+
+void CUserDataFile::TakeLengthFromFile(CRecordIndex::Entry& entry) {
+    // A write that failed may still have reached the file, whole or in part (only its sync
+    // failed, or a prefix landed). Reads this session must show what the file holds, as the
+    // next open will, not the old length over new bytes.
+    std::vector<std::uint8_t> bytes(RecordHeaderSize(keyLength_));
+    const auto n = file_->ReadAt(entry.offset, bytes);
+    if (!n || *n != bytes.size()) {
+        return;
+    }
+    const RecordHeader header = DecodeRecordHeader(bytes, keyLength_);
+    if (header.marker == kRecordMarker && header.allocated == entry.allocated && header.used != 0 &&
+        header.used <= header.allocated && header.key == entry.key) {
+        entry.used = header.used;
+    }
 }
 
 bool CUserDataFile::Append(KeyView key, const std::uint8_t* data, std::uint16_t length,
@@ -392,7 +409,22 @@ bool CUserDataFile::Rename(KeyView oldKey, KeyView newKey) {
         return false;
     }
     CRecordIndex::Entry entry = index_->At(search.position);
-    if (!WriteSynced(std::uint64_t{entry.offset} + kKeyOffset, newKey)) {
+    bool written = false;
+    if (entry.uncertain) {
+        // A failed change may have reached the file anyway (a delete that freed the record, a
+        // length that differs from the index), so the whole header is written as the index
+        // knows it; the new key alone could leave a free or mismatched record under it.
+        RecordHeader header;
+        header.allocated = entry.allocated;
+        header.used = entry.used;
+        header.key = MakeStoreKey(newKey);
+        std::vector<std::uint8_t> bytes(RecordHeaderSize(keyLength_));
+        EncodeRecordHeader(header, keyLength_, bytes);
+        written = WriteSynced(entry.offset, bytes);
+    } else {
+        written = WriteSynced(std::uint64_t{entry.offset} + kKeyOffset, newKey);
+    }
+    if (!written) {
         index_->At(search.position).uncertain = true;
         return false;
     }

@@ -113,6 +113,7 @@ private:
     const CRecordIndex::Entry* Lookup(KeyView key);
     bool StoreValue(KeyView key, const std::uint8_t* data, std::uint16_t length);
     bool RewriteInPlace(CRecordIndex::Entry& entry, const std::uint8_t* data, std::uint16_t length);
+    void TakeLengthFromFile(CRecordIndex::Entry& entry);
     bool Append(KeyView key, const std::uint8_t* data, std::uint16_t length,
                 std::optional<std::uint32_t> oldPosition);
     bool FreeRecord(std::uint32_t offset);

@@ -1,7 +1,11 @@
 #include "platform/posix/PosixFileSystem.h"
 
 #include <cerrno>
+#include <climits>
+#include <csignal>
+#include <dirent.h>
 #include <fcntl.h>
+#include <memory>
 #include <string_view>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -39,6 +43,34 @@ std::string FolderOf(const std::string& path) {
         return ".";
     }
     return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string NameOf(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The process number of a temporary's name suffix (decimal digits only); nothing otherwise.
+std::optional<pid_t> PidOf(std::string_view digits) {
+    if (digits.empty() || digits.size() > 10) {
+        return std::nullopt;
+    }
+    long long value = 0;
+    for (const char c : digits) {
+        if (c < '0' || c > '9') {
+            return std::nullopt;
+        }
+        value = value * 10 + (c - '0');
+    }
+    if (value <= 0 || value > INT_MAX) {
+        return std::nullopt;
+    }
+    return static_cast<pid_t>(value);
+}
+
+bool ProcessIsGone(pid_t pid) {
+    // EPERM means it exists under another user; only "no such process" lets a file go.
+    return ::kill(pid, 0) != 0 && errno == ESRCH;
 }
 
 bool WriteAll(int fd, std::span<const std::uint8_t> bytes) {
@@ -145,6 +177,7 @@ bool PosixFileSystem::ReplaceAtomically(const std::string& path,
     if (path.empty()) {
         return false;
     }
+    RemoveStaleTemporariesOnce(path);
     const std::string temporary = path + ".tmp" + std::to_string(::getpid());
     {
         FileDescriptor fd(
@@ -172,6 +205,31 @@ bool PosixFileSystem::ReplaceAtomically(const std::string& path,
         (void)::fsync(folder.Get());
     }
     return true;
+}
+
+void PosixFileSystem::RemoveStaleTemporariesOnce(const std::string& path) {
+    {
+        const std::lock_guard<std::mutex> lock(sweptMutex_);
+        if (!swept_.insert(path).second) {
+            return;
+        }
+    }
+    const std::unique_ptr<DIR, int (*)(DIR*)> folder(::opendir(FolderOf(path).c_str()), ::closedir);
+    if (!folder) {
+        return;
+    }
+    const std::string prefix = NameOf(path) + ".tmp";
+    const pid_t self = ::getpid();
+    while (const dirent* entry = ::readdir(folder.get())) {
+        const std::string_view name(entry->d_name);
+        if (!name.starts_with(prefix)) {
+            continue;
+        }
+        const auto pid = PidOf(name.substr(prefix.size()));
+        if (pid && *pid != self && ProcessIsGone(*pid)) {
+            (void)::unlinkat(::dirfd(folder.get()), entry->d_name, 0);
+        }
+    }
 }
 
 bool PosixFileSystem::Remove(const std::string& path) {

@@ -3,6 +3,10 @@
 
 #include "platform/FileSystem.h"
 
+#include <mutex>
+#include <set>
+#include <string>
+
 namespace qvr {
 
 class PosixFileSystem final : public FileSystem {
@@ -15,6 +19,15 @@ public:
     bool ReplaceAtomically(const std::string& path, std::span<const std::uint8_t> bytes) override;
     bool Remove(const std::string& path) override;
     std::optional<std::uint64_t> FreeSpace(const std::string& path) const override;
+
+private:
+    // A writer killed between creating its temporary and renaming it leaves "path.tmpPID"
+    // behind, under a new name each run. The first replace of each path in this process
+    // removes those whose process is gone.
+    void RemoveStaleTemporariesOnce(const std::string& path);
+
+    std::mutex sweptMutex_;
+    std::set<std::string> swept_; // paths already cleared this run
 };
 
 } // namespace qvr

@@ -460,6 +460,29 @@ TEST_F(UserDataFileTest, AFailedRewriteInPlaceIsReappendedNextTime) {
     EXPECT_EQ(ReopenAndRead("N0000101"), "new");
 }
 
+TEST_F(UserDataFileTest, AFailedShorterRewriteReadsAsTheFileHoldsIt) {
+    // Only the sync failed: the new header and bytes are in the file, and the session must not
+    // read the old length over them ("newld-value").
+    Put(UserDataBuilder().Live("N0000101", "old-value"));
+    ASSERT_TRUE(OpenStore());
+    files.FailNth(FileOp::Sync, 1);
+    EXPECT_FALSE(store.Write(K("N0000101"), V("new")));
+    EXPECT_EQ(ReadValue("N0000101"), "new");
+    EXPECT_EQ(ReopenAndRead("N0000101"), "new");
+}
+
+TEST_F(UserDataFileTest, ARenameAfterAFailedDeleteKeepsTheRecordLive) {
+    // The free reached the file though its sync failed; the rename must not leave the renamed
+    // record free on disk while reporting success.
+    Put(UserDataBuilder().Live("N0000101", "kept").Live("N0000102", "b"));
+    ASSERT_TRUE(OpenStore());
+    files.FailNth(FileOp::Sync, 1);
+    EXPECT_FALSE(store.Delete(K("N0000101")));
+    ASSERT_TRUE(store.Rename(K("N0000101"), K("N0000103")));
+    EXPECT_EQ(ReopenAndRead("N0000103"), "kept");
+    EXPECT_FALSE(store.Exists(K("N0000101")));
+}
+
 TEST_F(UserDataFileTest, AFileHeldByAnotherProcessIsNotOpened) {
     Put(UserDataBuilder().Live("N0000101", "a"));
     files.HoldLock(kPath);

@@ -12,7 +12,12 @@ bool IsChanging(FileOp op) {
 class FaultyFile final : public RandomAccessFile {
 public:
     FaultyFile(FaultyFiles& owner, std::string path, FileAccess access)
-        : owner_(owner), path_(std::move(path)), access_(access) {}
+        : owner_(owner), path_(std::move(path)), access_(access) {
+        owner_.HandleOpened();
+    }
+    ~FaultyFile() override { owner_.HandleClosed(); }
+    FaultyFile(const FaultyFile&) = delete;
+    FaultyFile& operator=(const FaultyFile&) = delete;
 
     std::optional<std::size_t> ReadAt(std::uint64_t offset,
                                       std::span<std::uint8_t> buffer) override {

@@ -49,6 +49,11 @@ public:
     // Makes TryLock fail on path, as if another process held the lock.
     void HoldLock(const std::string& path) { heldLocks_.insert(path); }
 
+    // File objects handed out and not yet destroyed.
+    int OpenHandles() const { return openHandles_; }
+    void HandleOpened() { ++openHandles_; }
+    void HandleClosed() { --openHandles_; }
+
     const std::vector<Call>& Calls() const { return calls_; }
     void ClearCalls() { calls_.clear(); }
     int ChangingCalls() const { return changingCalls_; }
@@ -84,6 +89,7 @@ private:
     std::vector<Call> calls_;
     std::set<std::string> heldLocks_;
     int changingCalls_ = 0;
+    int openHandles_ = 0;
     std::optional<int> crashBudget_;
     std::optional<std::size_t> tornBytes_;
     bool crashed_ = false;
