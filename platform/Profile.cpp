@@ -222,9 +222,10 @@ void SetKey(Document& document, std::string_view section, std::string_view key,
 }
 
 // Reads need no copy of the file: the lines are scanned in place, up to the end of the first
-// matching section.
-std::optional<std::string_view> FindValue(std::string_view bytes, std::string_view section,
-                                          std::string_view key) {
+// matching section. visit is called with each key line of that section and stops the walk by
+// answering false.
+template <class Visit>
+void ForEachKeyLine(std::string_view bytes, std::string_view section, Visit visit) {
     bool inSection = false;
     while (!bytes.empty()) {
         const auto lf = bytes.find('\n');
@@ -235,7 +236,7 @@ std::optional<std::string_view> FindValue(std::string_view bytes, std::string_vi
         }
         if (const auto name = SectionName(line)) {
             if (inSection) {
-                return std::nullopt;
+                return;
             }
             inSection = EqualsIgnoringCase(*name, section);
             continue;
@@ -243,37 +244,31 @@ std::optional<std::string_view> FindValue(std::string_view bytes, std::string_vi
         if (!inSection) {
             continue;
         }
-        const auto parsed = ParseKeyLine(line);
-        if (parsed && EqualsIgnoringCase(parsed->key, key)) {
-            return parsed->value;
+        if (const auto parsed = ParseKeyLine(line); parsed && !visit(*parsed)) {
+            return;
         }
     }
-    return std::nullopt;
+}
+
+std::optional<std::string_view> FindValue(std::string_view bytes, std::string_view section,
+                                          std::string_view key) {
+    std::optional<std::string_view> value;
+    ForEachKeyLine(bytes, section, [&](const auto& parsed) {
+        if (!EqualsIgnoringCase(parsed.key, key)) {
+            return true;
+        }
+        value = parsed.value;
+        return false;
+    });
+    return value;
 }
 
 std::vector<std::string> KeyNamesIn(std::string_view bytes, std::string_view section) {
     std::vector<std::string> names;
-    bool inSection = false;
-    while (!bytes.empty()) {
-        const auto lf = bytes.find('\n');
-        std::string_view line = bytes.substr(0, lf);
-        bytes = lf == std::string_view::npos ? std::string_view() : bytes.substr(lf + 1);
-        if (!line.empty() && line.back() == '\r') {
-            line.remove_suffix(1);
-        }
-        if (const auto name = SectionName(line)) {
-            if (inSection) {
-                break;
-            }
-            inSection = EqualsIgnoringCase(*name, section);
-            continue;
-        }
-        if (inSection) {
-            if (const auto parsed = ParseKeyLine(line)) {
-                names.emplace_back(parsed->key);
-            }
-        }
-    }
+    ForEachKeyLine(bytes, section, [&](const auto& parsed) {
+        names.emplace_back(parsed.key);
+        return true;
+    });
     return names;
 }
 
