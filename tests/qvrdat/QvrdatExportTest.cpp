@@ -125,3 +125,27 @@ TEST_F(QvrdatExportTest, WithoutTheBookTheRangesStayAndAMissingBookIsRefused) {
 
 } // namespace
 } // namespace qvr
+
+namespace qvr {
+namespace {
+
+// A key with a record number above 16 bits reads the record of its low 16 bits; the walk over
+// the keys must not be sent back by that read.
+TEST(QvrdatExportWalkTest, ForeignRecordNumbersDoNotSendTheWalkBack) {
+    test::TempFolder folder;
+    folder.Write("USER.DAT", test::UserDataBuilder()
+                                 .Live("D3446302", Ranges({{1, 2}}))
+                                 .Live("D9999902", Ranges({{3, 4}}))
+                                 .Live("N9999901", std::string("far\0", 4))
+                                 .Bytes());
+    PosixRandomAccessFiles files;
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(RunQvrdat({"export", folder.File("USER.DAT"), "--format", "json"}, files, out, err),
+              0);
+    EXPECT_NE(out.str().find("\"record\":34463"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("\"record\":99999"), std::string::npos) << out.str();
+}
+
+} // namespace
+} // namespace qvr

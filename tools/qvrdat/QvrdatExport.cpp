@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace qvr {
 namespace {
@@ -82,8 +83,15 @@ std::string MarkdownText(std::string_view latin1) {
 Records Collect(CUserDataFile& store) {
     CNoteStore notes(&store);
     Records records;
-    UserDataKey key{};
-    for (bool more = store.First(key); more; more = store.Next(key)) {
+    // The keys are taken first: a read moves the store's cursor, and a key the program would
+    // not have written (a record number above 16 bits) reads another record than itself, which
+    // would send the walk back to an earlier key for ever.
+    std::vector<UserDataKey> keys;
+    UserDataKey next{};
+    for (bool more = store.First(next); more; more = store.Next(next)) {
+        keys.push_back(next);
+    }
+    for (const UserDataKey& key : keys) {
         const auto parsed = ParseUserDataKey(key);
         if (!parsed) {
             continue;
