@@ -8,6 +8,7 @@
 #include "personal/UserDataFile.h"
 #include "platform/posix/PosixRandomAccessFile.h"
 
+#include "tests/support/KilledChild.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -123,19 +124,8 @@ bool OpenStore(CUserDataFile& store, const std::string& path) {
         if (Apply(op, store) != expected) {
             _exit(4);
         }
-        if (::write(reportFd, &n, sizeof n) != sizeof n) {
-            _exit(5);
-        }
+        test::ReportProgress(reportFd, n);
     }
-}
-
-std::uint32_t LastReported(int fd) {
-    std::uint32_t last = 0;
-    std::uint32_t n = 0;
-    while (::read(fd, &n, sizeof n) == sizeof n) {
-        last = n;
-    }
-    return last;
 }
 
 TEST(UserDataFileKillTest, EveryKillLeavesTheLastReportedStateOrTheNext) {
@@ -156,22 +146,11 @@ TEST(UserDataFileKillTest, EveryKillLeavesTheLastReportedStateOrTheNext) {
     for (int kill = 0; kill < kills; ++kill) {
         SCOPED_TRACE("kill " + std::to_string(kill));
         const std::uint32_t runSeed = seed * 7919u + static_cast<std::uint32_t>(kill);
-        int pipeFds[2];
-        ASSERT_EQ(::pipe(pipeFds), 0);
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            ::close(pipeFds[0]);
-            RunChild(path, runSeed, pipeFds[1]);
-        }
-        ::close(pipeFds[1]);
-        ::usleep(200 + timing() % 4000);
-        ::kill(child, SIGKILL);
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped by itself, status " << status;
-        const std::uint32_t last = LastReported(pipeFds[0]);
-        ::close(pipeFds[0]);
+        const test::KilledChild run = test::RunAndKill(
+            [&](int reportFd) { RunChild(path, runSeed, reportFd); }, 200 + timing() % 4000);
+        ASSERT_TRUE(run.forked);
+        ASSERT_TRUE(run.killed) << "the child stopped by itself, status " << run.status;
+        const std::uint32_t last = run.reported;
         changes += last;
 
         // The states after `last` and `last + 1` changes of this run.

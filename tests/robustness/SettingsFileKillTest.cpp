@@ -11,6 +11,7 @@
 #include "platform/Profile.h"
 #include "platform/posix/PosixFileSystem.h"
 
+#include "tests/support/KilledChild.h"
 #include "tests/support/MemoryFileSystem.h"
 #include "tests/support/TempFolder.h"
 
@@ -92,19 +93,8 @@ std::vector<std::string> Strays(const test::TempFolder& folder) {
         if (!Apply(profile, NextWrite(random))) {
             _exit(4);
         }
-        if (::write(reportFd, &n, sizeof n) != sizeof n) {
-            _exit(5);
-        }
+        test::ReportProgress(reportFd, n);
     }
-}
-
-std::uint32_t LastReported(int fd) {
-    std::uint32_t last = 0;
-    std::uint32_t n = 0;
-    while (::read(fd, &n, sizeof n) == sizeof n) {
-        last = n;
-    }
-    return last;
 }
 
 // The file (or its absence) after `count` writes of the run, starting from `start`.
@@ -142,22 +132,11 @@ TEST(SettingsFileKillTest, EveryKillLeavesTheFileAfterAPrefixOfTheWrites) {
     for (int kill = 0; kill < kills; ++kill) {
         SCOPED_TRACE("kill " + std::to_string(kill) + ", seed " + std::to_string(seed));
         const std::uint32_t runSeed = seed * 7919u + static_cast<std::uint32_t>(kill);
-        int pipeFds[2];
-        ASSERT_EQ(::pipe(pipeFds), 0);
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            ::close(pipeFds[0]);
-            RunWriter(path, runSeed, pipeFds[1]);
-        }
-        ::close(pipeFds[1]);
-        ::usleep(200 + timing() % 12000);
-        ::kill(child, SIGKILL);
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself, status " << status;
-        const std::uint32_t last = LastReported(pipeFds[0]);
-        ::close(pipeFds[0]);
+        const test::KilledChild run = test::RunAndKill(
+            [&](int reportFd) { RunWriter(path, runSeed, reportFd); }, 200 + timing() % 12000);
+        ASSERT_TRUE(run.forked);
+        ASSERT_TRUE(run.killed) << "the writer stopped by itself, status " << run.status;
+        const std::uint32_t last = run.reported;
         writes += last;
 
         const auto disk = ReadFile(path);
