@@ -50,9 +50,12 @@ std::string RandomText(std::mt19937& random, std::size_t length) {
 }
 
 std::string NoteKey(int n) {
-    char key[9];
-    std::snprintf(key, sizeof key, "N%05d%02d", 100 + n / 99, 1 + n % 99);
-    return key;
+    // The numbers stay within their digits for the few hundred notes a test makes.
+    const unsigned record = static_cast<unsigned>(100 + n / 99) % 100000u;
+    const unsigned sub = static_cast<unsigned>(1 + n % 99) % 100u;
+    char key[16];
+    std::snprintf(key, sizeof key, "N%05u%02u", record, sub);
+    return std::string(key, 8);
 }
 
 // A store image with slack, free records and earlier live duplicates (what an earlier crash
