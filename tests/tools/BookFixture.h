@@ -1,11 +1,16 @@
 #pragma once
 // Small, valid book sources written into a temporary folder, for the compiler's tests.
 
+#include "platform/posix/PosixFileSystem.h"
+#include "platform/posix/PosixFolders.h"
 #include "tests/support/TempFolder.h"
+#include "tools/qvrbook/Commands.h"
 
 #include <filesystem>
 #include <map>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace qvr::book::test {
 
@@ -55,6 +60,24 @@ inline void WriteSource(const qvr::test::TempFolder& folder,
     for (const auto& [name, text] : files) {
         folder.Write(name, text);
     }
+}
+
+// What one run of qvrbook printed and answered.
+struct Outcome {
+    int status = 0;
+    std::string out;
+    std::string err;
+};
+
+// Runs qvrbook with these arguments on the real file system.
+inline Outcome RunTool(const std::vector<std::string>& arguments) {
+    PosixFileSystem files;
+    PosixFolders folders;
+    std::ostringstream out;
+    std::ostringstream err;
+    CommandContext context{files, folders, out, err};
+    const int status = RunQvrbook(arguments, context);
+    return {status, out.str(), err.str()};
 }
 
 } // namespace qvr::book::test

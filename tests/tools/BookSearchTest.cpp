@@ -13,21 +13,8 @@ namespace {
 
 using qvr::test::TempFolder;
 
-struct Outcome {
-    int status = 0;
-    std::string out;
-    std::string err;
-};
-
-Outcome RunTool(std::vector<std::string> arguments) {
-    PosixFileSystem files;
-    PosixFolders folders;
-    std::ostringstream out;
-    std::ostringstream err;
-    CommandContext context{files, folders, out, err};
-    const int status = RunQvrbook(arguments, context);
-    return {status, out.str(), err.str()};
-}
+using test::Outcome;
+using test::RunTool;
 
 class BookSearchTest : public ::testing::Test {
 protected:

@@ -4,6 +4,7 @@
 #include "platform/posix/PosixFolders.h"
 #include "tests/support/BookFileBuilder.h"
 #include "tests/support/TempFolder.h"
+#include "tests/tools/BookFixture.h"
 #include "tools/qvrbook/Commands.h"
 
 #include <gtest/gtest.h>
@@ -12,32 +13,22 @@
 namespace qvr::book {
 namespace {
 
-struct Outcome {
-    int status = 0;
-    std::string out;
-    std::string err;
-};
+using book::test::Outcome;
 
 class BookShowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        test::ContentSetFiles book;
+        qvr::test::ContentSetFiles book;
         book.titles.AddText("Record one");
         book.shortTexts.AddText("short");
         book.topicTexts.AddText("Ab\\F8Cd\\R\\M2one two\\I1three four five\\N3\\T2w\\\\e\xE9");
         book.WriteTo(folder);
     }
     Outcome Run(std::vector<std::string> arguments) {
-        PosixFileSystem files;
-        PosixFolders folders;
-        std::ostringstream out;
-        std::ostringstream err;
-        CommandContext context{files, folders, out, err};
         arguments.insert(arguments.begin(), "show");
-        const int status = RunQvrbook(arguments, context);
-        return {status, out.str(), err.str()};
+        return book::test::RunTool(arguments);
     }
-    test::TempFolder folder;
+    qvr::test::TempFolder folder;
 };
 
 TEST_F(BookShowTest, CellLayoutPrintsOneRowPerLineRecord) {

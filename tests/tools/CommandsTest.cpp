@@ -16,21 +16,8 @@ using test::SmallBook;
 using test::TopicSource;
 using test::WriteSource;
 
-struct Outcome {
-    int status = 0;
-    std::string out;
-    std::string err;
-};
-
-Outcome RunTool(std::vector<std::string> arguments) {
-    PosixFileSystem files;
-    PosixFolders folders;
-    std::ostringstream out;
-    std::ostringstream err;
-    CommandContext context{files, folders, out, err};
-    const int status = RunQvrbook(arguments, context);
-    return {status, out.str(), err.str()};
-}
+using test::Outcome;
+using test::RunTool;
 
 TEST(CommandsTest, BuildWritesEveryFileAndCheckAcceptsIt) {
     TempFolder source;
