@@ -5,6 +5,8 @@
 #include "tests/support/FakeSystemInfo.h"
 #include "tests/support/MemoryFileSystem.h"
 
+#include "tests/support/RecordFileSetBuilder.h"
+
 #include <gtest/gtest.h>
 
 namespace qvr::test {
@@ -17,9 +19,8 @@ protected:
     std::unique_ptr<CRecordFileSet> MakeSet(const std::string& path,
                                             const std::vector<std::uint8_t>& image,
                                             std::uint16_t recordSize) {
-        files.files[path] = image;
-        auto set = CRecordFileSet::Create(files, system);
-        EXPECT_TRUE(set && set->AddFile(path, recordSize));
+        auto set = test::MakeRecordFileSet(files, system, path, image, recordSize);
+        EXPECT_TRUE(set);
         return set;
     }
     void SetUp() override {
