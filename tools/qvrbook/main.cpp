@@ -4,6 +4,9 @@
 #include "platform/posix/PosixFolders.h"
 #include "tools/qvrbook/BookShow.h"
 #include "tools/qvrbook/Commands.h"
+#ifdef QVR_QVRBOOK_QT
+#include "tools/qvrbook/QtSurfaceLoader.h"
+#endif
 
 #include <iostream>
 #include <string>
@@ -12,7 +15,7 @@
 int main(int argc, char** argv) {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
 #ifdef QVR_QVRBOOK_QT
-    qvr::book::UseQtDisplaySurface();
+    qvr::book::UseQtDisplaySurfaceModule();
 #endif
     qvr::PosixFileSystem files;
     qvr::PosixFolders folders;
