@@ -121,7 +121,10 @@ std::unique_ptr<MappedFile> PosixFileSystem::MapReadOnly(const std::string& path
         return std::make_unique<PosixMappedFile>(nullptr, 0);
     }
     const auto size = static_cast<std::size_t>(expectedSize);
-    void* address = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd.Get(), 0);
+    // No MAP_POPULATE: a search that stops early in each record touches only part of the book,
+    // and for one that reads it all the kernel's fault-around maps cached pages in large runs,
+    // which measured no slower than populating the whole mapping up front.
+    void* address = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd.Get(), 0);
     if (address == MAP_FAILED) {
         return nullptr;
     }
