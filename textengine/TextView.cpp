@@ -190,6 +190,14 @@ const Font* CTextView::GetFont(int, Surface& surface) {
     return host_.MainWindowFont(surface);
 }
 
+const Font* CTextView::GetPrintFont(int, Surface& surface) {
+    return host_.MainWindowFont(surface);
+}
+
+int CTextView::ObjectPrintWidth(std::uint8_t, std::uint16_t, Surface&) {
+    return 0;
+}
+
 Colour CTextView::BackgroundColour(int flags) const {
     return flags != 0 ? host_.SystemWindowTextColour() : host_.SystemWindowColour();
 }

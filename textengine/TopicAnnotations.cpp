@@ -91,6 +91,7 @@ void CTopicTextView::SetTopic(std::int32_t recordNumber) {
 void CTopicTextView::LoadText(std::string_view rawText, std::string_view searchWords,
                               std::string_view searchSections) {
     BuildSearchTerms(searchWords, searchSections);
+    highlightMade_ = false;
     sections_.fill(0);
     SetText(rawText);
     if (LineCount() == 0) {
@@ -281,7 +282,17 @@ std::vector<CTopicTextView::MarkerAnchor> CTopicTextView::CollectNoteMarkers() c
     return markers;
 }
 
-bool CTopicTextView::Layout(int width, Surface* surface) {
+bool CTopicTextView::MayHaveMarks() const {
+    return !searchTerms_.empty() || !storedHighlights_.empty() || anchors_.Count() > 0 ||
+           highlightMade_;
+}
+
+template <typename Pass>
+bool CTopicTextView::KeepingAnnotations(Pass pass) {
+    // A topic without highlights, hits or notes has nothing to carry over: skip the sweeps.
+    if (!MayHaveMarks()) {
+        return pass();
+    }
     std::vector<CharRange> highlights;
     std::vector<CharRange> hits;
     std::vector<MarkerAnchor> markers;
@@ -292,13 +303,21 @@ bool CTopicTextView::Layout(int width, Surface* surface) {
     } catch (const std::bad_alloc&) {
         return false;
     }
-    if (!CTextView::Layout(width, surface)) {
+    if (!pass()) {
         return false;
     }
     MarkRanges(highlights, 2);
     MarkRanges(hits, 4);
     InsertNoteMarkers(std::move(markers));
     return true;
+}
+
+bool CTopicTextView::Layout(int width, Surface* surface) {
+    return KeepingAnnotations([&] { return CTextView::Layout(width, surface); });
+}
+
+bool CTopicTextView::PrintLayout(int width, int height, Surface& surface) {
+    return KeepingAnnotations([&] { return CTextView::PrintLayout(width, height, surface); });
 }
 
 bool CTopicTextView::InsertAtOrAfter(int lineNumber, int column) {
@@ -433,6 +452,7 @@ void CTopicTextView::ReleaseContents() {
     storedHighlights_.clear();
     anchorStatus_ = highlightStatus_ = RecordStatus::Absent;
     searchTerms_.clear();
+    highlightMade_ = false;
     CTextView::ReleaseContents();
 }
 
@@ -448,6 +468,7 @@ void CTopicTextView::HighlightSelection() {
             }
         }
     }
+    highlightMade_ = true;
     ClearSelection();
     Host().Invalidate(nullptr);
 }
