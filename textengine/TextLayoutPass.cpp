@@ -13,8 +13,8 @@ constexpr int kAlwaysFilled = 20;    // columns filled whatever the width
 // An indent that leaves no column below 199 free could never take a character; layout keeps
 // one column free instead.
 constexpr int kMaxIndent = kLastWrapColumn - 1;
-// Room reserved for a new line's bytes: most lines fit, so a line grows at most once.
-constexpr std::size_t kLineReserve = 128;
+constexpr std::size_t kFirstLineRoom = 128;
+constexpr std::size_t kLineSlack = 16;
 
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
@@ -68,7 +68,8 @@ CLayoutPass::CLayoutPass(CTextView& view, const LayoutPolicy& policy, Surface& s
     : view_(view), policy_(policy), surface_(surface), widths_(widths), width_(width),
       pixelsPerInch_(surface.DeviceCaps(DeviceCap::PixelsPerInchY)) {
     for (int byte = 0; byte < 256; ++byte) {
-        isBreak_[static_cast<std::size_t>(byte)] = view.IsBreakChar(static_cast<std::uint8_t>(byte));
+        isBreak_[static_cast<std::size_t>(byte)] =
+            view.IsBreakChar(static_cast<std::uint8_t>(byte));
     }
     indentWord_ = static_cast<std::uint16_t>(view.EncodeFont(0) | view.EncodeBackground(0) |
                                              view.EncodeTextColour(0));
@@ -93,7 +94,7 @@ bool CLayoutPass::Run(std::string_view raw, std::vector<LineRecord>& lines) {
             ++position_;
         } else if (byte == '\\' && position_ + 1 < raw_.size() && raw_[position_ + 1] != '\\') {
             going = ReadEscape();
-        } else if (!PlaceCharacter()) {
+        } else if (!(byte == '\\' ? PlaceCharacter() : PlaceRun())) {
             going = BreakAtLastBreak();
         }
         if (!going) {
@@ -101,8 +102,8 @@ bool CLayoutPass::Run(std::string_view raw, std::vector<LineRecord>& lines) {
             return false;
         }
     }
+    FinishLine();
     lines.resize(used_);
-    CountCharacters();
     return true;
 }
 
@@ -117,10 +118,13 @@ LineRecord& CLayoutPass::FreshLine() {
         line.words.clear();
         return line;
     }
+    // Room for a line like the one before, so that narrow layouts do not hold mostly empty
+    // buffers; a longer line grows its buffers once or twice.
+    const std::size_t room = used_ > 0 ? lines[used_ - 1].text.size() + kLineSlack : kFirstLineRoom;
     LineRecord& line = lines.emplace_back();
     ++used_;
-    line.text.reserve(kLineReserve);
-    line.words.reserve(kLineReserve);
+    line.text.reserve(room);
+    line.words.reserve(room);
     return line;
 }
 
@@ -145,14 +149,14 @@ void CLayoutPass::Place(std::uint8_t byte, std::uint16_t word) {
 }
 
 void CLayoutPass::NewLine(bool keepNoWrap, bool wrapped) {
+    FinishLine();
     ++lineNumber_;
     line_ = &FreshLine();
     line_->indent = static_cast<std::int16_t>(indent_);
     line_->height = wrapped && policy_.WrappedLineStartsFlat()
                         ? std::int16_t{0}
-                        : static_cast<std::int16_t>(widths_.Measure(surface_, pixelsPerInch_,
-                                                                    font_, ' ')
-                                                        .height);
+                        : static_cast<std::int16_t>(
+                              widths_.Measure(surface_, pixelsPerInch_, font_, ' ').height);
     line_->rawStart = static_cast<std::int32_t>(position_);
     lastBreakColumn_ = -1;
     pen_ = 0;
@@ -296,6 +300,50 @@ bool CLayoutPass::PlaceCharacter() {
     return true;
 }
 
+// Places ordinary characters from the raw position up to the next backslash or 0x80; false
+// when the line is full before. The same rule as PlaceCharacter, with the pass state in locals.
+bool CLayoutPass::PlaceRun() {
+    CWidthCache::FontTable table = widths_.TableFor(font_, pixelsPerInch_);
+    LineRecord& line = *line_;
+    const std::uint16_t word = CurrentWord();
+    const int wrapLimit = noWrap_ ? kLastWrapColumn : 0;
+    const int indent = line.indent;
+    std::size_t position = position_;
+    int pen = pen_;
+    int column = line.Length();
+    int height = line.height;
+    bool placedAll = true;
+    while (position < raw_.size()) {
+        const auto character = static_cast<std::uint8_t>(raw_[position]);
+        if (character == '\\' || character == 0x80) {
+            break;
+        }
+        const bool fits = column < wrapLimit || (pen < width_ && column < kLastWrapColumn) ||
+                          column < kAlwaysFilled || column <= indent;
+        if (!fits) {
+            placedAll = false;
+            break;
+        }
+        const Size size = table.Measure(surface_, character);
+        height = std::max(height, size.height);
+        pen += size.width;
+        if (isBreak_[character]) {
+            lastBreakColumn_ = column;
+            lastBreakPosition_ = position;
+        }
+        if (character != 0) {
+            line.text.push_back(character);
+            line.words.push_back(word);
+            ++column;
+        }
+        ++position;
+    }
+    position_ = position;
+    pen_ = pen;
+    line.height = static_cast<std::int16_t>(height);
+    return placedAll;
+}
+
 // The line is full: it ends after its last break, or where it stands when it has none.
 bool CLayoutPass::BreakAtLastBreak() {
     if (lastBreakColumn_ < 0) {
@@ -323,21 +371,20 @@ bool CLayoutPass::BreakAtLastBreak() {
     return true;
 }
 
-// Each line's character index and break count: the display characters and break characters
-// (the terminating NUL included) of all lines before it.
-void CLayoutPass::CountCharacters() {
-    std::int32_t characters = 0;
-    std::int32_t breaks = 0;
-    for (LineRecord& line : *lines_) {
-        line.characterIndex = characters;
-        line.breakCount = breaks;
-        characters += line.Length() - line.indent;
-        const std::uint8_t* text = line.text.data();
-        for (int c = line.indent; c < line.Length(); ++c) {
-            breaks += isBreak_[text[c]] ? 1 : 0;
-        }
-        breaks += isBreak_[0] ? 1 : 0;
+// Gives the line just filled its character index and break count: the display characters and
+// break characters (the terminating NUL included) of all lines before it. Done while the line is
+// still in the cache rather than in a second walk over every line.
+void CLayoutPass::FinishLine() {
+    LineRecord& line = *line_;
+    line.characterIndex = characters_;
+    line.breakCount = breaks_;
+    characters_ += line.Length() - line.indent;
+    const std::uint8_t* text = line.text.data();
+    std::int32_t breaks = isBreak_[0] ? 1 : 0;
+    for (int c = line.indent; c < line.Length(); ++c) {
+        breaks += isBreak_[text[c]] ? 1 : 0;
     }
+    breaks_ += breaks;
 }
 
 } // namespace qvr

@@ -55,8 +55,9 @@ private:
     void NewLine(bool keepNoWrap, bool wrapped);
     bool ReadEscape();
     bool PlaceCharacter();
+    bool PlaceRun();
     bool BreakAtLastBreak();
-    void CountCharacters();
+    void FinishLine();
 
     bool SelectVariant(int variant);
     bool ReadNumber(int& value);
@@ -91,6 +92,8 @@ private:
     int lastBreakColumn_ = -1;
     std::size_t lastBreakPosition_ = 0;
     const Font* font_ = nullptr;
+    std::int32_t characters_ = 0; // display characters of the lines finished so far
+    std::int32_t breaks_ = 0;     // and their break characters
 
     // The attribute word of the next character, rebuilt only when the formatting changes.
     std::array<int, 3> wordFor_ = {-1, -1, -1};

@@ -287,8 +287,7 @@ bool CTopicTextView::MayHaveMarks() const {
            highlightMade_;
 }
 
-template <typename Pass>
-bool CTopicTextView::KeepingAnnotations(Pass pass) {
+template <typename Pass> bool CTopicTextView::KeepingAnnotations(Pass pass) {
     // A topic without highlights, hits or notes has nothing to carry over: skip the sweeps.
     if (!MayHaveMarks()) {
         return pass();

@@ -87,8 +87,7 @@ private:
     // False only when the topic can have no highlight, search hit or note marker.
     bool MayHaveMarks() const;
     // Runs a layout pass so that highlights, hits and note markers survive it.
-    template <typename Pass>
-    bool KeepingAnnotations(Pass pass);
+    template <typename Pass> bool KeepingAnnotations(Pass pass);
     void BuildSearchTerms(std::string_view words, std::string_view sections);
     void MarkSearchHits();
     bool HasSearchHit(const LineRecord& line) const;

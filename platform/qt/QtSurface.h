@@ -82,9 +82,9 @@ private:
     QtSurface(std::unique_ptr<QImage> image);
 
     std::unique_ptr<QImage> ownImage_; // the device of a measuring surface, else null
-    QPainter* painter_;    // not owned
-    QPaintDevice& device_; // not owned
-    IconProvider* icons_;  // not owned
+    QPainter* painter_;                // not owned
+    QPaintDevice& device_;             // not owned
+    IconProvider* icons_;              // not owned
     std::unique_ptr<QtFont> defaultFont_;
     const QtFont* selected_ = nullptr;
     const Font* selectedHandle_ = nullptr;
