@@ -400,7 +400,7 @@ void CTopicTextView::SaveAnchorTable() {
     } else {
         store_.Delete(key);
     }
-    Host().SendToMainWindow(kMsgNotesChanged, 0, 0);
+    Host().SendToMainWindow(WM_QVR_NOTESCHANGED, 0, 0);
 }
 
 void CTopicTextView::SaveHighlights() {
