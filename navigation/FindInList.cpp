@@ -69,9 +69,9 @@ CListFinder::Result CListFinder::Find(std::string_view text, std::int32_t curren
     // pass over the whole list. The bound keeps a list of no topics from looping.
     for (int pass = 0; pass < 3 && !found; ++pass) {
         if (nextStart_ >= n && text == lastFound_) {
-            const MessageResult answer = boxes.Show(kEndOfListQuestion, kFindCaption,
-                                                    MessageIcon::Question, MessageButtons::YesNo,
-                                                    true);
+            const MessageResult answer =
+                boxes.Show(kEndOfListQuestion, kFindCaption, MessageIcon::Question,
+                           MessageButtons::YesNo, true);
             if (answer != MessageResult::Yes) {
                 return {Outcome::Declined, -1};
             }

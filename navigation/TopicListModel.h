@@ -49,9 +49,7 @@ public:
     // entry for offset 1); 0 for no such row or entry.
     std::uint32_t RowEntry(std::int32_t row, std::uint32_t offset) const;
     // The row that shows entry e (record e), found in the row map; -1 when no row does.
-    std::int32_t RowOfRecord(std::uint32_t e) const {
-        return e < count_ ? RowOfEntry(e + 1) : -1;
-    }
+    std::int32_t RowOfRecord(std::uint32_t e) const { return e < count_ ? RowOfEntry(e + 1) : -1; }
     // Number of level-0 entries, shown or not.
     std::int32_t TopLevelCount() const;
     // Writes every entry, 4 bytes each, little-endian, to path through an atomic replace (the

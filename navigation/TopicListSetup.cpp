@@ -33,8 +33,8 @@ TopicListSpec OrdinaryList(std::uint32_t entryCount) {
     return spec;
 }
 
-TopicListSpec SearchResultList(std::uint32_t entryCount, const CSearchHits& hits,
-                               std::string query, bool wholeWord) {
+TopicListSpec SearchResultList(std::uint32_t entryCount, const CSearchHits& hits, std::string query,
+                               bool wholeWord) {
     TopicListSpec spec;
     spec.searchResult = true;
     spec.icon = kResultListIcon;
@@ -84,8 +84,8 @@ bool SaveListDocument(ProfileFile& settings, FileSystem& files, int d,
         return false;
     }
     const std::string section = DocumentSection(d);
-    const bool sorted = showsOwnModel ? settings.WriteInt(section, "sort", 1)
-                                      : settings.DeleteKey(section, "sort");
+    const bool sorted =
+        showsOwnModel ? settings.WriteInt(section, "sort", 1) : settings.DeleteKey(section, "sort");
     if (!sorted) {
         return false;
     }

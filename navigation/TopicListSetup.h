@@ -41,8 +41,8 @@ struct TopicListSpec {
 // Every topic: word e is 1 for the Info records (e mod 3 = 1).
 TopicListSpec OrdinaryList(std::uint32_t entryCount);
 // The records that matched: word e is the hit flag of record e; the title counts the hits.
-TopicListSpec SearchResultList(std::uint32_t entryCount, const CSearchHits& hits,
-                               std::string query, bool wholeWord);
+TopicListSpec SearchResultList(std::uint32_t entryCount, const CSearchHits& hits, std::string query,
+                               bool wholeWord);
 
 // Attaches the spec's filter to a model that holds its entries; false when the sizes differ
 // (the model then keeps no filter and the list cannot be made).

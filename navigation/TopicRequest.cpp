@@ -60,8 +60,8 @@ ListCommandState CommandStateOf(const CTopicListModel& model, std::int32_t row,
     const std::uint32_t number = entry.Number();
     // A row opens when it names a record and is no placeholder: one real hit in a result list
     // opens as well as many.
-    state.topicInformation = entry.RecordKey() != 0 && !entry.IsPlaceholder() &&
-                             !model.RowIsNotOpenable(row);
+    state.topicInformation =
+        entry.RecordKey() != 0 && !entry.IsPlaceholder() && !model.RowIsNotOpenable(row);
     state.hello = state.topicInformation && number % 3 == 2;
     state.extra = state.topicInformation && number != 0 && number % 3 == 0;
     state.bookmark = haveBookmarkList && entry.IsBookmarkable();

@@ -42,8 +42,7 @@ std::string CaptionFor(std::string_view title, TopicSection section);
 // titles file the title (without its section part); a search-result list passes its own query
 // and whole-word rule. topicKey 0 when the row has no record.
 CTopicRequest RequestForRow(const CTopicListModel& model, std::int32_t row,
-                            const TitleSource& titles, std::string_view searchText,
-                            bool wholeWord);
+                            const TitleSource& titles, std::string_view searchText, bool wholeWord);
 
 // The commands of a topic list for its selected row.
 struct ListCommandState {

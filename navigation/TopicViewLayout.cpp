@@ -55,8 +55,8 @@ std::vector<std::string> OutlineEntries(std::string_view outline) {
             outline.remove_prefix(next + kPartMark.size());
         }
     }
-    if (const auto end = outline.find(kLastPartMark); !outline.empty() &&
-                                                      end != std::string_view::npos) {
+    if (const auto end = outline.find(kLastPartMark);
+        !outline.empty() && end != std::string_view::npos) {
         entries.emplace_back(entries.empty() ? kIntroductionEntry : outline.substr(0, end));
     }
     return entries;

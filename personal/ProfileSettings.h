@@ -23,9 +23,8 @@ public:
     bool DeleteKey(std::string_view section, std::string_view key) override {
         return profile_.DeleteKey(section, key);
     }
-    bool ReplaceSection(
-        std::string_view section,
-        const std::vector<std::pair<std::string, std::string>>& keys) override {
+    bool ReplaceSection(std::string_view section,
+                        const std::vector<std::pair<std::string, std::string>>& keys) override {
         std::vector<ProfileFile::KeyValue> lines;
         lines.reserve(keys.size());
         for (const auto& [key, value] : keys) {

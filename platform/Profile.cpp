@@ -385,8 +385,9 @@ bool ProfileFile::ReplaceSection(std::string_view section, const std::vector<Key
     }
     const auto first = lines.begin() + static_cast<std::ptrdiff_t>(range->header + 1);
     const auto last = lines.begin() + static_cast<std::ptrdiff_t>(range->end);
-    lines.erase(std::remove_if(first, last, [](const Line& line) { return ParseKeyLine(line.text); }),
-                last);
+    lines.erase(
+        std::remove_if(first, last, [](const Line& line) { return ParseKeyLine(line.text); }),
+        last);
     for (const KeyValue& entry : keys) {
         InsertLine(document, at++, entry.key + "=" + SingleLine(entry.value));
     }

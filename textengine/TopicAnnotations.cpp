@@ -444,6 +444,8 @@ void CTopicTextView::HighlightSelection() {
         }
     }
     ClearSelection();
+    // Stored at once, so a crash after the command loses nothing.
+    SaveHighlights();
     Host().Invalidate(nullptr);
 }
 
@@ -460,6 +462,8 @@ void CTopicTextView::RemoveHighlight() {
         }
     }
     ClearSelection();
+    // Stored at once, so a crash after the command loses nothing.
+    SaveHighlights();
     Host().Invalidate(nullptr);
 }
 

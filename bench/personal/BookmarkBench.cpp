@@ -53,7 +53,10 @@ void BM_OneKeyAtATimeSaveOfThousand(benchmark::State& state) {
         benchmark::DoNotOptimize(written);
     }
 }
-BENCHMARK(BM_OneKeyAtATimeSaveOfThousand)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+BENCHMARK(BM_OneKeyAtATimeSaveOfThousand)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(2);
 
 } // namespace
 } // namespace qvr

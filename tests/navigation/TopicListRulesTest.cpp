@@ -41,7 +41,8 @@ struct LaidOutBook {
     CTopicListModel Ordinary() const {
         CTopicListModel model(&titles);
         model.AttachSource(std::make_shared<VectorEntrySource>(entries));
-        EXPECT_TRUE(AttachListFilter(model, OrdinaryList(static_cast<std::uint32_t>(entries.size()))));
+        EXPECT_TRUE(
+            AttachListFilter(model, OrdinaryList(static_cast<std::uint32_t>(entries.size()))));
         return model;
     }
     std::vector<std::uint32_t> entries;
@@ -68,15 +69,16 @@ TEST_F(FindInListTest, PrefixesMatchWithoutCaseAndOnlyAtTheStart) {
         std::int32_t row; // -1: not found
     };
     const Case cases[] = {
-        {"ab", 0, 3},        {"AC", 0, 4},   {"c", 3, 6},     {"fever", 0, -1},
-        {"cold", 0, 7},      {"Cr", 2, 0},   {"bURNS", 7, 5}, // wraps to the top silently
+        {"ab", 0, 3},         {"AC", 0, 4}, {"c", 3, 6},     {"fever", 0, -1},
+        {"cold", 0, 7},       {"Cr", 2, 0}, {"bURNS", 7, 5}, // wraps to the top silently
         {"Foreword!", 0, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         CListFinder fresh;
         boxes.shown.clear();
-        const auto result = fresh.Find(c.text, c.from, model, book.titles, book.RecordCount(), boxes);
+        const auto result =
+            fresh.Find(c.text, c.from, model, book.titles, book.RecordCount(), boxes);
         if (c.row < 0) {
             EXPECT_EQ(result.outcome, CListFinder::Outcome::NotFound);
             ASSERT_EQ(boxes.shown.size(), 1u);
@@ -181,11 +183,17 @@ TEST(ListCommands, EnablingFollowsTheSelectedEntry) {
         {"no rows", {Make(5, 0, 0, false)}, 0, {}},
         {"one real hit", {0, Make(0x3000A, 0, 0, true)}, 0, {true, false, false, true}},
         {"the placeholder", {0, Make(0x50000, 0, 0, true)}, 0, {}},
-        {"a Hello line", {0, Make(0x3000B, 0, 0, true), Make(1, 0, 0, true)}, 0,
+        {"a Hello line",
+         {0, Make(0x3000B, 0, 0, true), Make(1, 0, 0, true)},
+         0,
          {true, true, false, true}},
-        {"an Extra line", {0, Make(0x3000C, 0, 0, true), Make(1, 0, 0, true)}, 0,
+        {"an Extra line",
+         {0, Make(0x3000C, 0, 0, true), Make(1, 0, 0, true)},
+         0,
          {true, false, true, true}},
-        {"front matter", {0, Make(7, 0, 0, true), Make(10, 0, 0, true)}, 0,
+        {"front matter",
+         {0, Make(7, 0, 0, true), Make(10, 0, 0, true)},
+         0,
          {true, false, false, false}},
     };
     for (const Case& c : cases) {
@@ -228,9 +236,11 @@ TEST(ListSetup, ResultListKeepsItsSearchAndCountsItsHits) {
 }
 
 TEST(ListSetup, PaneAndFrameSizes) {
-    const std::pair<Size, Size> panes[] = {
-        {{150, 80}, {172, 92}}, {{400, 300}, {392, 292}}, {{180, 100}, {172, 92}},
-        {{181, 99}, {173, 92}}, {{0, 0}, {172, 92}}};
+    const std::pair<Size, Size> panes[] = {{{150, 80}, {172, 92}},
+                                           {{400, 300}, {392, 292}},
+                                           {{180, 100}, {172, 92}},
+                                           {{181, 99}, {173, 92}},
+                                           {{0, 0}, {172, 92}}};
     for (const auto& [pane, list] : panes) {
         EXPECT_EQ(ListWindowSizeFor(pane), list) << pane.width << "x" << pane.height;
     }

@@ -21,9 +21,11 @@ TEST(QuickFind, OutlineEntries) {
         std::vector<std::string> entries;
     };
     const Case cases[] = {
-        {"three parts", "Colds\\rFirst\\rSecond\\rLast\\m0 and more text",
+        {"three parts",
+         "Colds\\rFirst\\rSecond\\rLast\\m0 and more text",
          {"Introduction", "Second", "Last"}},
-        {"a last part without its end mark is lost", "Colds\\rFirst\\rSecond\\rLast",
+        {"a last part without its end mark is lost",
+         "Colds\\rFirst\\rSecond\\rLast",
          {"Introduction", "Second"}},
         {"empty", "", {}},
         {"title only", "Colds\\r", {}},
@@ -84,8 +86,8 @@ TEST(TopicView, DesktopEntryRoundTripsWithItsOwnSearch) {
     ProfileFile settings(files, "/q.ini");
     MapTitles titles;
     titles.titles[13] = "Acne";
-    ASSERT_TRUE(SaveTopicDocument(settings, 2,
-                                  {13, "Acne - Hello, Doctor?", "spots|skin", "1|1", true}));
+    ASSERT_TRUE(
+        SaveTopicDocument(settings, 2, {13, "Acne - Hello, Doctor?", "spots|skin", "1|1", true}));
     EXPECT_EQ(settings.ReadText("DOCUMENT2", "name"), "Acne - Hello, Doctor?");
     const auto restored = TakeTopicDocument(settings, 2, TopicSection::Hello, titles);
     ASSERT_TRUE(restored);
@@ -130,10 +132,10 @@ TEST(Preview, EachKindOfEntry) {
          std::nullopt, 1u, PictureState::Up, false, false, false, false},
         {"kind 2 not listable", Make(0x20007, 0, 0, false), 0, PreviewPaneChoice::B, std::nullopt,
          std::nullopt, PictureState::Pressed, false, false, false, false},
-        {"kind 5", Make(0x50000, 0, 0, true), 0, PreviewPaneChoice::A, std::nullopt,
-         std::nullopt, PictureState::Hidden, false, false, false, false},
-        {"kind 6", Make(0x60000, 0, 0, true), 0, PreviewPaneChoice::A, std::nullopt,
-         std::nullopt, PictureState::Hidden, false, false, false, true},
+        {"kind 5", Make(0x50000, 0, 0, true), 0, PreviewPaneChoice::A, std::nullopt, std::nullopt,
+         PictureState::Hidden, false, false, false, false},
+        {"kind 6", Make(0x60000, 0, 0, true), 0, PreviewPaneChoice::A, std::nullopt, std::nullopt,
+         PictureState::Hidden, false, false, false, true},
         {"kind 9", Make(0x90003, 0, 0, true), 0, PreviewPaneChoice::Keep, std::nullopt,
          std::nullopt, PictureState::Hidden, false, false, true, false},
     };
