@@ -242,6 +242,11 @@ std::vector<CharRange> CTopicTextView::CollectRanges(int value) const {
                 markers += byte == kNoteMarker && word != 0 ? 1 : 0;
                 continue;
             }
+            // A tab cell's word is its cell count, not flags; it neither starts nor ends a range,
+            // as marking never flags it.
+            if (byte == kTabCell) {
+                continue;
+            }
             if ((DecodeBackground(word) & value) == 0) {
                 open = false;
                 continue;

@@ -85,6 +85,7 @@ private:
     };
     void BuildSearchTerms(std::string_view words, std::string_view sections);
     void MarkSearchHits();
+    bool HasSearchHit(const LineRecord& line) const;
     std::vector<MarkerAnchor> CollectNoteMarkers() const;
     void InsertNoteMarkers(std::vector<MarkerAnchor> markers);
     bool InsertAtOrAfter(int line, int column);

@@ -71,6 +71,40 @@ INSTANTIATE_TEST_SUITE_P(
             "ThirdTermNotSearched", "x\\Rcold and flu", "cold|and|flu", false, {"^^^^.^^^...."}}),
     [](const auto& testCase) { return std::string(testCase.param.label); });
 
+// A tab cell keeps its cell count in its word; counts whose bits look like the highlight (64) or
+// the search-hit flags (128) must be read as neither.
+struct TabCellCase {
+    const char* label;
+    std::string raw;
+};
+
+class TabCellTest : public ::testing::TestWithParam<TabCellCase> {};
+
+TEST_P(TabCellTest, TabCellsCarryNoMarks) {
+    TopicFixture f(392);
+    f.Load(GetParam().raw, "zzz");
+    EXPECT_TRUE(f.view->CollectRanges(2).empty());
+    EXPECT_TRUE(f.view->CollectRanges(4).empty());
+    f.view->KeyDown(Key::Tab, false, false); // no hit anywhere: the caret stays
+    EXPECT_EQ(f.view->Caret(), (TextPosition{0, 0}));
+    f.view.reset();
+    EXPECT_FALSE(f.store.Has(Key('D', 2)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tabs, TabCellTest,
+    ::testing::Values(TabCellCase{"TabOf64IsNoHighlight", "x\\Rab\\T64cd\\Ref"},
+                      TabCellCase{"TabOf128IsNoHitForTab", "x\\Rab\\T128cd\\Ref"}),
+    [](const auto& testCase) { return std::string(testCase.param.label); });
+
+TEST(TopicAnnotationsTest, HighlightAcrossATabCellIsOneRange) {
+    TopicFixture f(392);
+    f.Load("ab\\T64cd ef");
+    f.view->MarkSelection({0, 0}, {0, 4});
+    f.view->HighlightSelection();
+    EXPECT_EQ(f.view->CollectRanges(2), (std::vector<CharRange>{{0, 4}}));
+}
+
 TEST(TopicAnnotationsTest, SearchTermsPairWithSections) {
     TopicFixture f;
     f.Load("x", "a|b|c", "2|0");
