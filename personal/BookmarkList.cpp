@@ -93,12 +93,12 @@ void CBookmarkList::Load() {
 bool CBookmarkList::Store() {
     std::vector<std::pair<std::string, std::string>> keys;
     keys.reserve(entries_.size() + 1);
-    keys.emplace_back(std::string(kNumber), std::to_string(Count()));
     for (std::uint32_t i = 1; i <= Count(); ++i) {
         const Entry& entry = entries_[i - 1];
         keys.emplace_back(BookKey(i),
                           std::to_string(static_cast<std::int32_t>(entry.key)) + "," + entry.title);
     }
+    keys.emplace_back(std::string(kNumber), std::to_string(Count()));
     return settings_.ReplaceSection(kSection, keys);
 }
 

@@ -127,7 +127,7 @@ TEST(BookmarkListProfileTest, AHugeCountCostsOnlyTheKeysPresent) {
     EXPECT_EQ(list.GetKey(3), 10u);
     ASSERT_TRUE(list.Save());
     // Without titles the entries are written with empty ones; the section holds only the list.
-    EXPECT_EQ(files.Text("/q.ini"), "[Bookmarks]\nnumber=3\nbook1=4,\nbook2=6,\nbook3=10,\n");
+    EXPECT_EQ(files.Text("/q.ini"), "[Bookmarks]\nbook1=4,\nbook2=6,\nbook3=10,\nnumber=3\n");
 }
 
 } // namespace
