@@ -434,6 +434,8 @@ void CTopicTextView::HighlightSelection() {
         }
     }
     ClearSelection();
+    // Stored at once, so a crash after the command loses nothing.
+    SaveHighlights();
     Host().Invalidate(nullptr);
 }
 
@@ -450,6 +452,8 @@ void CTopicTextView::RemoveHighlight() {
         }
     }
     ClearSelection();
+    // Stored at once, so a crash after the command loses nothing.
+    SaveHighlights();
     Host().Invalidate(nullptr);
 }
 

@@ -150,6 +150,22 @@ TEST(TopicAnnotationsTest, HighlightAcrossALineEndIsOneRange) {
     EXPECT_EQ(*stored, ranges);
 }
 
+// Highlights once reached USER.DAT only when the view let the topic go, so a crash lost every
+// highlight of the session.
+TEST(TopicAnnotationsTest, EachHighlightCommandStoresTheTableAtOnce) {
+    TopicFixture f(200);
+    f.Load("aaaa bbbb cccc dddd");
+    f.view->MarkSelection({0, 5}, {0, 8});
+    f.view->HighlightSelection();
+    auto stored = ParseRanges(f.store.records.at(Key('D', 2)));
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(*stored, (std::vector<CharRange>{{5, 8}}));
+
+    f.view->MarkSelection({0, 5}, {0, 8});
+    f.view->RemoveHighlight();
+    EXPECT_EQ(f.store.records.count(Key('D', 2)), 0u) << "the last highlight gone, the record goes";
+}
+
 TEST(TopicAnnotationsTest, AnnotationsSurviveARelayout) {
     TopicFixture f(392);
     f.store.records[Key('D', 2)] = SerialiseRanges(std::vector<CharRange>{{30, 34}});
