@@ -284,7 +284,7 @@ void CTextView::SetMargins(const Margins& margins) {
 }
 
 void CTextView::ClientWidthChanged(int clientWidth) {
-    if (host_.SendToOwner(kMsgQuerySkipResize, 0, 0) != 0) {
+    if (host_.SendToOwner(WM_QVR_ISMINIMIZED, 0, 0) != 0) {
         return;
     }
     const int candidate = clientWidth - margins_.left - margins_.right;

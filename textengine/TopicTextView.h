@@ -5,6 +5,7 @@
 #include "textengine/AnnotationRecords.h"
 #include "textengine/AnnotationStore.h"
 #include "textengine/TextView.h"
+#include "textengine/TopicAnnotationRecords.h"
 
 #include <array>
 #include <string>
@@ -103,7 +104,9 @@ private:
     bool FindMarker(int number, TextPosition& where) const;
     void DeleteNoteAt(int number, TextPosition where);
     void AfterNoteChange(bool added);
-    std::string NoteKey(int number) const { return PersonalKey(kNoteKind, topic_, number); }
+    CTopicAnnotationRecords Records();
+    StoredAnchorTable AnchorState() const;
+    void UpdateNextFreeNote();
 
     AnnotationStore& store_; // not owned
     std::int32_t topic_ = -1;

@@ -78,7 +78,7 @@ int QtFont::Advance(std::uint8_t character) const {
 }
 
 QtSurface::QtSurface(QPainter* painter, QPaintDevice& device, IconProvider* icons)
-    : painter_(painter), device_(device), icons_(icons ? icons : &BuiltInIcons::Shared()) {
+    : painter_(painter), device_(device), icons_(icons ? icons : &ProgramIcons()) {
     QFont base = QGuiApplication::font();
     base.setKerning(false);
     LogicalFont description;
@@ -197,14 +197,14 @@ void QtSurface::DrawLine(Point from, Point to, Colour pen) {
 }
 
 void QtSurface::DrawIcon(int resourceId, Point topLeft) {
-    const QImage& icon = icons_->Icon(resourceId);
+    const QImage icon = icons_->Icon(resourceId, device_.devicePixelRatioF());
     if (painter_ && !icon.isNull()) {
         painter_->drawImage(ToQPoint(topLeft), icon);
     }
 }
 
 void QtSurface::DrawBitmap(int resourceId, const Rect& target) {
-    const QImage& bitmap = icons_->Bitmap(resourceId);
+    const QImage bitmap = icons_->Bitmap(resourceId, device_.devicePixelRatioF());
     if (painter_ && !bitmap.isNull() && !target.IsEmpty()) {
         painter_->drawImage(ToQRect(target), bitmap);
     }
