@@ -1,6 +1,7 @@
 #include "shell/QvrApp.h"
 
 #include "shell/SettingsCatalogue.h"
+#include "textengine/TextColour.h"
 
 #include <algorithm>
 #include <limits>
@@ -69,15 +70,17 @@ void CQvrApp::ReadOptions() {
     ReadColour(options::kSearchText, searchText_);
     ReadColour(options::kFontColour, fontColour_);
     // The search text colour follows the highlight text colour's marker, whatever its own key
-    // says: the two were chosen together.
+    // says: the two were chosen together. The marker means "the font colour, kept readable on
+    // the marking": taken as it is, a font colour equal to the highlight colour would make
+    // every highlighted word vanish after a restart.
     if (highlightText_ == options::kUseFontColour) {
-        highlightText_ = fontColour_;
-        searchText_ = fontColour_;
+        highlightText_ = TextColourFor(fontColour_, highlight_);
+        searchText_ = TextColourFor(fontColour_, search_);
     }
     // The marker is never painted, so a search text colour left holding it on its own (a file
     // with fhilite but no fsearch) also means the font colour.
     if (searchText_ == options::kUseFontColour) {
-        searchText_ = fontColour_;
+        searchText_ = TextColourFor(fontColour_, search_);
     }
 }
 
@@ -97,11 +100,36 @@ bool CQvrApp::WriteFlag(std::string_view key, bool on, bool& field) {
 }
 
 Colour CQvrApp::WriteColour(std::string_view key, Colour c, Colour& field) {
+    return WriteColourChecked(key, c, field) ? c : 0;
+}
+
+bool CQvrApp::WriteColourChecked(std::string_view key, Colour c, Colour& field) {
     if (!settings_.WriteInt(options::kSection, key, static_cast<std::int32_t>(c))) {
-        return 0;
+        return false;
     }
     field = c;
-    return c;
+    return true;
+}
+
+bool CQvrApp::StoreColour(ColourKey key, Colour c) {
+    switch (key) {
+    case ColourKey::Highlight:
+        return WriteColourChecked(options::kHighlight, c, highlight_);
+    case ColourKey::Search:
+        return WriteColourChecked(options::kSearch, c, search_);
+    case ColourKey::HighlightText:
+        return WriteColourChecked(options::kHighlightText, c, highlightText_);
+    case ColourKey::SearchText:
+        return WriteColourChecked(options::kSearchText, c, searchText_);
+    case ColourKey::Font:
+        return WriteColourChecked(options::kFontColour, c, fontColour_);
+    }
+    return false;
+}
+
+void CQvrApp::SetTextColoursInMemory(Colour highlightText, Colour searchText) {
+    highlightText_ = highlightText;
+    searchText_ = searchText;
 }
 
 bool CQvrApp::SetWelcomeFlag(bool on) {

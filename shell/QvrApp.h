@@ -87,6 +87,15 @@ public:
     Colour SetSearchTextColour(Colour c);
     Colour SetFontColour(Colour c);
 
+    // The colours a setter above writes, for callers that must know whether the write
+    // succeeded (a colour of 0 cannot tell them).
+    enum class ColourKey { Highlight, Search, HighlightText, SearchText, Font };
+    // Writes c under the key's name; true when the write succeeded and c was kept.
+    bool StoreColour(ColourKey key, Colour c);
+
+    // The two text colours that follow a new font colour; memory only, until the next store.
+    void SetTextColoursInMemory(Colour highlightText, Colour searchText);
+
     const LastSearch& GetLastSearch() const { return lastSearch_; }
     void SetLastSearch(std::string_view query, bool wholeWord);
 
@@ -117,6 +126,7 @@ public:
 private:
     bool WriteFlag(std::string_view key, bool on, bool& field);
     Colour WriteColour(std::string_view key, Colour c, Colour& field);
+    bool WriteColourChecked(std::string_view key, Colour c, Colour& field);
     void ReadColour(std::string_view key, Colour& field) const;
 
     ProfileFile& settings_;    // not owned

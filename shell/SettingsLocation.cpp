@@ -69,4 +69,13 @@ std::string FallbackUserDataFolder(const UserFolders& folders) {
     return base + std::string(kProgramFolderName);
 }
 
+std::string DefaultUserDataFolder(std::string_view programFolder, bool programFolderWritable,
+                                  bool installedCopy, const UserFolders& folders) {
+    if (programFolderWritable && !installedCopy) {
+        return std::string(programFolder);
+    }
+    std::string fallback = FallbackUserDataFolder(folders);
+    return fallback.empty() ? std::string(programFolder) : fallback;
+}
+
 } // namespace qvr

@@ -29,4 +29,14 @@ std::string SettingsFilePath(std::string_view iniArgument, const UserFolders& fo
 // folder is known.
 std::string FallbackUserDataFolder(const UserFolders& folders);
 
+// The install lays this file beside the program: an installed copy keeps its user data in the
+// user's data folder even when its own folder is writable (a prefix such as ~/.local).
+inline constexpr std::string_view kInstalledMarkerName = "quillory-installed";
+
+// Where the user data goes when the settings name no folder: the program folder of a copy run
+// from its build folder, else (an installed copy, or a program folder the user cannot write)
+// FallbackUserDataFolder. The program folder when no user folder is known at all.
+std::string DefaultUserDataFolder(std::string_view programFolder, bool programFolderWritable,
+                                  bool installedCopy, const UserFolders& folders);
+
 } // namespace qvr

@@ -245,6 +245,18 @@ int CTopicTextView::GoToSection(int section) {
     return line;
 }
 
+bool CTopicTextView::HasSearchHit(const LineRecord& line) const {
+    // Only text carries flags: tab cells, icons and note markers keep numbers in their words.
+    for (int c = 0; c < line.Length(); ++c) {
+        const std::uint16_t word = line.words[static_cast<std::size_t>(c)];
+        if (line.text[static_cast<std::size_t>(c)] < kTabCell &&
+            ((DecodeBackground(word) | DecodeTextColour(word)) & 4) != 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void CTopicTextView::NextMark() {
     const int count = LineCount();
     if (count == 0) {
@@ -255,10 +267,7 @@ void CTopicTextView::NextMark() {
         for (int step = 1; step < count; ++step) {
             const int n = (caretLine + step) % count;
             const LineRecord& line = *LineAt(n);
-            const bool hit = std::any_of(line.words.begin(), line.words.end(), [&](auto word) {
-                return ((DecodeBackground(word) | DecodeTextColour(word)) & 4) != 0;
-            });
-            if (!hit) {
+            if (!HasSearchHit(line)) {
                 continue;
             }
             const int top = count - n < VisibleLines() ? std::max(0, count - VisibleLines()) : n;

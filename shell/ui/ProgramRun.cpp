@@ -105,6 +105,7 @@ void ProgramRun::OpenPersonalData() {
         boxes_.Show(message, kProgramTitle, MessageIcon::Information, MessageButtons::Ok, true);
     }
     personal_.BuildLists();
+    texts_.SetNoteList(personal_.Notes());
 }
 
 void ProgramRun::Exit() {
@@ -115,6 +116,10 @@ void ProgramRun::Exit() {
         frame_->SavePlacement();
     }
     frame_.reset();
+    // Every toggle has stored the list already; this catches anything changed without one.
+    if (CBookmarkList* bookmarks = personal_.Bookmarks()) {
+        bookmarks->Save();
+    }
     library_.Unload();
 }
 
@@ -128,13 +133,11 @@ ProgramPaths FindProgramPaths(const std::string& executableFolder,
     const UserFolders folders{Variable("QUILLORY_INI"), Variable("XDG_CONFIG_HOME"),
                               Variable("XDG_DATA_HOME"), Variable("HOME")};
     paths.settingsFile = SettingsFilePath(IniArgument(arguments), folders);
-    paths.userDataDefault = paths.programFolder;
-    if (::access(paths.programFolder.c_str(), W_OK) != 0) {
-        const std::string fallback = FallbackUserDataFolder(folders);
-        if (!fallback.empty()) {
-            paths.userDataDefault = fallback;
-        }
-    }
+    const bool writable = ::access(paths.programFolder.c_str(), W_OK) == 0;
+    const std::string marker = paths.programFolder + std::string(kInstalledMarkerName);
+    const bool installed = ::access(marker.c_str(), F_OK) == 0;
+    paths.userDataDefault =
+        DefaultUserDataFolder(paths.programFolder, writable, installed, folders);
     return paths;
 }
 

@@ -51,22 +51,28 @@ TEST_F(QvrAppTest, ColourReadingRules) {
     constexpr Colour kCyan = RGB(0, 255, 255);
     constexpr Colour kPurple = RGB(128, 0, 128);
     constexpr Colour kBlack = RGB(0, 0, 0); // the fake's window-text colour
+    // The marker gives the font colour kept readable on each marking: black text stays black on
+    // the cyan highlight but turns white on the dark purple of search hits.
+    constexpr Colour kWhite = RGB(255, 255, 255);
     const Case cases[] = {
-        {"nothing saved", "", kCyan, kPurple, kBlack, kBlack, kBlack},
+        {"nothing saved", "", kCyan, kPurple, kBlack, kWhite, kBlack},
         {"marker follows the font colour, whatever fsearch says", "fsearch=65280\nfontcolor=255\n",
-         kCyan, kPurple, 255, 255, 255},
+         kCyan, kPurple, 255, kCyan, 255},
         {"explicit marker behaves as absent", "fhilite=855309\nfsearch=65280\nfontcolor=255\n",
-         kCyan, kPurple, 255, 255, 255},
+         kCyan, kPurple, 255, kCyan, 255},
+        {"a font colour equal to the highlight colour gives its opposite",
+         "hilite=65535\nfontcolor=65535\n", 65535, kPurple, RGB(0, 0, 255), 65535, 65535},
         {"chosen text colours are kept", "fhilite=65280\nfsearch=16711680\nfontcolor=255\n", kCyan,
          kPurple, 65280, 16711680, 255},
-        {"fsearch left on the marker alone takes the font colour", "fhilite=65280\nfontcolor=9\n",
-         kCyan, kPurple, 65280, 9, 9},
-        {"letters only read as 0", "hilite=abc\n", 0, kPurple, kBlack, kBlack, kBlack},
-        {"empty keeps the default", "hilite=\nsearch=  \n", kCyan, kPurple, kBlack, kBlack, kBlack},
-        {"leading number taken", "hilite= 12abc\nsearch=+7\n", 12, 7, kBlack, kBlack, kBlack},
+        {"fsearch left on the marker alone follows the font colour", "fhilite=65280\nfontcolor=9\n",
+         kCyan, kPurple, 65280, RGB(246, 255, 255), 9},
+        {"letters only read as 0", "hilite=abc\n", 0, kPurple, kWhite, kWhite, kBlack},
+        {"empty keeps the default", "hilite=\nsearch=  \n", kCyan, kPurple, kBlack, kWhite, kBlack},
+        {"leading number taken", "hilite= 12abc\nsearch=+7\n", 12, 7, kWhite, kWhite, kBlack},
         {"negative is the colour's bits", "hilite=-1\nsearch=-16777216\n", 0xFFFFFFFFu, 0xFF000000u,
-         kBlack, kBlack, kBlack},
-        {"keys match without regard to case", "HILITE=1\nFontColor=2\n", 1, kPurple, 2, 2, 2},
+         kBlack, kWhite, kBlack},
+        {"keys match without regard to case", "HILITE=1\nFontColor=2\n", 1, kPurple,
+         RGB(253, 255, 255), RGB(253, 255, 255), 2},
     };
     for (const Case& c : cases) {
         Put("[OPTIONS]\n" + c.options);
@@ -163,7 +169,7 @@ TEST_F(QvrAppTest, SettersKeepTheOldValueWhenTheWriteFails) {
     EXPECT_EQ(app.HighlightColour(), RGB(0, 255, 255));
     EXPECT_EQ(app.SearchColour(), RGB(128, 0, 128));
     EXPECT_EQ(app.HighlightTextColour(), RGB(0, 0, 0));
-    EXPECT_EQ(app.SearchTextColour(), RGB(0, 0, 0));
+    EXPECT_EQ(app.SearchTextColour(), RGB(255, 255, 255)); // the marker, read on the purple
     EXPECT_EQ(app.FontColour(), RGB(0, 0, 0));
     EXPECT_EQ(Text(), "[OPTIONS]\n");
 }

@@ -44,5 +44,25 @@ TEST(SettingsLocationTest, FallbackUserDataFolderEndsWithSlash) {
     EXPECT_EQ(FallbackUserDataFolder({"", "", "", ""}), "");
 }
 
+TEST(SettingsLocationTest, InstalledCopiesKeepUserDataInTheXdgFolder) {
+    const UserFolders folders{"", "", "/data", "/home/u"};
+    struct Case {
+        const char* label;
+        bool writable, installed;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"build folder", true, false, "/prog/"},
+        {"installed in a writable prefix", true, true, "/data/quillory/"},
+        {"installed in a read-only prefix", false, true, "/data/quillory/"},
+        {"read-only folder without marker", false, false, "/data/quillory/"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(DefaultUserDataFolder("/prog/", c.writable, c.installed, folders), c.expected)
+            << c.label;
+    }
+    EXPECT_EQ(DefaultUserDataFolder("/prog/", true, true, {}), "/prog/") << "no user folder known";
+}
+
 } // namespace
 } // namespace qvr

@@ -5,10 +5,39 @@
 namespace qvr {
 namespace {
 
-TEST(TextColourTest, OppositeOnlyWhenTheTextWouldVanish) {
-    EXPECT_EQ(TextColourFor(RGB(0, 0, 0), RGB(255, 255, 0)), RGB(0, 0, 0));
-    EXPECT_EQ(TextColourFor(RGB(0, 0, 0), RGB(0, 0, 0)), RGB(255, 255, 255));
-    EXPECT_EQ(TextColourFor(RGB(10, 200, 30), RGB(10, 200, 30)), RGB(245, 55, 225));
+TEST(TextColourTest, ReadableTextOnEveryBackground) {
+    struct Case {
+        const char* label;
+        Colour font, background, expected;
+    };
+    const Case cases[] = {
+        {"black on yellow stays black", RGB(0, 0, 0), RGB(255, 255, 0), RGB(0, 0, 0)},
+        {"black on black turns white", RGB(0, 0, 0), RGB(0, 0, 0), RGB(255, 255, 255)},
+        {"white on white turns black", RGB(255, 255, 255), RGB(255, 255, 255), RGB(0, 0, 0)},
+        {"red on cyan is readable", RGB(255, 0, 0), RGB(0, 255, 255), RGB(255, 0, 0)},
+        {"red on purple takes its opposite", RGB(255, 0, 0), RGB(128, 0, 128), RGB(0, 255, 255)},
+        {"light text of a dark theme on cyan", RGB(220, 220, 220), RGB(0, 255, 255),
+         RGB(35, 35, 35)},
+        {"grey on a near grey: neither it nor its opposite, so black", RGB(128, 128, 128),
+         RGB(140, 140, 140), RGB(0, 0, 0)},
+        {"a mid colour on itself: its opposite is no better, so black", RGB(10, 200, 30),
+         RGB(10, 200, 30), RGB(0, 0, 0)},
+        {"dark grey on dark blue takes its opposite", RGB(40, 40, 40), RGB(0, 0, 90),
+         RGB(215, 215, 215)},
+        {"grey on a darker grey: white stands out more", RGB(110, 110, 110), RGB(100, 100, 100),
+         RGB(255, 255, 255)},
+        {"the top byte of a kept colour is kept", 0xFF000000u, RGB(255, 255, 0), 0xFF000000u},
+    };
+    for (const Case& c : cases) {
+        const Colour result = TextColourFor(c.font, c.background);
+        EXPECT_EQ(result, c.expected) << c.label;
+        EXPECT_GE(ContrastRatio(result & 0xFFFFFFu, c.background), kMinimumTextContrast) << c.label;
+    }
+}
+
+TEST(TextColourTest, ContrastRatioEnds) {
+    EXPECT_DOUBLE_EQ(ContrastRatio(RGB(0, 0, 0), RGB(255, 255, 255)), 21.0);
+    EXPECT_DOUBLE_EQ(ContrastRatio(RGB(7, 8, 9), RGB(7, 8, 9)), 1.0);
 }
 
 } // namespace

@@ -1,34 +1,20 @@
-// The Qt display surface of qvrbook show as a module of its own, loaded only when show needs
+// The Qt measuring surface of qvrbook show as a module of its own, loaded only when show needs
 // it, so that every other command starts without loading Qt.
-//
-// The module holds no copy of the show command: the surface that QtShowSurface.cpp registers
-// is kept here and handed to the program through the one exported function.
 
-#include "tools/qvrbook/BookShow.h"
+#include "platform/qt/QtSurface.h"
 
-#include <utility>
+#include <QGuiApplication>
 
-namespace qvr::book {
-namespace {
-
-DisplaySurfaceMaker& RegisteredMaker() {
-    static DisplaySurfaceMaker maker;
-    return maker;
-}
-
-} // namespace
-
-void SetDisplaySurfaceMaker(DisplaySurfaceMaker maker) {
-    RegisteredMaker() = std::move(maker);
-}
-
-} // namespace qvr::book
-
-// A new surface owned by the caller, or null when none could be made.
+// A new surface owned by the caller: the program's own surface, offscreen at 96 pixels per
+// inch, so the figures are those of its windows on a common screen. The application is made
+// when show first asks.
 extern "C" __attribute__((visibility("default"))) qvr::Surface* qvrbook_make_display_surface() {
-    auto& maker = qvr::book::RegisteredMaker();
-    if (!maker) {
-        qvr::book::UseQtDisplaySurface();
+    static int argc = 1;
+    static char name[] = "qvrbook";
+    static char* argv[] = {name, nullptr};
+    if (!QGuiApplication::instance()) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        static QGuiApplication application(argc, argv);
     }
-    return maker ? maker().release() : nullptr;
+    return qvr::qt::QtSurface::Measuring(96).release();
 }
