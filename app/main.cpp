@@ -1,5 +1,6 @@
 // Quillory: the household health reference book.
 
+#include "platform/posix/PosixCalls.h"
 #include "shell/ui/ProgramRun.h"
 
 #include <QApplication>
@@ -7,6 +8,7 @@
 #include <vector>
 
 int main(int argc, char** argv) {
+    qvr::IgnoreFileSizeSignal();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quillory"));
     std::vector<std::string> arguments;

@@ -128,6 +128,15 @@ std::uint32_t CTopicListModel::RowKey(std::int32_t row) const {
     return e < 0 ? 0 : ChapterTreeEntry(entries_->Entry(static_cast<std::uint32_t>(e))).RecordKey();
 }
 
+std::uint32_t CTopicListModel::RowEntry(std::int32_t row, std::uint32_t offset) const {
+    const std::int32_t e = EntryOfRow(row);
+    if (e < 0) {
+        return 0;
+    }
+    const std::uint64_t at = static_cast<std::uint64_t>(e) + offset;
+    return at < count_ ? entries_->Entry(static_cast<std::uint32_t>(at)) : 0;
+}
+
 void CTopicListModel::TextOfRow(std::int32_t row, std::string& out) const {
     const std::int32_t e = EntryOfRow(row);
     if (e < 0) {
@@ -243,7 +252,11 @@ bool CTopicListModel::SaveEntries(FileSystem& files, const std::string& path) co
                 static_cast<std::uint8_t>(v >> (8 * b));
         }
     }
-    return files.ReplaceAtomically(path, bytes);
+    if (files.ReplaceAtomically(path, bytes)) {
+        return true;
+    }
+    (void)files.Remove(path);
+    return false;
 }
 
 } // namespace qvr

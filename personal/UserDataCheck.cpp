@@ -116,25 +116,34 @@ bool CopyWhole(RandomAccessFile& from, RandomAccessFile& to, std::uint64_t size)
     return to.Sync();
 }
 
-// A copy beside the file under the first free name USER.DAT.bak, USER.DAT.bak2, ….
+// A copy beside the file under the first free name USER.DAT.bak, USER.DAT.bak2, …, with the
+// original's permissions. It is written and synced under a temporary name first, so a backup
+// name never holds a partial copy.
 std::string WriteBackup(RandomAccessFiles& files, RandomAccessFile& file, const std::string& path,
                         std::uint64_t size) {
-    for (int attempt = 1; attempt < 1000; ++attempt) {
+    std::string temporary;
+    auto copy = files.CreateTemporary(path, temporary);
+    if (!copy) {
+        return {};
+    }
+    const auto mode = file.Permissions();
+    bool written = CopyWhole(file, *copy, size) && (!mode || copy->SetPermissions(*mode));
+    copy.reset();
+    for (int attempt = 1; written && attempt < 1000; ++attempt) {
         const std::string name = path + ".bak" + (attempt == 1 ? "" : std::to_string(attempt));
         if (files.Exists(name)) {
             continue;
         }
-        auto copy = files.CreateExclusive(name);
-        if (!copy) {
-            return {};
+        if (!files.RenameNoReplace(temporary, name)) {
+            break;
         }
-        if (!CopyWhole(file, *copy, size) || !files.SyncFolderOf(name)) {
-            copy.reset();
+        if (!files.SyncFolderOf(name)) {
             files.Remove(name);
             return {};
         }
         return name;
     }
+    files.Remove(temporary);
     return {};
 }
 

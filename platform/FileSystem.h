@@ -43,7 +43,9 @@ public:
 
     // Replaces the file's contents so that a reader sees either the old file or the new one,
     // never a mix: a temporary file beside it is written, flushed to disk and renamed over the
-    // target. False when any step failed; the old file is then left as it was.
+    // target. A symbolic link is written through to its target. A file that is not a regular
+    // file, or that its owner made read-only, is not replaced. False when any step failed or
+    // the file was not replaced; the old file is then left as it was.
     virtual bool ReplaceAtomically(const std::string& path,
                                    std::span<const std::uint8_t> bytes) = 0;
 

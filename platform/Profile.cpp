@@ -354,6 +354,46 @@ bool ProfileFile::WriteText(std::string_view section, std::string_view key,
     return files_.ReplaceAtomically(path_, image);
 }
 
+bool ProfileFile::ReplaceSection(std::string_view section, const std::vector<KeyValue>& keys) {
+    if (!IsWritableName(section, ']')) {
+        return false;
+    }
+    for (const KeyValue& entry : keys) {
+        if (!IsWritableName(entry.key, '=')) {
+            return false;
+        }
+    }
+    const auto bytes = Load();
+    if (!bytes) {
+        return false;
+    }
+    Document document = Parse(*bytes);
+    auto range = FindSection(document, section);
+    if (!range) {
+        InsertLine(document, document.lines.size(), "[" + std::string(section) + "]");
+        range = SectionRange{document.lines.size() - 1, document.lines.size()};
+    }
+    // The new keys go where the section's first key line was, or after its header; only
+    // non-key lines come before that place, so removing the key lines leaves it where it is.
+    auto& lines = document.lines;
+    std::size_t at = range->header + 1;
+    while (at < range->end && !ParseKeyLine(lines[at].text)) {
+        ++at;
+    }
+    if (at == range->end) {
+        at = range->header + 1;
+    }
+    const auto first = lines.begin() + static_cast<std::ptrdiff_t>(range->header + 1);
+    const auto last = lines.begin() + static_cast<std::ptrdiff_t>(range->end);
+    lines.erase(
+        std::remove_if(first, last, [](const Line& line) { return ParseKeyLine(line.text); }),
+        last);
+    for (const KeyValue& entry : keys) {
+        InsertLine(document, at++, entry.key + "=" + SingleLine(entry.value));
+    }
+    return files_.ReplaceAtomically(path_, Serialise(document));
+}
+
 bool ProfileFile::WriteInt(std::string_view section, std::string_view key, std::int32_t value) {
     return WriteText(section, key, std::to_string(value));
 }

@@ -36,6 +36,13 @@ public:
     // Takes an advisory, exclusive lock on the whole file without waiting; false when another
     // open file holds it. The lock ends when this object is destroyed.
     virtual bool TryLock() = 0;
+
+    // The permission bits (owner, group, others); nothing when the file system has none.
+    virtual std::optional<std::uint32_t> Permissions() { return std::nullopt; }
+    virtual bool SetPermissions(std::uint32_t mode) {
+        (void)mode;
+        return true;
+    }
 };
 
 enum class FileAccess { ReadOnly, ReadWrite };
@@ -49,9 +56,19 @@ public:
     virtual std::unique_ptr<RandomAccessFile> OpenExisting(const std::string& path,
                                                            FileAccess access) = 0;
 
-    // A new, empty file opened for reading and writing; nothing when a file of that name exists
-    // already (it is never truncated) or it cannot be made.
+    // A new, empty file opened for reading and writing, readable and writable by its owner
+    // only; nothing when a file or link of that name exists already (it is never truncated or
+    // followed) or it cannot be made.
     virtual std::unique_ptr<RandomAccessFile> CreateExclusive(const std::string& path) = 0;
+
+    // A new file beside path, created as CreateExclusive does, under a name that starts with
+    // path and cannot be guessed; created receives the name.
+    virtual std::unique_ptr<RandomAccessFile> CreateTemporary(const std::string& path,
+                                                              std::string& created) = 0;
+
+    // Gives the file `from` the name `to` in one step; fails, changing nothing, when `to`
+    // exists already.
+    virtual bool RenameNoReplace(const std::string& from, const std::string& to) = 0;
 
     // Makes the folder entry of a file just created or removed reach the disk.
     virtual bool SyncFolderOf(const std::string& path) = 0;

@@ -111,6 +111,14 @@ public:
         auto file = files_.CreateExclusive(path);
         return file ? std::make_unique<NoSyncFile>(std::move(file)) : nullptr;
     }
+    std::unique_ptr<RandomAccessFile> CreateTemporary(const std::string& path,
+                                                      std::string& created) override {
+        auto file = files_.CreateTemporary(path, created);
+        return file ? std::make_unique<NoSyncFile>(std::move(file)) : nullptr;
+    }
+    bool RenameNoReplace(const std::string& from, const std::string& to) override {
+        return files_.RenameNoReplace(from, to);
+    }
     bool SyncFolderOf(const std::string&) override { return true; }
     bool Exists(const std::string& path) override { return files_.Exists(path); }
     bool Remove(const std::string& path) override { return files_.Remove(path); }

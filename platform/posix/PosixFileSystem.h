@@ -6,11 +6,17 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <sys/types.h>
 
 namespace qvr {
 
 class PosixFileSystem final : public FileSystem {
 public:
+    // Files that ReplaceAtomically creates get newFileMode (private by default: the settings
+    // file and the user's files); a file it replaces keeps its own mode. Neither ever grants
+    // write access to group or others.
+    explicit PosixFileSystem(mode_t newFileMode = 0600) : newFileMode_(newFileMode) {}
+
     std::optional<std::uint64_t> FileSize(const std::string& path) const override;
     bool ReadWhole(const std::string& path, std::uint64_t expectedSize,
                    std::vector<std::uint8_t>& bytes) const override;
@@ -21,11 +27,12 @@ public:
     std::optional<std::uint64_t> FreeSpace(const std::string& path) const override;
 
 private:
-    // A writer killed between creating its temporary and renaming it leaves "path.tmpPID"
-    // behind, under a new name each run. The first replace of each path in this process
-    // removes those whose process is gone.
+    // A writer killed between creating its temporary and renaming it leaves
+    // "path.tmp<pid>.<random>" behind, under a new name each run. The first replace of each path in
+    // this process removes those whose process is gone.
     void RemoveStaleTemporariesOnce(const std::string& path);
 
+    mode_t newFileMode_;
     std::mutex sweptMutex_;
     std::set<std::string> swept_; // paths already cleared this run
 };

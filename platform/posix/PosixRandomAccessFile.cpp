@@ -1,8 +1,12 @@
 #include "platform/posix/PosixRandomAccessFile.h"
 
+#include "platform/posix/PosixCalls.h"
+
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -39,8 +43,8 @@ public:
     bool WriteAt(std::uint64_t offset, std::span<const std::uint8_t> bytes) override {
         std::size_t done = 0;
         while (done < bytes.size()) {
-            const ssize_t n = ::pwrite(fd_, bytes.data() + done, bytes.size() - done,
-                                       static_cast<off_t>(offset + done));
+            const ssize_t n = ActivePosixCalls().pwrite(
+                fd_, bytes.data() + done, bytes.size() - done, static_cast<off_t>(offset + done));
             if (n < 0 && errno == EINTR) {
                 continue;
             }
@@ -63,7 +67,7 @@ public:
     bool Sync() override {
         int result = 0;
         do {
-            result = ::fdatasync(fd_);
+            result = ActivePosixCalls().fdatasync(fd_);
         } while (result != 0 && errno == EINTR);
         return result == 0;
     }
@@ -71,12 +75,24 @@ public:
     bool Truncate(std::uint64_t size) override {
         int result = 0;
         do {
-            result = ::ftruncate(fd_, static_cast<off_t>(size));
+            result = ActivePosixCalls().ftruncate(fd_, static_cast<off_t>(size));
         } while (result != 0 && errno == EINTR);
         return result == 0;
     }
 
     bool TryLock() override { return ::flock(fd_, LOCK_EX | LOCK_NB) == 0; }
+
+    std::optional<std::uint32_t> Permissions() override {
+        struct stat info {};
+        if (::fstat(fd_, &info) != 0) {
+            return std::nullopt;
+        }
+        return static_cast<std::uint32_t>(info.st_mode & 0777);
+    }
+
+    bool SetPermissions(std::uint32_t mode) override {
+        return ::fchmod(fd_, static_cast<mode_t>(mode & 0777)) == 0;
+    }
 
 private:
     int fd_;
@@ -108,11 +124,50 @@ std::unique_ptr<RandomAccessFile> PosixRandomAccessFiles::OpenExisting(const std
 }
 
 std::unique_ptr<RandomAccessFile> PosixRandomAccessFiles::CreateExclusive(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    // O_EXCL refuses an existing name, a link included, so nothing planted is ever followed.
+    const int fd = ActivePosixCalls().open(
+        path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) {
         return nullptr;
     }
     return std::make_unique<PosixFile>(fd);
+}
+
+std::unique_ptr<RandomAccessFile> PosixRandomAccessFiles::CreateTemporary(const std::string& path,
+                                                                          std::string& created) {
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        std::uint64_t value = 0;
+        if (::getrandom(&value, sizeof value, 0) != static_cast<ssize_t>(sizeof value)) {
+            return nullptr;
+        }
+        char suffix[32];
+        std::snprintf(suffix, sizeof suffix, ".tmp%d.%016llx", static_cast<int>(::getpid()),
+                      static_cast<unsigned long long>(value));
+        created = path + suffix;
+        if (auto file = CreateExclusive(created)) {
+            return file;
+        }
+        if (errno != EEXIST) {
+            return nullptr;
+        }
+    }
+    return nullptr;
+}
+
+bool PosixRandomAccessFiles::RenameNoReplace(const std::string& from, const std::string& to) {
+    // A hard link never replaces an existing name; the old name goes once the new one stands.
+    auto& calls = ActivePosixCalls();
+    if (calls.link(from.c_str(), to.c_str()) == 0) {
+        (void)::unlink(from.c_str());
+        return true;
+    }
+    // A file system without hard links: rename, after making sure the name is still free.
+    struct stat info {};
+    if ((errno == EPERM || errno == EOPNOTSUPP) && ::lstat(to.c_str(), &info) != 0 &&
+        errno == ENOENT) {
+        return calls.rename(from.c_str(), to.c_str()) == 0;
+    }
+    return false;
 }
 
 bool PosixRandomAccessFiles::SyncFolderOf(const std::string& path) {

@@ -75,16 +75,22 @@ TEST(UserDataCheckTest, RepairCutsATornTailAfterWritingABackup) {
     EXPECT_EQ(result.backupPath, std::string(kPath) + ".bak");
     EXPECT_EQ(files.Bytes(result.backupPath), torn.Bytes());
     EXPECT_EQ(files.Bytes(kPath), kSound.Bytes());
-    // The backup reached the disk before the file was cut.
-    bool backupSynced = false;
+    // The backup was synced under another name, then named, then its folder synced, all
+    // before the file was cut: the backup's name never holds a partial copy.
+    std::vector<std::string> order;
     for (const auto& call : files.Calls()) {
-        if (call.op == FileOp::Sync && call.path == result.backupPath) {
-            backupSynced = true;
-        }
-        if (call.op == FileOp::Truncate) {
-            EXPECT_TRUE(backupSynced);
+        if (call.op == FileOp::Sync && call.path != kPath) {
+            order.push_back("sync copy");
+        } else if (call.op == FileOp::Rename && call.path == result.backupPath) {
+            order.push_back("name backup");
+        } else if (call.op == FileOp::FolderSync && call.path == result.backupPath) {
+            order.push_back("sync folder");
+        } else if (call.op == FileOp::Truncate) {
+            order.push_back("cut");
         }
     }
+    EXPECT_EQ(order, (std::vector<std::string>{"sync copy", "name backup", "sync folder", "cut"}));
+    EXPECT_EQ(files.Snapshot().size(), 2u); // no temporary left behind
     // A second repair finds a sound file and writes nothing, not even a backup.
     files.ClearCalls();
     EXPECT_EQ(RepairUserDataFile(files, kPath).outcome, RepairOutcome::AlreadySound);

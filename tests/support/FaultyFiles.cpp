@@ -83,6 +83,12 @@ public:
 
     bool TryLock() override { return !owner_.LockHeld(path_); }
 
+    std::optional<std::uint32_t> Permissions() override { return owner_.PermissionsOf(path_); }
+    bool SetPermissions(std::uint32_t mode) override {
+        owner_.SetPermissionsOf(path_, mode);
+        return true;
+    }
+
 private:
     FaultyFiles& owner_;
     std::string path_;
@@ -176,6 +182,26 @@ std::unique_ptr<RandomAccessFile> FaultyFiles::CreateExclusive(const std::string
     }
     files_[path] = std::make_shared<std::vector<std::uint8_t>>();
     return std::make_unique<FaultyFile>(*this, path, FileAccess::ReadWrite);
+}
+
+std::unique_ptr<RandomAccessFile> FaultyFiles::CreateTemporary(const std::string& path,
+                                                               std::string& created) {
+    created = path + ".tmp" + std::to_string(++temporaries_);
+    return CreateExclusive(created);
+}
+
+bool FaultyFiles::RenameNoReplace(const std::string& from, const std::string& to) {
+    const auto outcome = Decide(FileOp::Rename, to, 0, 0);
+    if (!outcome.apply || outcome.fail || Data(to) || !Data(from)) {
+        return false;
+    }
+    files_[to] = files_[from];
+    files_.erase(from);
+    if (const auto it = permissions_.find(from); it != permissions_.end()) {
+        permissions_[to] = it->second;
+        permissions_.erase(it);
+    }
+    return true;
 }
 
 bool FaultyFiles::SyncFolderOf(const std::string& path) {

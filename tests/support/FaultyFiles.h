@@ -19,7 +19,7 @@
 
 namespace qvr::test {
 
-enum class FileOp { Read, Write, Sync, Truncate, Size, Create, FolderSync, Remove };
+enum class FileOp { Read, Write, Sync, Truncate, Size, Create, FolderSync, Remove, Rename };
 
 class FaultyFiles final : public RandomAccessFiles {
 public:
@@ -49,6 +49,15 @@ public:
     // Makes TryLock fail on path, as if another process held the lock.
     void HoldLock(const std::string& path) { heldLocks_.insert(path); }
 
+    // Permission bits a file was given (0600 when it was created here).
+    std::uint32_t PermissionsOf(const std::string& path) const {
+        const auto it = permissions_.find(path);
+        return it == permissions_.end() ? 0600 : it->second;
+    }
+    void SetPermissionsOf(const std::string& path, std::uint32_t mode) {
+        permissions_[path] = mode;
+    }
+
     // File objects handed out and not yet destroyed.
     int OpenHandles() const { return openHandles_; }
     void HandleOpened() { ++openHandles_; }
@@ -61,6 +70,9 @@ public:
     std::unique_ptr<RandomAccessFile> OpenExisting(const std::string& path,
                                                    FileAccess access) override;
     std::unique_ptr<RandomAccessFile> CreateExclusive(const std::string& path) override;
+    std::unique_ptr<RandomAccessFile> CreateTemporary(const std::string& path,
+                                                      std::string& created) override;
+    bool RenameNoReplace(const std::string& from, const std::string& to) override;
     bool SyncFolderOf(const std::string& path) override;
     bool Exists(const std::string& path) override;
     bool Remove(const std::string& path) override;
@@ -88,6 +100,8 @@ private:
     std::vector<Fault> faults_;
     std::vector<Call> calls_;
     std::set<std::string> heldLocks_;
+    std::map<std::string, std::uint32_t> permissions_;
+    int temporaries_ = 0;
     int changingCalls_ = 0;
     int openHandles_ = 0;
     std::optional<int> crashBudget_;

@@ -1,3 +1,4 @@
+#include "platform/posix/PosixCalls.h"
 #include "tools/qvrdat/Qvrdat.h"
 
 #include "platform/posix/PosixFileSystem.h"
@@ -7,6 +8,7 @@
 #include <iostream>
 
 int main(int argc, char** argv) {
+    qvr::IgnoreFileSizeSignal();
     std::vector<std::string> args(argv + 1, argv + argc);
     qvr::PosixRandomAccessFiles files;
     qvr::PosixFileSystem bookFiles;
