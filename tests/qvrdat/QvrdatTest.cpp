@@ -149,11 +149,29 @@ TEST(QvrdatTest, ExportReadsEveryRecordThroughItsOwnKey) {
                       "\nHighlighted character ranges: 2–3\n");
 }
 
+TEST(QvrdatTest, MarkdownExportEscapesHeadingsAndControlBytesInNotes) {
+    test::FaultyFiles files;
+    files.Put("/u", UserDataBuilder()
+                        .Live("N0000401", std::string("# not a heading\r\n### Note 2\r\nbell\x07 "
+                                                      "esc\x1B[31m del\x7F tab\tend #x\0",
+                                                      65))
+                        .Bytes());
+    const ToolRun md = Qvrdat(files, {"export", "/u", "--format", "md"});
+    ASSERT_EQ(md.status, 0) << md.err;
+    EXPECT_EQ(md.out, "# Notes and highlights\n\n## Record 4\n\n### Note 1\n\n"
+                      "\\# not a heading\n\\### Note 2\n"
+                      "bell\\x07 esc\\x1B[31m del\\x7F tab\tend #x\n");
+}
+
 TEST(QvrdatTest, HelpGoesToStandardOutput) {
     test::FaultyFiles files;
-    for (const std::vector<std::string>& args :
-         {std::vector<std::string>{"--help"}, {"help"}, {"list", "--help"}, {"export", "--help"},
-          {"check", "--help"}, {"repair", "--help"}, {"help", "repair"}}) {
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"--help"},
+                                                 {"help"},
+                                                 {"list", "--help"},
+                                                 {"export", "--help"},
+                                                 {"check", "--help"},
+                                                 {"repair", "--help"},
+                                                 {"help", "repair"}}) {
         const ToolRun run = Qvrdat(files, args);
         EXPECT_EQ(run.status, 0) << args[0];
         EXPECT_TRUE(run.err.empty()) << run.err;

@@ -69,13 +69,29 @@ std::string JsonText(std::string_view latin1) {
     return json + "\"";
 }
 
-// A note typed in the editor ends its lines with CR LF; Markdown wants plain line ends.
+// A note typed in the editor ends its lines with CR LF; Markdown wants plain line ends. A line
+// of the note that starts with '#' would read as a heading of the export (and could pose as
+// another note), so it is escaped; other control bytes are shown as \xNN, never written raw.
 std::string MarkdownText(std::string_view latin1) {
     std::string text;
+    bool lineStart = true;
     for (std::size_t i = 0; i < latin1.size(); ++i) {
-        if (latin1[i] != '\r' || i + 1 >= latin1.size() || latin1[i + 1] != '\n') {
-            text += latin1[i];
+        const char c = latin1[i];
+        if (c == '\r' && i + 1 < latin1.size() && latin1[i + 1] == '\n') {
+            continue;
         }
+        if (lineStart && c == '#') {
+            text += '\\';
+        }
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte < 0x20 && c != '\n' && c != '\t') || byte == 0x7F) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
+            text += escaped;
+        } else {
+            text += c;
+        }
+        lineStart = c == '\n';
     }
     return Utf8(text);
 }
