@@ -3,8 +3,9 @@
 
 #include "textengine/TextView.h"
 
+#include "platform/AnsiText.h"
+
 #include <algorithm>
-#include <cctype>
 #include <new>
 
 namespace qvr {
@@ -16,10 +17,6 @@ constexpr int kAlwaysFilled = 20;    // columns filled whatever the width
 // An indent that leaves no column below 199 free could never take a character; layout keeps
 // one column free instead.
 constexpr int kMaxIndent = kLastWrapColumn - 1;
-
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
 
 class WaitCursor {
 public:
@@ -138,7 +135,7 @@ bool CTextView::LayoutPass(int width, Surface* given) {
             // s.position is just past the letter.
             int digits = 0;
             int number = 0;
-            while (digits < 3 && s.position < raw.size() && IsDigit(raw[s.position])) {
+            while (digits < 3 && s.position < raw.size() && IsAsciiDigit(raw[s.position])) {
                 number = number * 10 + (raw[s.position] - '0');
                 ++s.position;
                 ++digits;
@@ -161,11 +158,10 @@ bool CTextView::LayoutPass(int width, Surface* given) {
             if (byte == '\\' && s.position + 1 < raw.size() && raw[s.position + 1] != '\\') {
                 const std::size_t escapeStart = s.position;
                 ++s.position;
-                const char letter =
-                    static_cast<char>(std::toupper(static_cast<unsigned char>(raw[s.position])));
+                const char letter = AsciiUpper(raw[s.position]);
                 if (letter == 'B' || letter == 'C') {
                     ++s.position;
-                    if (s.position < raw.size() && IsDigit(raw[s.position])) {
+                    if (s.position < raw.size() && IsAsciiDigit(raw[s.position])) {
                         (letter == 'B' ? s.background : s.textColour) = raw[s.position] - '0';
                     }
                     ++s.position;
