@@ -170,6 +170,14 @@ const Font* CTextView::GetFont(int, Surface& surface) {
     return host_.MainWindowFont(surface);
 }
 
+const Font* CTextView::GetPrintFont(int, Surface& surface) {
+    return host_.MainWindowFont(surface);
+}
+
+int CTextView::ObjectPrintWidth(std::uint8_t, std::uint16_t, Surface&) {
+    return 0;
+}
+
 Colour CTextView::BackgroundColour(int flags) const {
     return flags != 0 ? host_.SystemWindowTextColour() : host_.SystemWindowColour();
 }
@@ -256,7 +264,7 @@ void CTextView::SetMargins(const Margins& margins) {
 }
 
 void CTextView::ClientWidthChanged(int clientWidth) {
-    if (host_.SendToOwner(kMsgQuerySkipResize, 0, 0) != 0) {
+    if (host_.SendToOwner(WM_QVR_ISMINIMIZED, 0, 0) != 0) {
         return;
     }
     const int candidate = clientWidth - margins_.left - margins_.right;

@@ -47,7 +47,7 @@ int LeadingNumber(std::string_view text) {
 
 CTopicAnnotationRecords CTopicTextView::Records() {
     return CTopicAnnotationRecords::ForTopic(
-        store_, topic_, [this] { Host().SendToMainWindow(kMsgNotesChanged, 0, 0); });
+        store_, topic_, [this] { Host().SendToMainWindow(WM_QVR_NOTESCHANGED, 0, 0); });
 }
 
 void CTopicTextView::SetTopic(std::int32_t recordNumber) {
@@ -76,6 +76,7 @@ StoredAnchorTable CTopicTextView::AnchorState() const {
 void CTopicTextView::LoadText(std::string_view rawText, std::string_view searchWords,
                               std::string_view searchSections) {
     BuildSearchTerms(searchWords, searchSections);
+    highlightMade_ = false;
     sections_.fill(0);
     SetText(rawText);
     if (LineCount() == 0) {
@@ -266,7 +267,16 @@ std::vector<CTopicTextView::MarkerAnchor> CTopicTextView::CollectNoteMarkers() c
     return markers;
 }
 
-bool CTopicTextView::Layout(int width, Surface* surface) {
+bool CTopicTextView::MayHaveMarks() const {
+    return !searchTerms_.empty() || !storedHighlights_.empty() || anchors_.Count() > 0 ||
+           highlightMade_;
+}
+
+template <typename Pass> bool CTopicTextView::KeepingAnnotations(Pass pass) {
+    // A topic without highlights, hits or notes has nothing to carry over: skip the sweeps.
+    if (!MayHaveMarks()) {
+        return pass();
+    }
     std::vector<CharRange> highlights;
     std::vector<CharRange> hits;
     std::vector<MarkerAnchor> markers;
@@ -277,13 +287,21 @@ bool CTopicTextView::Layout(int width, Surface* surface) {
     } catch (const std::bad_alloc&) {
         return false;
     }
-    if (!CTextView::Layout(width, surface)) {
+    if (!pass()) {
         return false;
     }
     MarkRanges(highlights, 2);
     MarkRanges(hits, 4);
     InsertNoteMarkers(std::move(markers));
     return true;
+}
+
+bool CTopicTextView::Layout(int width, Surface* surface) {
+    return KeepingAnnotations([&] { return CTextView::Layout(width, surface); });
+}
+
+bool CTopicTextView::PrintLayout(int width, int height, Surface& surface) {
+    return KeepingAnnotations([&] { return CTextView::PrintLayout(width, height, surface); });
 }
 
 bool CTopicTextView::InsertAtOrAfter(int lineNumber, int column) {
@@ -407,6 +425,7 @@ void CTopicTextView::ReleaseContents() {
     storedHighlights_.clear();
     anchorStatus_ = highlightStatus_ = RecordStatus::Absent;
     searchTerms_.clear();
+    highlightMade_ = false;
     CTextView::ReleaseContents();
 }
 
@@ -422,6 +441,7 @@ void CTopicTextView::HighlightSelection() {
             }
         }
     }
+    highlightMade_ = true;
     ClearSelection();
     // Stored at once, so a crash after the command loses nothing.
     SaveHighlights();

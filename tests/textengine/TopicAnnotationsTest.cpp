@@ -375,5 +375,17 @@ TEST(TopicAnnotationsTest, MarkersWrittenInTheTextBelongToNoNote) {
     EXPECT_EQ(f.view->NoteCount(), 0);
 }
 
+// A topic loaded without stored highlights, hits or notes skips the annotation sweeps on a
+// relayout; a highlight the reader makes afterwards must still survive one.
+TEST(TopicAnnotationsTest, NewHighlightInAnUnmarkedTopicSurvivesARelayout) {
+    TopicFixture f(392);
+    f.Load("aaaa bbbb cccc dddd eeee ffff");
+    f.view->MarkSelection({0, 5}, {0, 8});
+    f.view->HighlightSelection();
+    f.view->Layout(120, nullptr);
+    f.view->Layout(392, nullptr);
+    EXPECT_EQ(f.view->CollectRanges(2), (std::vector<CharRange>{{5, 8}}));
+}
+
 } // namespace
 } // namespace qvr::test
