@@ -1,6 +1,7 @@
 #include "navigation/TopicListModel.h"
 
 #include "navigation/RecordSources.h"
+#include "platform/AnsiText.h"
 
 #include <algorithm>
 #include <new>
@@ -8,13 +9,7 @@
 namespace qvr {
 
 unsigned char UpperLetter(unsigned char c) {
-    if (c >= 'a' && c <= 'z') {
-        return static_cast<unsigned char>(c - 'a' + 'A');
-    }
-    if (c >= 0xE0 && c <= 0xFE && c != 0xF7) {
-        return static_cast<unsigned char>(c - 0x20);
-    }
-    return c;
+    return AnsiUpper(c);
 }
 
 bool CTopicListModel::AttachSource(std::shared_ptr<const ChapterEntrySource> entries) {
@@ -126,6 +121,15 @@ std::int32_t CTopicListModel::EntryOfRow(std::int32_t row) const {
 std::uint32_t CTopicListModel::RowKey(std::int32_t row) const {
     const std::int32_t e = EntryOfRow(row);
     return e < 0 ? 0 : ChapterTreeEntry(entries_->Entry(static_cast<std::uint32_t>(e))).RecordKey();
+}
+
+std::uint32_t CTopicListModel::RowEntry(std::int32_t row, std::uint32_t offset) const {
+    const std::int32_t e = EntryOfRow(row);
+    if (e < 0) {
+        return 0;
+    }
+    const std::uint64_t at = static_cast<std::uint64_t>(e) + offset;
+    return at < count_ ? entries_->Entry(static_cast<std::uint32_t>(at)) : 0;
 }
 
 void CTopicListModel::TextOfRow(std::int32_t row, std::string& out) const {
@@ -243,7 +247,11 @@ bool CTopicListModel::SaveEntries(FileSystem& files, const std::string& path) co
                 static_cast<std::uint8_t>(v >> (8 * b));
         }
     }
-    return files.ReplaceAtomically(path, bytes);
+    if (files.ReplaceAtomically(path, bytes)) {
+        return true;
+    }
+    (void)files.Remove(path);
+    return false;
 }
 
 } // namespace qvr

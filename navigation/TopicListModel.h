@@ -45,9 +45,15 @@ public:
 
     // The record key of a row's entry; 0 for no such row.
     std::uint32_t RowKey(std::int32_t row) const;
+    // The whole 32-bit chapter tree entry offset entries after the entry of row (the next
+    // entry for offset 1); 0 for no such row or entry.
+    std::uint32_t RowEntry(std::int32_t row, std::uint32_t offset) const;
+    // The row that shows entry e (record e), found in the row map; -1 when no row does.
+    std::int32_t RowOfRecord(std::uint32_t e) const { return e < count_ ? RowOfEntry(e + 1) : -1; }
     // Number of level-0 entries, shown or not.
     std::int32_t TopLevelCount() const;
-    // Writes every entry, 4 bytes each, little-endian, to a new file at path.
+    // Writes every entry, 4 bytes each, little-endian, to path through an atomic replace (the
+    // desktop's saved list); a failed write leaves no file behind.
     bool SaveEntries(FileSystem& files, const std::string& path) const;
 
     std::uint32_t EntryCount() const { return count_; }

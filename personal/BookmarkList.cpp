@@ -90,19 +90,20 @@ void CBookmarkList::Load() {
     }
 }
 
-bool CBookmarkList::Save() {
-    const std::int32_t oldNumber = settings_.ReadInt(kSection, kNumber, 0);
-    bool saved = true;
+bool CBookmarkList::Store() {
+    std::vector<std::pair<std::string, std::string>> keys;
+    keys.reserve(entries_.size() + 1);
     for (std::uint32_t i = 1; i <= Count(); ++i) {
         const Entry& entry = entries_[i - 1];
-        const std::string value =
-            std::to_string(static_cast<std::int32_t>(entry.key)) + "," + entry.title;
-        saved = settings_.WriteText(kSection, BookKey(i), value) && saved;
+        keys.emplace_back(BookKey(i),
+                          std::to_string(static_cast<std::int32_t>(entry.key)) + "," + entry.title);
     }
-    for (const std::uint32_t i : StoredNumbers(std::int64_t{Count()} + 1, oldNumber)) {
-        saved = settings_.DeleteKey(kSection, BookKey(i)) && saved;
-    }
-    saved = settings_.WriteText(kSection, kNumber, std::to_string(Count())) && saved;
+    keys.emplace_back(std::string(kNumber), std::to_string(Count()));
+    return settings_.ReplaceSection(kSection, keys);
+}
+
+bool CBookmarkList::Save() {
+    const bool saved = Store();
     entries_.clear();
     return saved;
 }
@@ -121,19 +122,19 @@ bool CBookmarkList::Remove(std::uint32_t index) {
         return false;
     }
     entries_.erase(entries_.begin() + (index - 1));
-    Save();
+    const bool stored = Store();
     Load();
-    return true;
+    return stored;
 }
 
-void CBookmarkList::Toggle(std::uint32_t key, std::string title) {
+bool CBookmarkList::Toggle(std::uint32_t key, std::string title) {
     for (std::uint32_t i = 1; i <= Count(); ++i) {
         if ((entries_[i - 1].key & 0xFFFF) == (key & 0xFFFF)) {
-            Remove(i);
-            return;
+            return Remove(i);
         }
     }
     Add(key, std::move(title));
+    return Store();
 }
 
 std::uint32_t CBookmarkList::GetKey(std::uint32_t index) const {

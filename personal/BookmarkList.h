@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace qvr {
@@ -23,6 +24,9 @@ public:
     virtual bool WriteText(std::string_view section, std::string_view key,
                            std::string_view value) = 0;
     virtual bool DeleteKey(std::string_view section, std::string_view key) = 0;
+    // Makes the section hold exactly these keys, in one write that a crash cannot tear.
+    virtual bool ReplaceSection(std::string_view section,
+                                const std::vector<std::pair<std::string, std::string>>& keys) = 0;
     // The key names the section holds; nothing when the settings cannot list them (the list
     // then asks for every number up to its count).
     virtual std::optional<std::vector<std::string>> KeyNames(std::string_view section) const {
@@ -39,14 +43,19 @@ public:
 
     // Reads the list afresh; entries without a comma are skipped, titles come from the book.
     void Load();
-    // Writes the list, removes the entries beyond it, and clears the list in memory.
+    // Writes the whole list in one replace of its section and keeps it in memory.
+    bool Store();
+    // Store, then clear the list in memory (at exit).
     bool Save();
     // Bookmarks are the same when their record numbers (low 16 bits) are.
     bool Contains(std::uint32_t key) const;
     void Add(std::uint32_t key, std::string title);
-    // Removes entry index (1-based), then saves and loads at once.
+    // Removes entry index (1-based), then stores and loads at once.
     bool Remove(std::uint32_t index);
-    void Toggle(std::uint32_t key, std::string title);
+    // Adds the bookmark, or removes the one with the same record number, and stores the list at
+    // once so that a crash loses nothing. False when the settings file could not be written
+    // (the list in memory holds the change all the same).
+    bool Toggle(std::uint32_t key, std::string title);
 
     std::uint32_t Count() const { return static_cast<std::uint32_t>(entries_.size()); }
     std::uint32_t GetKey(std::uint32_t index) const;

@@ -23,6 +23,15 @@ public:
     bool DeleteKey(std::string_view section, std::string_view key) override {
         return profile_.DeleteKey(section, key);
     }
+    bool ReplaceSection(std::string_view section,
+                        const std::vector<std::pair<std::string, std::string>>& keys) override {
+        std::vector<ProfileFile::KeyValue> lines;
+        lines.reserve(keys.size());
+        for (const auto& [key, value] : keys) {
+            lines.push_back({key, value});
+        }
+        return profile_.ReplaceSection(section, lines);
+    }
     std::optional<std::vector<std::string>> KeyNames(std::string_view section) const override {
         return profile_.KeyNames(section);
     }

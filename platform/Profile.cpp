@@ -1,5 +1,7 @@
 #include "platform/Profile.h"
 
+#include "platform/AnsiText.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -31,22 +33,6 @@ std::string_view Trim(std::string_view text) {
         text.remove_suffix(1);
     }
     return text;
-}
-
-char LowerAscii(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (LowerAscii(a[i]) != LowerAscii(b[i])) {
-            return false;
-        }
-    }
-    return true;
 }
 
 // The name of a "[name]" line; nothing for any other line. A header without its closing bracket
@@ -122,7 +108,7 @@ std::optional<SectionRange> FindSection(const Document& document, std::string_vi
     const auto& lines = document.lines;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const auto name = SectionName(lines[i].text);
-        if (!name || !EqualsIgnoringCase(*name, section)) {
+        if (!name || !EqualIgnoringAsciiCase(*name, section)) {
             continue;
         }
         std::size_t end = i + 1;
@@ -138,7 +124,7 @@ std::optional<std::size_t> FindKey(const Document& document, SectionRange range,
                                    std::string_view key) {
     for (std::size_t i = range.header + 1; i < range.end; ++i) {
         const auto parsed = ParseKeyLine(document.lines[i].text);
-        if (parsed && EqualsIgnoringCase(parsed->key, key)) {
+        if (parsed && EqualIgnoringAsciiCase(parsed->key, key)) {
             return i;
         }
     }
@@ -189,7 +175,7 @@ bool RemoveKey(Document& document, SectionRange range, std::string_view key) {
     const auto last = lines.begin() + static_cast<std::ptrdiff_t>(range.end);
     const auto kept = std::remove_if(first, last, [key](const Line& line) {
         const auto parsed = ParseKeyLine(line.text);
-        return parsed && EqualsIgnoringCase(parsed->key, key);
+        return parsed && EqualIgnoringAsciiCase(parsed->key, key);
     });
     if (kept == last) {
         return false;
@@ -238,7 +224,7 @@ void ForEachKeyLine(std::string_view bytes, std::string_view section, Visit visi
             if (inSection) {
                 return;
             }
-            inSection = EqualsIgnoringCase(*name, section);
+            inSection = EqualIgnoringAsciiCase(*name, section);
             continue;
         }
         if (!inSection) {
@@ -254,7 +240,7 @@ std::optional<std::string_view> FindValue(std::string_view bytes, std::string_vi
                                           std::string_view key) {
     std::optional<std::string_view> value;
     ForEachKeyLine(bytes, section, [&](const auto& parsed) {
-        if (!EqualsIgnoringCase(parsed.key, key)) {
+        if (!EqualIgnoringAsciiCase(parsed.key, key)) {
             return true;
         }
         value = parsed.value;
@@ -352,6 +338,46 @@ bool ProfileFile::WriteText(std::string_view section, std::string_view key,
     }
     const std::vector<std::uint8_t> image = Serialise(document);
     return files_.ReplaceAtomically(path_, image);
+}
+
+bool ProfileFile::ReplaceSection(std::string_view section, const std::vector<KeyValue>& keys) {
+    if (!IsWritableName(section, ']')) {
+        return false;
+    }
+    for (const KeyValue& entry : keys) {
+        if (!IsWritableName(entry.key, '=')) {
+            return false;
+        }
+    }
+    const auto bytes = Load();
+    if (!bytes) {
+        return false;
+    }
+    Document document = Parse(*bytes);
+    auto range = FindSection(document, section);
+    if (!range) {
+        InsertLine(document, document.lines.size(), "[" + std::string(section) + "]");
+        range = SectionRange{document.lines.size() - 1, document.lines.size()};
+    }
+    // The new keys go where the section's first key line was, or after its header; only
+    // non-key lines come before that place, so removing the key lines leaves it where it is.
+    auto& lines = document.lines;
+    std::size_t at = range->header + 1;
+    while (at < range->end && !ParseKeyLine(lines[at].text)) {
+        ++at;
+    }
+    if (at == range->end) {
+        at = range->header + 1;
+    }
+    const auto first = lines.begin() + static_cast<std::ptrdiff_t>(range->header + 1);
+    const auto last = lines.begin() + static_cast<std::ptrdiff_t>(range->end);
+    lines.erase(
+        std::remove_if(first, last, [](const Line& line) { return ParseKeyLine(line.text); }),
+        last);
+    for (const KeyValue& entry : keys) {
+        InsertLine(document, at++, entry.key + "=" + SingleLine(entry.value));
+    }
+    return files_.ReplaceAtomically(path_, Serialise(document));
 }
 
 bool ProfileFile::WriteInt(std::string_view section, std::string_view key, std::int32_t value) {

@@ -54,6 +54,17 @@ public:
 
     bool WriteText(std::string_view section, std::string_view key,
                    std::optional<std::string_view> value);
+
+    struct KeyValue {
+        std::string key;
+        std::string value;
+    };
+    // Replaces every key line of the section with keys, in that order, in one atomic write: a
+    // reader (or a crash) sees the old section or the new one, never a mix. Comments and blank
+    // lines of the section stay where they were; a missing section is added at the end of the
+    // file. Line breaks in values become blanks. False, with the file unchanged, when it could
+    // not be read whole or replaced, or a name is unusable (as for WriteText).
+    bool ReplaceSection(std::string_view section, const std::vector<KeyValue>& keys);
     bool WriteInt(std::string_view section, std::string_view key, std::int32_t value);
     bool DeleteKey(std::string_view section, std::string_view key);
 

@@ -5,6 +5,7 @@
 #include "textengine/AnnotationRecords.h"
 #include "textengine/AnnotationStore.h"
 #include "textengine/TextView.h"
+#include "textengine/TopicAnnotationRecords.h"
 
 #include <array>
 #include <string>
@@ -56,6 +57,7 @@ public:
 
     void ReleaseContents() override;
     bool Layout(int width, Surface* surface) override;
+    bool PrintLayout(int width, int height, Surface& surface) override;
     bool KeyDown(Key key, bool shift, bool ctrl) override;
     void NextMark() override;
 
@@ -83,6 +85,10 @@ private:
         std::int32_t rawOffset = 0;
         int number = 0;
     };
+    // False only when the topic can have no highlight, search hit or note marker.
+    bool MayHaveMarks() const;
+    // Runs a layout pass so that highlights, hits and note markers survive it.
+    template <typename Pass> bool KeepingAnnotations(Pass pass);
     void BuildSearchTerms(std::string_view words, std::string_view sections);
     void MarkSearchHits();
     bool HasSearchHit(const LineRecord& line) const;
@@ -98,7 +104,9 @@ private:
     bool FindMarker(int number, TextPosition& where) const;
     void DeleteNoteAt(int number, TextPosition where);
     void AfterNoteChange(bool added);
-    std::string NoteKey(int number) const { return PersonalKey(kNoteKind, topic_, number); }
+    CTopicAnnotationRecords Records();
+    StoredAnchorTable AnchorState() const;
+    void UpdateNextFreeNote();
 
     AnnotationStore& store_; // not owned
     std::int32_t topic_ = -1;
@@ -110,6 +118,7 @@ private:
     int nextFreeNote_ = 1;
     std::vector<SearchTerm> searchTerms_;
     bool notesMoved_ = false;
+    bool highlightMade_ = false; // the reader highlighted since the text was loaded
     std::string noteText_;
     int pendingNumber_ = -1; // the marker being placed while a note is added
 };

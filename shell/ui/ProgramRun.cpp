@@ -105,6 +105,7 @@ void ProgramRun::OpenPersonalData() {
         boxes_.Show(message, kProgramTitle, MessageIcon::Information, MessageButtons::Ok, true);
     }
     personal_.BuildLists();
+    texts_.SetNoteList(personal_.Notes());
 }
 
 void ProgramRun::Exit() {
@@ -115,6 +116,10 @@ void ProgramRun::Exit() {
         frame_->SavePlacement();
     }
     frame_.reset();
+    // Every toggle has stored the list already; this catches anything changed without one.
+    if (CBookmarkList* bookmarks = personal_.Bookmarks()) {
+        bookmarks->Save();
+    }
     library_.Unload();
 }
 

@@ -1,5 +1,6 @@
 #include "shell/ui/ProgramTextEnvironment.h"
 
+#include "personal/NoteTopicList.h"
 #include "platform/SystemInfo.h"
 #include "shell/QvrApp.h"
 #include "textengine/TextColour.h"
@@ -47,6 +48,24 @@ bool ProgramTextEnvironment::LastSearchWholeWord() const {
 
 std::uint64_t ProgramTextEnvironment::FreeMemory() const {
     return system_.FreeMemory();
+}
+
+void ProgramTextEnvironment::SendToMainWindow(MessageId message, WParam wParam, LParam lParam) {
+    if (sink_) {
+        sink_(message, wParam, lParam);
+    }
+}
+
+void ProgramTextEnvironment::NoteAddedToTopic(std::int32_t topic) {
+    if (notes_ != nullptr && topic > 0) {
+        notes_->NoteAdded(static_cast<std::uint32_t>(topic), 0);
+    }
+}
+
+void ProgramTextEnvironment::NoteRemovedFromTopic(std::int32_t topic) {
+    if (notes_ != nullptr && topic > 0) {
+        notes_->NoteRemoved(static_cast<std::uint32_t>(topic));
+    }
 }
 
 } // namespace qvr

@@ -5,8 +5,11 @@
 #include "textengine/DisplayFont.h"
 #include "textengine/ui/TextEnvironment.h"
 
+#include <functional>
+
 namespace qvr {
 
+class CNoteTopicList;
 class CQvrApp;
 class SystemInfo;
 
@@ -23,10 +26,17 @@ public:
     Colour SettingColour(TextColourSetting which) const override;
     bool LastSearchWholeWord() const override;
     std::uint64_t FreeMemory() const override;
-    // The main window's private messages and the notes list come with the topic windows.
-    void SendToMainWindow(MessageId, WParam, LParam) override {}
-    void NoteAddedToTopic(std::int32_t) override {}
-    void NoteRemovedFromTopic(std::int32_t) override {}
+    // The views' messages to the main window (notes changed, …) go to sink; none before it is
+    // set.
+    void SendToMainWindow(MessageId message, WParam wParam, LParam lParam) override;
+    // Every note added or deleted in a view keeps the list of topics with notes in step.
+    void NoteAddedToTopic(std::int32_t topic) override;
+    void NoteRemovedFromTopic(std::int32_t topic) override;
+
+    using MainWindowSink = std::function<void(MessageId, WParam, LParam)>;
+    void SetMainWindowSink(MainWindowSink sink) { sink_ = std::move(sink); }
+    // notes may be null (no list); it must outlive its use here.
+    void SetNoteList(CNoteTopicList* notes) { notes_ = notes; }
 
     CDisplayFont& UserFont() { return font_; }
 
@@ -36,6 +46,8 @@ private:
     const SystemInfo& system_;
     AnnotationStore& annotations_;
     CDisplayFont font_;
+    MainWindowSink sink_;
+    CNoteTopicList* notes_ = nullptr; // not owned
 };
 
 } // namespace qvr

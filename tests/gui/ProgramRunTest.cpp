@@ -51,6 +51,27 @@ TEST_F(ProgramRunTest, MissingBookSaysSoAndStillResetsTheDesktop) {
     EXPECT_EQ(Setting("MAINWIN", "top"), "<none>"); // no main window, no placement
 }
 
+TEST_F(ProgramRunTest, NotesListFollowsTheViewsAndExitStoresTheBookmarks) {
+    WriteTinyBook();
+    ProgramRun run(Paths(), boxes);
+    ASSERT_TRUE(run.Start());
+    CNoteTopicList* notes = run.Personal().Notes();
+    ASSERT_NE(notes, nullptr);
+    run.Texts().NoteAddedToTopic(10);
+    run.Texts().NoteAddedToTopic(10);
+    ASSERT_EQ(notes->Count(), 1u);
+    EXPECT_EQ(notes->GetNoteCount(1), 2);
+    run.Texts().NoteRemovedFromTopic(10);
+    run.Texts().NoteRemovedFromTopic(10);
+    EXPECT_EQ(notes->Count(), 0u);
+
+    ASSERT_NE(run.Personal().Bookmarks(), nullptr);
+    run.Personal().Bookmarks()->Add(10, "Title 10");
+    run.Exit();
+    EXPECT_EQ(Setting("Bookmarks", "number"), "1");
+    EXPECT_EQ(Setting("Bookmarks", "book1"), "10,Title 10");
+}
+
 TEST_F(ProgramRunTest, NoSavedPlacementMaximisesAndExitSavesIt) {
     WriteTinyBook();
     ProgramRun run(Paths(), boxes);

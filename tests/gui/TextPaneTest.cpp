@@ -160,9 +160,9 @@ TEST_F(TextPaneTest, AFullTopicPaneReportsACaretThatLeavesTheShownSection) {
     pane.SetShownSection(1);
     QTest::keyClick(pane.ViewWindow(), Qt::Key_Down);
     ASSERT_EQ(sent.size(), 3u);
-    EXPECT_EQ(sent[0], (std::pair<MessageId, WParam>{kMsgCaretSection, 1}));
-    EXPECT_EQ(sent[1], (std::pair<MessageId, WParam>{kMsgCaretSection, 1}));
-    EXPECT_EQ(sent[2], (std::pair<MessageId, WParam>{kMsgCaretSection, 2}));
+    EXPECT_EQ(sent[0], (std::pair<MessageId, WParam>{WM_QVR_TEXTNOTIFY, 1}));
+    EXPECT_EQ(sent[1], (std::pair<MessageId, WParam>{WM_QVR_TEXTNOTIFY, 1}));
+    EXPECT_EQ(sent[2], (std::pair<MessageId, WParam>{WM_QVR_TEXTNOTIFY, 2}));
 }
 
 TEST_F(TextPaneTest, AWiderPaneLaysTheTextOutAgain) {

@@ -66,6 +66,25 @@ TEST_F(BookmarkListTest, ToggleTwiceLeavesTheListAsItWas) {
     EXPECT_EQ(list.GetTitle(1), "Burns");
 }
 
+// A toggled bookmark once stayed in memory until the dialog or exit wrote it, so a crash lost
+// it; and a kill between the one-key writes of a removal left one bookmark under two keys.
+TEST_F(BookmarkListTest, EveryToggleIsStoredAtOnceInOneWrite) {
+    list.Add(4, "Colds");
+    ASSERT_TRUE(list.Toggle(0x3000A, "Burns"));
+    EXPECT_EQ(settings.sectionWrites, 1);
+    EXPECT_EQ(Section(), (std::map<std::string, std::string>{
+                             {"number", "2"}, {"book1", "4,Colds"}, {"book2", "196618,Burns"}}));
+    ASSERT_TRUE(list.Toggle(4, "Colds"));
+    EXPECT_EQ(settings.sectionWrites, 2);
+    EXPECT_EQ(Section(),
+              (std::map<std::string, std::string>{{"number", "1"}, {"book1", "196618,Burns"}}));
+    EXPECT_TRUE(list.Contains(10)) << "the list stays in memory after a toggle";
+
+    settings.failWrites = true;
+    EXPECT_FALSE(list.Toggle(6, "Colds, Extra")) << "a failed write is reported";
+    EXPECT_TRUE(list.Contains(6));
+}
+
 TEST_F(BookmarkListTest, RemoveSavesAtOnceAndRejectsBadIndexes) {
     list.Add(4, "Colds");
     list.Add(10, "Burns");
@@ -107,9 +126,8 @@ TEST(BookmarkListProfileTest, AHugeCountCostsOnlyTheKeysPresent) {
     EXPECT_EQ(list.GetKey(2), 6u);
     EXPECT_EQ(list.GetKey(3), 10u);
     ASSERT_TRUE(list.Save());
-    // Without titles the entries are written with empty ones; book7 is gone.
-    EXPECT_EQ(files.Text("/q.ini"), "[Bookmarks]\nnumber=3\nBOOK3=10,\nbook1=4,\n"
-                                    "book03=1,not a key the list writes\nbook2=6,\n");
+    // Without titles the entries are written with empty ones; the section holds only the list.
+    EXPECT_EQ(files.Text("/q.ini"), "[Bookmarks]\nbook1=4,\nbook2=6,\nbook3=10,\nnumber=3\n");
 }
 
 } // namespace

@@ -217,6 +217,45 @@ TEST_F(ProfileTest, ManyDuplicatesAreDeletedInOnePass) {
     EXPECT_EQ(Text().size(), 4 + 200000 * 8);
 }
 
+TEST_F(ProfileTest, ReplaceSectionSwapsEveryKeyInOneWrite) {
+    Put("[Options]\r\n"
+        "a=1\r\n"
+        "[Bookmarks]\r\n"
+        "; mine\r\n"
+        "number=3\r\n"
+        "book1=4,Old\r\n"
+        "BOOK2=7,Older\r\n"
+        "book2=7,dup\r\n"
+        "\r\n"
+        "[Last]\r\n"
+        "z=9");
+    const int writesBefore = files.replaceCount;
+    ASSERT_TRUE(profile.ReplaceSection("bookmarks", {{"number", "1"}, {"book1", "10,New\nline"}}));
+    EXPECT_EQ(files.replaceCount, writesBefore + 1);
+    EXPECT_EQ(Text(), "[Options]\r\n"
+                      "a=1\r\n"
+                      "[Bookmarks]\r\n"
+                      "; mine\r\n"
+                      "number=1\r\n"
+                      "book1=10,New line\r\n"
+                      "\r\n"
+                      "[Last]\r\n"
+                      "z=9");
+
+    ASSERT_TRUE(profile.ReplaceSection("New", {{"k", "v"}}));
+    EXPECT_EQ(profile.ReadText("NEW", "k"), "v");
+    EXPECT_EQ(profile.ReadInt("Last", "z", 0), 9) << "the unterminated last line got its end";
+    ASSERT_TRUE(profile.ReplaceSection("New", {}));
+    EXPECT_TRUE(profile.KeyNames("New").empty());
+
+    const std::string before = Text();
+    EXPECT_FALSE(profile.ReplaceSection("Bookmarks", {{"bad=key", "1"}}));
+    EXPECT_FALSE(profile.ReplaceSection("bad]", {{"k", "1"}}));
+    files.failReplace = true;
+    EXPECT_FALSE(profile.ReplaceSection("Bookmarks", {{"number", "0"}}));
+    EXPECT_EQ(Text(), before);
+}
+
 TEST(ProfilePosixTest, RoundTripThroughTheDiskLeavesNoStrayFiles) {
     test::TempFolder folder;
     folder.Write("QUILLORY.INI", "; kept\r\n[OPTIONS]\r\nwelcome=1\r\n");
