@@ -14,6 +14,8 @@
 
 namespace qvr {
 
+class LayoutPolicy;
+
 enum class Key {
     Left,
     Right,
@@ -72,6 +74,9 @@ public:
     // --- layout ---
     // width -1 is the current layout width; surface null measures with the host's surface.
     virtual bool Layout(int width, Surface* surface);
+    // Lays the text out for a printer page width units wide and height high (the view's margins
+    // are the page's); the visible-line count becomes the lines of one page.
+    virtual bool PrintLayout(int width, int height, Surface& surface);
     int LayoutWidth() const { return layoutWidth_; }
     void SetLayoutWidth(int width) { layoutWidth_ = width; }
     void SetMargins(const Margins& margins);
@@ -137,6 +142,10 @@ public:
 
     // Formatting.
     virtual const Font* GetFont(int variant, Surface& surface);
+    // The font variant prints in; null when it cannot be made.
+    virtual const Font* GetPrintFont(int variant, Surface& surface);
+    // The room an object takes on a printed line.
+    virtual int ObjectPrintWidth(std::uint8_t byte, std::uint16_t word, Surface& surface);
     virtual Colour BackgroundColour(int flags) const;
     virtual Colour TextColour(int flags) const;
     virtual int ObjectHeight(std::uint8_t byte) const;
@@ -161,8 +170,10 @@ protected:
     TextViewHost& Host() const { return host_; }
     std::vector<LineRecord>& Lines() { return lines_; }
     const std::vector<LineRecord>& Lines() const { return lines_; }
-    // The plain line-building pass; Layout wraps it.
+    // The plain line-building passes for the screen and for print; Layout and PrintLayout
+    // wrap them.
     bool LayoutPass(int width, Surface* surface);
+    bool PrintLayoutPass(int width, int height, Surface& surface);
     // Width of one column as the caret and hit testing count it.
     int ColumnWidth(Surface& surface, const LineRecord& line, int column);
     Size CharSize(Surface& surface, int variant, std::uint8_t character);
@@ -180,6 +191,7 @@ private:
     int LineTop(int n) const;
     void EnsureCaretVisibleForWordMove();
     void SyncWidthCache();
+    bool RunPass(const LayoutPolicy& policy, int width, Surface& surface);
     int LastColumn(int line) const;
 
     TextViewHost& host_; // not owned; outlives the view

@@ -87,6 +87,18 @@ QtSurface::QtSurface(QPainter* painter, QPaintDevice& device, IconProvider* icon
     defaultFont_ = std::make_unique<QtFont>(base, description);
 }
 
+QtSurface::QtSurface(std::unique_ptr<QImage> image) : QtSurface(nullptr, *image) {
+    ownImage_ = std::move(image);
+}
+
+std::unique_ptr<QtSurface> QtSurface::Measuring(int dotsPerInch) {
+    auto image = std::make_unique<QImage>(1, 1, QImage::Format_RGB32);
+    const int dotsPerMetre = static_cast<int>(dotsPerInch / 0.0254 + 0.5);
+    image->setDotsPerMeterX(dotsPerMetre);
+    image->setDotsPerMeterY(dotsPerMetre);
+    return std::unique_ptr<QtSurface>(new QtSurface(std::move(image)));
+}
+
 QtSurface::~QtSurface() = default;
 
 std::unique_ptr<Font> QtSurface::MakeFont(const LogicalFont& font) {
