@@ -14,6 +14,8 @@
 
 namespace qvr {
 
+class LayoutPolicy;
+
 enum class Key {
     Left,
     Right,
@@ -72,6 +74,9 @@ public:
     // --- layout ---
     // width -1 is the current layout width; surface null measures with the host's surface.
     virtual bool Layout(int width, Surface* surface);
+    // Lays the text out for a printer page width units wide and height high (the view's margins
+    // are the page's); the visible-line count becomes the lines of one page.
+    virtual bool PrintLayout(int width, int height, Surface& surface);
     int LayoutWidth() const { return layoutWidth_; }
     void SetLayoutWidth(int width) { layoutWidth_ = width; }
     void SetMargins(const Margins& margins);
@@ -137,6 +142,10 @@ public:
 
     // Formatting.
     virtual const Font* GetFont(int variant, Surface& surface);
+    // The font variant prints in; null when it cannot be made.
+    virtual const Font* GetPrintFont(int variant, Surface& surface);
+    // The room an object takes on a printed line.
+    virtual int ObjectPrintWidth(std::uint8_t byte, std::uint16_t word, Surface& surface);
     virtual Colour BackgroundColour(int flags) const;
     virtual Colour TextColour(int flags) const;
     virtual int ObjectHeight(std::uint8_t byte) const;
@@ -161,8 +170,10 @@ protected:
     TextViewHost& Host() const { return host_; }
     std::vector<LineRecord>& Lines() { return lines_; }
     const std::vector<LineRecord>& Lines() const { return lines_; }
-    // The plain line-building pass; Layout wraps it.
+    // The plain line-building passes for the screen and for print; Layout and PrintLayout
+    // wrap them.
     bool LayoutPass(int width, Surface* surface);
+    bool PrintLayoutPass(int width, int height, Surface& surface);
     // Width of one column as the caret and hit testing count it.
     int ColumnWidth(Surface& surface, const LineRecord& line, int column);
     Size CharSize(Surface& surface, int variant, std::uint8_t character);
@@ -174,12 +185,14 @@ private:
     struct PaintState;
     void SetPaintState(Surface& surface, std::uint16_t word, const Font*& font);
     void ExtendSelection(TextPosition position);
+    void SelectBetween(TextPosition from, TextPosition to);
     void KeyMoveWithShift(Key key, bool ctrl);
     void RunKey(Key key, bool ctrl);
     int CaretX(Surface& surface) const;
     int LineTop(int n) const;
     void EnsureCaretVisibleForWordMove();
     void SyncWidthCache();
+    bool RunPass(const LayoutPolicy& policy, int width, Surface& surface);
     int LastColumn(int line) const;
 
     TextViewHost& host_; // not owned; outlives the view
@@ -194,6 +207,12 @@ private:
     int caretColumn_ = 0;
     TextPosition anchor_;
     TextPosition end_;
+    // Where the mouse selection is anchored: the character under the press, or the first one
+    // the drag reached when the press was below the text.
+    TextPosition mouseAnchor_;
+    // Between a left press in the view and its release: the key moves also set selecting_, and
+    // a drag with another button must not select.
+    bool mouseDown_ = false;
     bool selecting_ = false;
     bool caretCreated_ = false;
     CWidthCache widths_;

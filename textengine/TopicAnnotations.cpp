@@ -3,8 +3,9 @@
 
 #include "textengine/TopicTextView.h"
 
+#include "platform/AnsiText.h"
+
 #include <algorithm>
-#include <cctype>
 #include <new>
 
 namespace qvr {
@@ -36,22 +37,10 @@ int LeadingNumber(std::string_view text) {
     while (i < text.size() && text[i] == ' ') {
         ++i;
     }
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9' && value < 100000; ++i) {
+    for (; i < text.size() && IsAsciiDigit(text[i]) && value < 100000; ++i) {
         value = value * 10 + (text[i] - '0');
     }
     return static_cast<int>(value);
-}
-
-bool IsAsciiLetter(unsigned char c) {
-    return std::isalpha(c) != 0 && c < 0x80;
-}
-
-std::string Lower(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) {
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
-    return out;
 }
 
 } // namespace
@@ -87,6 +76,7 @@ StoredAnchorTable CTopicTextView::AnchorState() const {
 void CTopicTextView::LoadText(std::string_view rawText, std::string_view searchWords,
                               std::string_view searchSections) {
     BuildSearchTerms(searchWords, searchSections);
+    highlightMade_ = false;
     sections_.fill(0);
     SetText(rawText);
     if (LineCount() == 0) {
@@ -131,7 +121,9 @@ void CTopicTextView::MarkSearchHits() {
     const std::size_t termCount = std::min<std::size_t>(searchTerms_.size(), 2);
     std::vector<std::string> terms;
     for (std::size_t t = 0; t < termCount; ++t) {
-        terms.push_back(Lower(searchTerms_[t].text));
+        // The search engine's rule: the query through the code page's table, the text in its
+        // ASCII letters only, so the view marks exactly what the search found.
+        terms.push_back(AnsiLower(searchTerms_[t].text));
     }
     std::string work;
     for (int i = 1; i < LineCount() && ranges.size() < kMaxSearchRanges; ++i) {
@@ -151,7 +143,7 @@ void CTopicTextView::MarkSearchHits() {
         if (work.size() > kMaxWorkingText) {
             work.resize(kMaxWorkingText);
         }
-        work = Lower(work);
+        work = AsciiLower(work);
         for (std::size_t t = 0; t < termCount; ++t) {
             if (searchTerms_[t].section < std::max(s, 1)) {
                 continue;
@@ -164,10 +156,8 @@ void CTopicTextView::MarkSearchHits() {
                     break;
                 }
                 const std::size_t after = found + term.size();
-                if (wholeWord &&
-                    ((found > 0 && IsAsciiLetter(static_cast<unsigned char>(work[found - 1]))) ||
-                     (after < work.size() &&
-                      IsAsciiLetter(static_cast<unsigned char>(work[after]))))) {
+                if (wholeWord && ((found > 0 && IsAsciiLetter(work[found - 1])) ||
+                                  (after < work.size() && IsAsciiLetter(work[after])))) {
                     break;
                 }
                 std::int32_t first = line.characterIndex + static_cast<std::int32_t>(found);
@@ -277,7 +267,16 @@ std::vector<CTopicTextView::MarkerAnchor> CTopicTextView::CollectNoteMarkers() c
     return markers;
 }
 
-bool CTopicTextView::Layout(int width, Surface* surface) {
+bool CTopicTextView::MayHaveMarks() const {
+    return !searchTerms_.empty() || !storedHighlights_.empty() || anchors_.Count() > 0 ||
+           highlightMade_;
+}
+
+template <typename Pass> bool CTopicTextView::KeepingAnnotations(Pass pass) {
+    // A topic without highlights, hits or notes has nothing to carry over: skip the sweeps.
+    if (!MayHaveMarks()) {
+        return pass();
+    }
     std::vector<CharRange> highlights;
     std::vector<CharRange> hits;
     std::vector<MarkerAnchor> markers;
@@ -288,13 +287,21 @@ bool CTopicTextView::Layout(int width, Surface* surface) {
     } catch (const std::bad_alloc&) {
         return false;
     }
-    if (!CTextView::Layout(width, surface)) {
+    if (!pass()) {
         return false;
     }
     MarkRanges(highlights, 2);
     MarkRanges(hits, 4);
     InsertNoteMarkers(std::move(markers));
     return true;
+}
+
+bool CTopicTextView::Layout(int width, Surface* surface) {
+    return KeepingAnnotations([&] { return CTextView::Layout(width, surface); });
+}
+
+bool CTopicTextView::PrintLayout(int width, int height, Surface& surface) {
+    return KeepingAnnotations([&] { return CTextView::PrintLayout(width, height, surface); });
 }
 
 bool CTopicTextView::InsertAtOrAfter(int lineNumber, int column) {
@@ -418,6 +425,7 @@ void CTopicTextView::ReleaseContents() {
     storedHighlights_.clear();
     anchorStatus_ = highlightStatus_ = RecordStatus::Absent;
     searchTerms_.clear();
+    highlightMade_ = false;
     CTextView::ReleaseContents();
 }
 
@@ -433,6 +441,7 @@ void CTopicTextView::HighlightSelection() {
             }
         }
     }
+    highlightMade_ = true;
     ClearSelection();
     // Stored at once, so a crash after the command loses nothing.
     SaveHighlights();

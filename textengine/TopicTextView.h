@@ -57,6 +57,7 @@ public:
 
     void ReleaseContents() override;
     bool Layout(int width, Surface* surface) override;
+    bool PrintLayout(int width, int height, Surface& surface) override;
     bool KeyDown(Key key, bool shift, bool ctrl) override;
     void NextMark() override;
 
@@ -84,6 +85,10 @@ private:
         std::int32_t rawOffset = 0;
         int number = 0;
     };
+    // False only when the topic can have no highlight, search hit or note marker.
+    bool MayHaveMarks() const;
+    // Runs a layout pass so that highlights, hits and note markers survive it.
+    template <typename Pass> bool KeepingAnnotations(Pass pass);
     void BuildSearchTerms(std::string_view words, std::string_view sections);
     void MarkSearchHits();
     bool HasSearchHit(const LineRecord& line) const;
@@ -113,6 +118,7 @@ private:
     int nextFreeNote_ = 1;
     std::vector<SearchTerm> searchTerms_;
     bool notesMoved_ = false;
+    bool highlightMade_ = false; // the reader highlighted since the text was loaded
     std::string noteText_;
     int pendingNumber_ = -1; // the marker being placed while a note is added
 };

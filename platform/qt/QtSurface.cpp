@@ -78,13 +78,25 @@ int QtFont::Advance(std::uint8_t character) const {
 }
 
 QtSurface::QtSurface(QPainter* painter, QPaintDevice& device, IconProvider* icons)
-    : painter_(painter), device_(device), icons_(icons ? icons : &BuiltInIcons::Shared()) {
+    : painter_(painter), device_(device), icons_(icons ? icons : &ProgramIcons()) {
     QFont base = QGuiApplication::font();
     base.setKerning(false);
     LogicalFont description;
     description.height = static_cast<std::int16_t>(-QFontMetrics(base).ascent());
     description.SetFace(base.family().toStdString());
     defaultFont_ = std::make_unique<QtFont>(base, description);
+}
+
+QtSurface::QtSurface(std::unique_ptr<QImage> image) : QtSurface(nullptr, *image) {
+    ownImage_ = std::move(image);
+}
+
+std::unique_ptr<QtSurface> QtSurface::Measuring(int dotsPerInch) {
+    auto image = std::make_unique<QImage>(1, 1, QImage::Format_RGB32);
+    const int dotsPerMetre = static_cast<int>(dotsPerInch / 0.0254 + 0.5);
+    image->setDotsPerMeterX(dotsPerMetre);
+    image->setDotsPerMeterY(dotsPerMetre);
+    return std::unique_ptr<QtSurface>(new QtSurface(std::move(image)));
 }
 
 QtSurface::~QtSurface() = default;
@@ -185,14 +197,14 @@ void QtSurface::DrawLine(Point from, Point to, Colour pen) {
 }
 
 void QtSurface::DrawIcon(int resourceId, Point topLeft) {
-    const QImage& icon = icons_->Icon(resourceId);
+    const QImage icon = icons_->Icon(resourceId, device_.devicePixelRatioF());
     if (painter_ && !icon.isNull()) {
         painter_->drawImage(ToQPoint(topLeft), icon);
     }
 }
 
 void QtSurface::DrawBitmap(int resourceId, const Rect& target) {
-    const QImage& bitmap = icons_->Bitmap(resourceId);
+    const QImage bitmap = icons_->Bitmap(resourceId, device_.devicePixelRatioF());
     if (painter_ && !bitmap.isNull() && !target.IsEmpty()) {
         painter_->drawImage(ToQRect(target), bitmap);
     }

@@ -11,6 +11,7 @@
 #include <bitset>
 #include <memory>
 
+class QImage;
 class QPainter;
 class QPaintDevice;
 
@@ -49,6 +50,9 @@ public:
     // Draws with painter (borrowed; may be null for a surface that only measures) on device
     // (borrowed), whose resolution is the surface's. icons null uses the built-in icons.
     QtSurface(QPainter* painter, QPaintDevice& device, IconProvider* icons = nullptr);
+    // A surface that only measures, on an image of its own at dotsPerInch; needs a
+    // QGuiApplication for the fonts.
+    static std::unique_ptr<QtSurface> Measuring(int dotsPerInch);
     ~QtSurface() override;
     QtSurface(const QtSurface&) = delete;
     QtSurface& operator=(const QtSurface&) = delete;
@@ -75,9 +79,12 @@ public:
 private:
     const QtFont& Current() const { return selected_ ? *selected_ : *defaultFont_; }
 
-    QPainter* painter_;    // not owned
-    QPaintDevice& device_; // not owned
-    IconProvider* icons_;  // not owned
+    QtSurface(std::unique_ptr<QImage> image);
+
+    std::unique_ptr<QImage> ownImage_; // the device of a measuring surface, else null
+    QPainter* painter_;                // not owned
+    QPaintDevice& device_;             // not owned
+    IconProvider* icons_;              // not owned
     std::unique_ptr<QtFont> defaultFont_;
     const QtFont* selected_ = nullptr;
     const Font* selectedHandle_ = nullptr;

@@ -68,7 +68,12 @@ INSTANTIATE_TEST_SUITE_P(
                 {"....................^^^^^", "^^^^^..."}},
         HitCase{"SecondTermSearched", "x\\Rcold and flu", "cold|flu", false, {"^^^^.....^^^"}},
         HitCase{
-            "ThirdTermNotSearched", "x\\Rcold and flu", "cold|and|flu", false, {"^^^^.^^^...."}}),
+            "ThirdTermNotSearched", "x\\Rcold and flu", "cold|and|flu", false, {"^^^^.^^^...."}},
+        // The search engine's rule: the query through the code page's table, the text in its
+        // ASCII letters only. (Bytes from 0x82 up are objects to the view and take no marks.)
+        HitCase{
+            "QueryLoweredByTheCodePage", "x\\RCaf\xE9 au lait", "CAF\xC9", false, {"^^^........."}},
+        HitCase{"TextLoweredInItsAsciiLettersOnly", "x\\Rcaf\xC9", "caf\xE9", false, {"...."}}),
     [](const auto& testCase) { return std::string(testCase.param.label); });
 
 // A tab cell keeps its cell count in its word; counts whose bits look like the highlight (64) or
@@ -368,6 +373,18 @@ TEST(TopicAnnotationsTest, MarkersWrittenInTheTextBelongToNoNote) {
     f.view->Layout(392, nullptr);
     EXPECT_EQ(Shown(*f.view->LineAt(0)), "a@b c");
     EXPECT_EQ(f.view->NoteCount(), 0);
+}
+
+// A topic loaded without stored highlights, hits or notes skips the annotation sweeps on a
+// relayout; a highlight the reader makes afterwards must still survive one.
+TEST(TopicAnnotationsTest, NewHighlightInAnUnmarkedTopicSurvivesARelayout) {
+    TopicFixture f(392);
+    f.Load("aaaa bbbb cccc dddd eeee ffff");
+    f.view->MarkSelection({0, 5}, {0, 8});
+    f.view->HighlightSelection();
+    f.view->Layout(120, nullptr);
+    f.view->Layout(392, nullptr);
+    EXPECT_EQ(f.view->CollectRanges(2), (std::vector<CharRange>{{5, 8}}));
 }
 
 } // namespace
