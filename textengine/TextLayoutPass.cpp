@@ -1,5 +1,6 @@
 #include "textengine/TextLayoutPass.h"
 
+#include "platform/AnsiText.h"
 #include "textengine/TextView.h"
 
 #include <algorithm>
@@ -15,14 +16,6 @@ constexpr int kAlwaysFilled = 20;    // columns filled whatever the width
 constexpr int kMaxIndent = kLastWrapColumn - 1;
 constexpr std::size_t kFirstLineRoom = 128;
 constexpr std::size_t kLineSlack = 16;
-
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
-char AsciiUpper(char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
 
 class ScreenPolicy final : public LayoutPolicy {
 public:
@@ -178,7 +171,7 @@ void CLayoutPass::NewLine(bool keepNoWrap, bool wrapped) {
 bool CLayoutPass::ReadNumber(int& value) {
     int digits = 0;
     int number = 0;
-    while (digits < 3 && position_ < raw_.size() && IsDigit(raw_[position_])) {
+    while (digits < 3 && position_ < raw_.size() && IsAsciiDigit(raw_[position_])) {
         number = number * 10 + (raw_[position_] - '0');
         ++position_;
         ++digits;
@@ -200,7 +193,7 @@ bool CLayoutPass::ReadEscape() {
     case 'B':
     case 'C':
         ++position_;
-        if (position_ < raw_.size() && IsDigit(raw_[position_])) {
+        if (position_ < raw_.size() && IsAsciiDigit(raw_[position_])) {
             (letter == 'B' ? background_ : textColour_) = raw_[position_] - '0';
         }
         ++position_;

@@ -1,6 +1,7 @@
 #include "tools/qvrbook/BookCheck.h"
 
 #include "content/TipsFile.h"
+#include "platform/AnsiText.h"
 #include "tools/qvrbook/BookFiles.h"
 
 #include <algorithm>
@@ -8,20 +9,6 @@
 
 namespace qvr::book {
 namespace {
-
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-bool IsLetter(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-
-std::string UpperCase(std::string_view text) {
-    std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(),
-                   [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; });
-    return out;
-}
 
 struct Book {
     std::optional<PairedRecords> titles;
@@ -188,7 +175,7 @@ private:
 
     void CheckTitle(std::size_t n) {
         const std::string_view title = Title(n);
-        if (title.empty() || !IsLetter(title.front())) {
+        if (title.empty() || !IsAsciiLetter(title.front())) {
             Problem("record " + std::to_string(n) + ": the title \"" + std::string(title) +
                     "\" does not start with a letter");
         }
@@ -241,7 +228,7 @@ private:
                 Title(key + 2) != title + std::string(kExtraSuffix)) {
                 Problem(where + ": section titles are not \"" + title + "\" with the suffixes");
             }
-            const std::string upper = UpperCase(title);
+            const std::string upper = AsciiUpper(title);
             if (!previous.empty() && upper <= previous) {
                 Problem(where + ": \"" + title + "\" is out of order (titles sort upper-cased)");
             }
@@ -329,13 +316,13 @@ std::vector<int> SectionMarks(std::string_view raw) {
             continue;
         }
         std::size_t at = i + 2;
-        if (at < raw.size() && IsDigit(raw[at])) {
+        if (at < raw.size() && IsAsciiDigit(raw[at])) {
             int number = 0;
-            while (at < raw.size() && IsDigit(raw[at]) && number < 100000) {
+            while (at < raw.size() && IsAsciiDigit(raw[at]) && number < 100000) {
                 number = number * 10 + (raw[at++] - '0');
             }
             marks.push_back(number);
-        } else if (at < raw.size() && IsLetter(raw[at])) {
+        } else if (at < raw.size() && IsAsciiLetter(raw[at])) {
             marks.push_back((raw[at] | 0x20) - 'a');
             ++at;
         }

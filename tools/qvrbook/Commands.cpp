@@ -16,8 +16,10 @@ constexpr Command kCommands[] = {
     {"dump", "PATH", "print a book file record by record", RunDump},
     {"check", "DIR", "verify the book files in DIR", RunCheck},
     {"synth", "OUT [--topics N] [--seed S]", "write a large synthetic book into OUT", RunSynth},
-    {"search", "DIR QUERY [--whole-word] [--areas LIST]",
-     "print the records of the book in DIR that match QUERY, then their count", RunSearch},
+    {"search", "DIR QUERY [--whole-word] [--areas LIST] [--count]",
+     "print the records of the book in DIR that match QUERY, then their count; with --count, "
+     "only the count",
+     RunSearch},
     {"show", "DIR RECORD --width W [--cell]",
      "lay out a topic text record of the book in DIR and print its line records", RunShow},
 };
