@@ -2,6 +2,8 @@
 // The help book's entry points: the context numbers of the windows, dialogs and commands, the
 // page each opens, and the keyword index with its search.
 
+#include "shell/CommandIds.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -19,11 +21,11 @@ namespace help {
 inline constexpr HelpContext kMainWindow = kDialogHelpBase + 2;
 inline constexpr HelpContext kTopicWindow = 1101;
 inline constexpr HelpContext kTopicList = 1111;
-inline constexpr HelpContext kSupport = kCommandHelpBase + 6026; // 0x1178A
-inline constexpr HelpContext kFontDialog = kCommandHelpBase + 6013;
+inline constexpr HelpContext kSupport = kProductSupportContext; // 0x1178A
+inline constexpr HelpContext kFontDialog = kCommandHelpBase + cmd::kFont;
 inline constexpr HelpContext kPrintSetup = kCommandHelpBase + 57606;
 inline constexpr HelpContext kAbout = kDialogHelpBase + 100; // 0x20064
-inline constexpr HelpContext kCredits = 0x20066;
+inline constexpr HelpContext kCredits = kCreditsHelpContext;
 inline constexpr HelpContext kNoteEditor = kDialogHelpBase + 132;
 inline constexpr HelpContext kPreferences = kDialogHelpBase + 139; // 0x2008B
 inline constexpr HelpContext kTopicHistory = 0x2008E;

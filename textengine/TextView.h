@@ -185,6 +185,7 @@ private:
     struct PaintState;
     void SetPaintState(Surface& surface, std::uint16_t word, const Font*& font);
     void ExtendSelection(TextPosition position);
+    void SelectBetween(TextPosition from, TextPosition to);
     void KeyMoveWithShift(Key key, bool ctrl);
     void RunKey(Key key, bool ctrl);
     int CaretX(Surface& surface) const;
@@ -206,6 +207,12 @@ private:
     int caretColumn_ = 0;
     TextPosition anchor_;
     TextPosition end_;
+    // Where the mouse selection is anchored: the character under the press, or the first one
+    // the drag reached when the press was below the text.
+    TextPosition mouseAnchor_;
+    // Between a left press in the view and its release: the key moves also set selecting_, and
+    // a drag with another button must not select.
+    bool mouseDown_ = false;
     bool selecting_ = false;
     bool caretCreated_ = false;
     CWidthCache widths_;

@@ -1,7 +1,8 @@
 #include "shell/ui/FontDlg.h"
 
+#include "platform/HelpService.h"
 #include "platform/qt/QtConversions.h"
-#include "shell/ui/HelpBook.h"
+#include "shell/HelpContexts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -52,12 +53,11 @@ QStringList OfferedFontFamilies() {
     return result;
 }
 
-CFontDlg::CFontDlg(const FontChoice& initial, ColourChooser chooser, CHelpBook* help,
+CFontDlg::CFontDlg(const FontChoice& initial, ColourChooser chooser, HelpService* help,
                    QWidget* parent)
-    : QDialog(parent), chooser_(std::move(chooser)) {
+    : CQvrDialog(parent, help::kFontDialog), chooser_(std::move(chooser)) {
     setObjectName(QStringLiteral("font"));
     setWindowTitle(QStringLiteral("Font"));
-    SetHelpContext(this, help::kFontDialog);
 
     faces_ = new QListWidget;
     faces_->setObjectName(QStringLiteral("faces"));

@@ -6,7 +6,7 @@
 #include "shell/FontChoice.h"
 #include "shell/ui/PreferencesDlg.h"
 
-#include <QDialog>
+#include "platform/qt/QtDialog.h"
 
 class QCheckBox;
 class QComboBox;
@@ -16,17 +16,17 @@ class QSpinBox;
 
 namespace qvr {
 
-class CHelpBook;
+class HelpService;
 
 // The families the chooser offers: those the font database knows whose names fit the font
 // record in the book's single-byte code page, sorted.
 QStringList OfferedFontFamilies();
 
-class CFontDlg final : public QDialog {
+class CFontDlg final : public CQvrDialog {
     Q_OBJECT
 public:
     // help may be null (the Help button then does nothing).
-    CFontDlg(const FontChoice& initial, ColourChooser chooser, CHelpBook* help, QWidget* parent);
+    CFontDlg(const FontChoice& initial, ColourChooser chooser, HelpService* help, QWidget* parent);
 
     FontChoice Choice() const;
 

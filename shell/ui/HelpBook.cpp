@@ -1,5 +1,7 @@
 #include "shell/ui/HelpBook.h"
 
+#include "platform/qt/QtDialog.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QFile>
@@ -52,6 +54,10 @@ std::optional<HelpContext> HelpContextOf(const QWidget* widget) {
     for (const QWidget* w = widget; w; w = w->parentWidget()) {
         if (const auto context = PropertyContext(w)) {
             return context;
+        }
+        if (const auto* dialog = qobject_cast<const CQvrDialog*>(w);
+            dialog && dialog->HelpContext()) {
+            return dialog->HelpContext();
         }
     }
     return std::nullopt;
@@ -227,13 +233,13 @@ void CHelpBook::ShowContents() {
     window.ShowContentsTab();
 }
 
-void CHelpBook::ShowKeywordSearch(const QString& word) {
+void CHelpBook::ShowKeywordSearch(std::string_view keyword) {
     CHelpWindow& window = Shown();
     if (window.CurrentPage().isEmpty()) {
         window.ShowPage(QString::fromLatin1(help::kContentsPage.data(),
                                             static_cast<qsizetype>(help::kContentsPage.size())));
     }
-    window.ShowIndexTab(word);
+    window.ShowIndexTab(QString::fromUtf8(keyword.data(), static_cast<qsizetype>(keyword.size())));
 }
 
 void CHelpBook::ShowHelpOnHelp() {
@@ -241,7 +247,7 @@ void CHelpBook::ShowHelpOnHelp() {
                                          static_cast<qsizetype>(help::kUsingHelpPage.size())));
 }
 
-void CHelpBook::ShowContext(HelpContext context) {
+void CHelpBook::ShowContext(std::uint32_t context) {
     Shown().ShowPage(QString::fromStdString(HelpPageFor(context)));
 }
 

@@ -6,6 +6,7 @@
 // Windows, dialogs, menu commands and toolbar buttons say which page is theirs through
 // SetHelpContext; the book reads it back from the widget under the focus or the click.
 
+#include "platform/HelpService.h"
 #include "shell/HelpContexts.h"
 
 #include <QObject>
@@ -29,7 +30,8 @@ inline constexpr const char* kHelpPagesRoot = "qrc:/help/";
 
 // Gives a widget (or, for menu items and toolbar buttons, an action) its help context.
 void SetHelpContext(QObject* object, HelpContext context);
-// The context of a widget or of the nearest of its parents that has one.
+// The context of a widget or of the nearest of its parents that has one (a dialog of the
+// program's dialog base has its own).
 std::optional<HelpContext> HelpContextOf(const QWidget* widget);
 // An action's context: its own, else that of the command id it carries (property
 // "qvrCommand"), else nothing.
@@ -67,16 +69,16 @@ private:
     QToolButton* forward_ = nullptr;
 };
 
-class CHelpBook final : public QObject {
+class CHelpBook final : public QObject, public HelpService {
     Q_OBJECT
 public:
     CHelpBook();
     ~CHelpBook() override;
 
-    void ShowContents();                         // 6024
-    void ShowKeywordSearch(const QString& word); // 6025 (with an empty word)
-    void ShowHelpOnHelp();                       // 6030
-    void ShowContext(HelpContext context);       // 6026 and every F1
+    void ShowContents() override;                              // 6024
+    void ShowKeywordSearch(std::string_view keyword) override; // 6025 (with an empty word)
+    void ShowHelpOnHelp() override;                            // 6030
+    void ShowContext(std::uint32_t context) override;          // 6026 and every F1
     // F1: the page of the active modal dialog, else of the widget that has the keyboard (or
     // from, when given), else of the active window.
     void ShowActiveContext(const QWidget* from = nullptr);
@@ -85,7 +87,7 @@ public:
     void EnterContextMode();
     bool InContextMode() const { return contextMode_; }
     // Exit and closing the main window close the help window.
-    void Close();
+    void Close() override;
 
     // F1 anywhere in the program opens the page of what has the focus.
     void InstallF1Key();

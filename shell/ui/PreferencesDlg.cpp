@@ -69,11 +69,10 @@ void CColourSample::paintEvent(QPaintEvent*) {
 
 CPreferencesDlg::CPreferencesDlg(CQvrApp& app, QFont displayFont, ColourChooser chooser,
                                  Applied applied, WriteFailed writeFailed, QWidget* parent)
-    : QDialog(parent), app_(app), logic_(app), chooser_(std::move(chooser)),
+    : CQvrDialog(parent, help::kPreferences), app_(app), logic_(app), chooser_(std::move(chooser)),
       applied_(std::move(applied)), writeFailed_(std::move(writeFailed)) {
     setObjectName(QStringLiteral("preferences"));
     setWindowTitle(QStringLiteral("Preferences"));
-    SetHelpContext(this, help::kPreferences);
 
     auto* highlight = new QPushButton(QStringLiteral("&Highlight Color"));
     highlight->setObjectName(QStringLiteral("highlightColour"));

@@ -4,7 +4,8 @@
 
 #include "shell/Preferences.h"
 
-#include <QDialog>
+#include "platform/qt/QtDialog.h"
+
 #include <QFont>
 #include <functional>
 #include <optional>
@@ -35,7 +36,7 @@ private:
     QFont font_;
 };
 
-class CPreferencesDlg final : public QDialog {
+class CPreferencesDlg final : public CQvrDialog {
     Q_OBJECT
 public:
     // After a successful or partly failed OK: repaint every window with the new settings.

@@ -44,13 +44,6 @@ std::function<void()> WriteFailedReporter(const DialogServices& services) {
     };
 }
 
-void Centre(QDialog& dialog, const QWidget* over) {
-    dialog.adjustSize();
-    const QRect area =
-        over && over->isVisible() ? over->frameGeometry() : dialog.screen()->availableGeometry();
-    dialog.move(area.center() - dialog.rect().center());
-}
-
 } // namespace
 
 std::string SettingsNotSavedMessage(const std::string& settingsPath) {
@@ -65,7 +58,6 @@ void RunWelcomeDialog(const DialogServices& services, const TipsTable* tips,
     CWelcomeDlg dialog(logic, picture, services.openTopic, WriteFailedReporter(services),
                        services.frame);
     dialog.setWindowModality(Qt::WindowModal);
-    Centre(dialog, nullptr); // the welcome window is centred on the screen
     ModalScope scope(services);
     dialog.exec();
 }
@@ -74,7 +66,6 @@ void RunPreferencesDialog(const DialogServices& services, const QFont& displayFo
     CPreferencesDlg dialog(*services.app, displayFont, services.chooser, services.settingsChanged,
                            WriteFailedReporter(services), services.frame);
     dialog.setWindowModality(Qt::WindowModal);
-    Centre(dialog, services.frame);
     ModalScope scope(services);
     dialog.exec();
 }
@@ -88,7 +79,6 @@ void RunFontCommand(const DialogServices& services, CDisplayFont* font) {
     CFontDlg dialog(ChoiceFromDescription(current, services.app->FontColour()), services.chooser,
                     services.help, services.frame);
     dialog.setWindowModality(Qt::WindowModal);
-    Centre(dialog, services.frame);
     if (dialog.exec() != QDialog::Accepted) {
         return;
     }

@@ -14,7 +14,7 @@
 namespace qvr {
 
 class CDisplayFont;
-class CHelpBook;
+class HelpService;
 class CQvrApp;
 class MessageBoxes;
 
@@ -25,7 +25,7 @@ struct DialogServices {
     MessageBoxes* boxes = nullptr; // for the one "could not be saved" message
     std::string settingsPath;      // named in that message
     ColourChooser chooser = ChooseColourWithQt;
-    CHelpBook* help = nullptr;
+    HelpService* help = nullptr;
     std::function<void()> beforeModal;     // the active window hears a dialog is coming
     std::function<void()> afterModal;      // and that it is gone
     std::function<void()> settingsChanged; // every window relays out and repaints

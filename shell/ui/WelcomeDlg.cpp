@@ -37,12 +37,11 @@ QLabel* TextOverPicture(const QString& text, const QString& name) {
 
 CWelcomeDlg::CWelcomeDlg(CWelcomeLogic& logic, QPixmap picture, OpenTopic openTopic,
                          WriteFailed writeFailed, QWidget* parent)
-    : QDialog(parent), logic_(logic), picture_(std::move(picture)),
+    : CQvrDialog(parent, help::kWelcome), logic_(logic), picture_(std::move(picture)),
       openTopic_(std::move(openTopic)), writeFailed_(std::move(writeFailed)) {
     setObjectName(QStringLiteral("welcome"));
     setWindowTitle(QStringLiteral("Welcome to Quillory!"));
     setModal(true);
-    SetHelpContext(this, help::kWelcome);
 
     tip_ = TextOverPicture(QString(), QStringLiteral("tip"));
     tip_->setAlignment(Qt::AlignTop | Qt::AlignLeft);
@@ -111,6 +110,10 @@ void CWelcomeDlg::GotoTopic() {
     if (topic && openTopic_) {
         openTopic_(*topic);
     }
+}
+
+void CWelcomeDlg::PlaceOnShow() {
+    CentreOnScreen(*this);
 }
 
 void CWelcomeDlg::paintEvent(QPaintEvent* event) {

@@ -4,7 +4,8 @@
 
 #include "shell/WelcomeTips.h"
 
-#include <QDialog>
+#include "platform/qt/QtDialog.h"
+
 #include <QPixmap>
 #include <functional>
 
@@ -14,7 +15,7 @@ class QPushButton;
 
 namespace qvr {
 
-class CWelcomeDlg final : public QDialog {
+class CWelcomeDlg final : public CQvrDialog {
     Q_OBJECT
 public:
     // Opens the tip's topic (the frame's open-topic operation).
@@ -30,6 +31,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // The welcome window is centred on the screen, not on the main window.
+    void PlaceOnShow() override;
 
 private:
     void ShowTip();

@@ -92,7 +92,7 @@ TEST(HelpBook, EntryPointsIndexSearchAndHistory) {
     QTest::mouseClick(window->findChild<QToolButton*>("forward"), Qt::LeftButton);
     EXPECT_EQ(window->CurrentPage(), QStringLiteral("support.html"));
 
-    help.ShowKeywordSearch(QString());
+    help.ShowKeywordSearch("");
     const int all = window->IndexList()->count();
     EXPECT_GT(all, 10);
     QTest::keyClicks(window->IndexField(), "bookm");

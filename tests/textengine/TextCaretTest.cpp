@@ -115,6 +115,53 @@ TEST(TextCaretTest, MouseDragSelectsAndClickBelowTextDoesNothing) {
     EXPECT_EQ(f.view->Caret(), before);
 }
 
+struct DragCase {
+    const char* label;
+    TextPosition press;
+    std::vector<TextPosition> moves; // (-1, -1) is a point below the text
+    std::string copied;
+};
+
+class DragTest : public ::testing::TestWithParam<DragCase> {};
+
+// The selection runs from the character under the press to the one under the pointer.
+TEST_P(DragTest, SelectsFromThePressToThePointer) {
+    TopicFixture f;
+    f.Load(kText);
+    const auto at = [&](TextPosition p) {
+        return p.IsSet() ? f.At(p.line, p.column) : Point{5, 1000};
+    };
+    f.view->MouseDown(at(GetParam().press));
+    for (const TextPosition& move : GetParam().moves) {
+        f.view->MouseMove(at(move));
+    }
+    f.view->MouseUp(at(GetParam().moves.back()));
+    f.view->CopySelection();
+    EXPECT_EQ(f.host.clipboard, GetParam().copied);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Drags, DragTest,
+    ::testing::Values(
+        // Moves are merged: the first one may arrive far from the press.
+        DragCase{"QuickDragKeepsWhatItPassedOver", {0, 4}, {{1, 3}}, "two threefour"},
+        DragCase{"BackPastThePressSelectsBackwards", {1, 3}, {{1, 6}, {0, 4}}, "two threefour"},
+        DragCase{"ReturningShrinksTheSelection", {0, 4}, {{1, 3}, {0, 6}}, "two"},
+        DragCase{"PressBelowTheTextAnchorsAtTheFirstPointOverIt",
+                 {-1, -1},
+                 {{0, 4}, {1, 3}},
+                 "two threefour"}),
+    [](const auto& testCase) { return std::string(testCase.param.label); });
+
+TEST(TextCaretTest, OnlyALeftPressInTheViewStartsAMouseSelection) {
+    TopicFixture f;
+    f.Load(kText);
+    f.view->KeyDown(Key::Right, false, false); // a key move sets the selecting flag
+    f.view->MouseMove(f.At(0, 8));             // moves with another button held
+    f.view->MouseMove(f.At(0, 10));
+    EXPECT_FALSE(f.view->HasSelection());
+}
+
 TEST(TextCaretTest, ClickRightOfTextGivesTheLineLength) {
     TopicFixture f;
     f.Load(kText);
