@@ -27,6 +27,7 @@ public:
         return {object.width, object.height};
     }
     bool ObjectIsBreak() const override { return true; }
+    int TabWidth(int cells, int) const override { return cells * 8; }
     bool WrappedLineStartsFlat() const override { return false; }
 };
 
@@ -41,6 +42,9 @@ public:
         return {view.ObjectPrintWidth(object.byte, object.word, surface), 0};
     }
     bool ObjectIsBreak() const override { return false; }
+    int TabWidth(int cells, int pixelsPerInch) const override {
+        return PrintTabWidth(cells, pixelsPerInch);
+    }
     bool WrappedLineStartsFlat() const override { return true; }
 };
 
@@ -220,7 +224,7 @@ bool CLayoutPass::ReadEscape() {
         int cells = 0;
         if (ReadNumber(cells)) {
             Place(kTabCell, static_cast<std::uint16_t>(cells));
-            pen_ += cells * 8;
+            pen_ += policy_.TabWidth(cells, pixelsPerInch_);
         }
         return true;
     }
