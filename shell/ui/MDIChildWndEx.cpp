@@ -4,6 +4,7 @@
 
 #include <QCloseEvent>
 #include <QMdiArea>
+#include <QMenu>
 #include <QPointer>
 
 namespace qvr {
@@ -12,6 +13,13 @@ CMDIChildWndEx::CMDIChildWndEx(CDesktop& desktop, QMdiArea& area, DocType docTyp
                                ChildThresholds thresholds)
     : ChildWindowCore(desktop, *this, docType, thresholds), area_(area) {
     setAttribute(Qt::WA_DeleteOnClose);
+    // The frame's accelerators own the keys (Ctrl+F4 is the Close command, routed like any
+    // other); the window menu's own shortcuts would make them ambiguous.
+    if (QMenu* menu = systemMenu()) {
+        for (QAction* action : menu->actions()) {
+            action->setShortcut(QKeySequence());
+        }
+    }
     connect(this, &QMdiSubWindow::aboutToActivate, this, [this] { BecameActive(); });
     connect(this, &QMdiSubWindow::windowStateChanged, this,
             [this](Qt::WindowStates before, Qt::WindowStates now) {
