@@ -80,7 +80,14 @@ TEST(Artwork, StripFramesAreCutAtTheirWidthAndFramesOutsideTheStripAreNull) {
     }
     EXPECT_TRUE(art.Frame(ArtKind::Bitmap, 2, 9, 1.0).isNull());
     EXPECT_TRUE(art.Frame(ArtKind::Bitmap, 2, -1, 1.0).isNull());
-    EXPECT_FALSE(art.FrameIcon(ArtKind::Bitmap, 2, 8).isNull());
+    // A toolbar asks its icons at the image size; a dense screen gets the denser drawing.
+    const QIcon help = art.FrameIcon(ArtKind::Bitmap, 2, 8);
+    ASSERT_FALSE(help.isNull());
+    EXPECT_EQ(help.pixmap(QSize(31, 24), 1.0).size(), QSize(31, 24));
+    const QPixmap dense = help.pixmap(QSize(31, 24), 2.0);
+    EXPECT_EQ(dense.size(), QSize(62, 48));
+    EXPECT_EQ(dense.toImage(),
+              art.Frame(ArtKind::Bitmap, 2, 8, 2.0).convertToFormat(dense.toImage().format()));
     EXPECT_EQ(art.Frame(ArtKind::Bitmap, 137, 0, 2.0).size(), QSize(62, 48));
 }
 
