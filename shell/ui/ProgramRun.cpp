@@ -1,5 +1,6 @@
 #include "shell/ui/ProgramRun.h"
 
+#include "navigation/ui/NavigationCommands.h"
 #include "platform/MessageBoxes.h"
 #include "platform/ObjectFactory.h"
 #include "platform/qt/QtConversions.h"
@@ -34,7 +35,9 @@ ProgramRun::ProgramRun(const ProgramPaths& paths, MessageBoxes& boxes)
     : boxes_(boxes), settings_(files_, paths.settingsFile), app_(settings_, colours_, system_),
       content_(files_, system_, paths.programFolder, &settings_),
       personal_(storeFiles_, settings_, content_, system_),
-      texts_(app_, settings_, boxes_, system_, personal_.Annotations()) {
+      texts_(app_, settings_, boxes_, system_, personal_.Annotations()),
+      navigationServices_(content_, personal_, settings_, files_, system_, controls_, boxes_,
+                          texts_) {
     if (!paths.userDataDefault.empty()) {
         content_.SetDefaultUserDataFolder(paths.userDataDefault);
     }
@@ -64,6 +67,7 @@ bool ProgramRun::Start() {
         return false;
     }
     OpenPersonalData();
+    MakeNavigation();
     OpenFirstTopics();
     return true;
 }
@@ -108,6 +112,24 @@ void ProgramRun::OpenPersonalData() {
     texts_.SetNoteList(personal_.Notes());
 }
 
+void ProgramRun::MakeNavigation() {
+    navigationServices_.picturesOn = [this] { return app_.PictureFlag(); };
+    navigationServices_.mainClientSize = [this]() -> std::optional<Size> {
+        if (!frame_) {
+            return std::nullopt;
+        }
+        const QSize size = frame_->MdiArea()->viewport()->size();
+        return Size{size.width(), size.height()};
+    };
+    navigation_ = new CNavigationWindows(navigationServices_, *frame_->MdiArea(), frame_.get());
+    InstallNavigationCommands(*frame_, *navigation_);
+    texts_.SetMainWindowSink([this](MessageId message, WParam, LParam) {
+        if (message == kMsgNotesChanged && navigation_) {
+            navigation_->NotesChanged();
+        }
+    });
+}
+
 void ProgramRun::Exit() {
     if (app_.BeginClosing() && frame_) {
         frame_->MdiArea()->closeAllSubWindows();
@@ -115,6 +137,8 @@ void ProgramRun::Exit() {
     if (frame_) {
         frame_->SavePlacement();
     }
+    navigation_ = nullptr;
+    texts_.SetMainWindowSink({});
     frame_.reset();
     // Every toggle has stored the list already; this catches anything changed without one.
     if (CBookmarkList* bookmarks = personal_.Bookmarks()) {

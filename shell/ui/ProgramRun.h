@@ -2,6 +2,8 @@
 // The program's start and exit sequences on Qt.
 
 #include "content/ContentSet.h"
+#include "navigation/ui/NavigationServices.h"
+#include "navigation/ui/NavigationWindows.h"
 #include "personal/PersonalData.h"
 #include "platform/ControlRegistry.h"
 #include "platform/Profile.h"
@@ -53,6 +55,9 @@ public:
     CMainFrame* Frame() { return frame_.get(); }
     ControlRegistry& Controls() { return controls_; }
     TextEnvironment& Texts() { return texts_; }
+    // The topic lists, topic windows and personal lists; null before the main window exists.
+    CNavigationWindows* Navigation() { return navigation_; }
+    ProfileFile& Settings() { return settings_; }
 
     // The records the program opens at start until the topic list windows arrive: the
     // Foreword and the book's first topic.
@@ -63,6 +68,7 @@ private:
     bool LoadControlLibrary();
     void OpenPersonalData();
     void OpenFirstTopics();
+    void MakeNavigation();
 
     // The show command a program gets when started normally.
     static constexpr int kStartShowCommand = 1;
@@ -77,9 +83,11 @@ private:
     PosixRandomAccessFiles storeFiles_;
     CPersonalData personal_;
     ProgramTextEnvironment texts_;
-    ControlRegistry controls_;          // the classes the control library registered
-    qt::ControlLibraryLoader library_;  // unloaded only after the frame and its windows
-    std::unique_ptr<CMainFrame> frame_; // last: its windows use everything above
+    ControlRegistry controls_;         // the classes the control library registered
+    qt::ControlLibraryLoader library_; // unloaded only after the frame and its windows
+    NavigationServices navigationServices_;
+    std::unique_ptr<CMainFrame> frame_;        // its windows use everything above
+    CNavigationWindows* navigation_ = nullptr; // a child of the frame's MDI area
 };
 
 // Runs the program on an existing QApplication: start, message loop, exit. The result is the
