@@ -1,14 +1,14 @@
 // Quillory: the household health reference book.
 
-#include "platform/posix/PosixCalls.h"
+#include "navigation/ui/NavigationWindows.h"
 #include "shell/ui/ProgramRun.h"
+#include "shell/ui/SingleInstance.h"
 
 #include <QApplication>
 #include <string>
 #include <vector>
 
 int main(int argc, char** argv) {
-    qvr::IgnoreFileSizeSignal();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quillory"));
     std::vector<std::string> arguments;
@@ -17,5 +17,13 @@ int main(int argc, char** argv) {
     }
     const qvr::ProgramPaths paths =
         qvr::FindProgramPaths(QApplication::applicationDirPath().toStdString(), arguments);
-    return qvr::RunProgram(paths);
+    // A second copy on the same settings file would overwrite the first one's bookmarks and
+    // desktop; it brings the first to the front instead.
+    qvr::CSingleInstance instance(
+        qvr::InstanceSocketPath(QString::fromStdString(paths.settingsFile)));
+    instance.OnRaise(qvr::RaiseMainWindow);
+    if (instance.Claim() == qvr::CSingleInstance::Outcome::OtherRaised) {
+        return 0;
+    }
+    return qvr::RunProgram(paths, qvr::InstallNavigationWindows);
 }

@@ -164,6 +164,18 @@ bool CRecordFile::ReadImage(const std::string& path, Image& image) const {
     }
 }
 
+std::optional<CRecordFile::Bytes> CRecordFile::RecordToEnd(std::int32_t n) const {
+    const std::int32_t offset = OffsetOf(n);
+    if (fixedSize_ || offset < 0 || offset >= DataSize()) {
+        return std::nullopt;
+    }
+    const std::size_t start = static_cast<std::size_t>(offset);
+    if (data_.size() - start < kLengthWordSize) {
+        return std::nullopt;
+    }
+    return data_.subspan(start + kLengthWordSize);
+}
+
 std::optional<CRecordFile::Bytes> CRecordFile::PairedAt(std::int32_t offset) const {
     const std::size_t start = static_cast<std::size_t>(offset);
     if (data_.size() - start < kLengthWordSize) {

@@ -73,6 +73,10 @@ public:
 
     // Record n of a paired file as text; nothing for a fixed-size file or no record.
     std::optional<std::string_view> RecordText(std::int32_t n) const;
+    // Record n of a paired file from its first byte to the end of the data image, unmeasured:
+    // the record is this span up to its first zero byte. Lets a reader that stops early, such
+    // as the search, skip the pass that finds the record's end.
+    std::optional<Bytes> RecordToEnd(std::int32_t n) const;
 
 private:
     // A whole file in memory: a private copy, or a read-only mapping.

@@ -3,7 +3,7 @@
 namespace qvr {
 
 void CTopicListWnd::SelectionChanged(std::int32_t index) {
-    Host().SendToParent(navmsg::WM_QVR_ROWCHANGED, 0, index);
+    Host().SendToParent(WM_QVR_ROWCHANGED, 0, index);
 }
 
 void CTopicListWnd::RowActivated(std::int32_t) {
@@ -12,7 +12,7 @@ void CTopicListWnd::RowActivated(std::int32_t) {
 
 LResult CTopicListWnd::KeyPressed(WParam key) {
     if (key == vlmsg::kKeyTab) {
-        Host().SendToParent(navmsg::WM_QVR_FOCUSFIND, 0, 0);
+        Host().SendToParent(WM_QVR_FOCUSFIND, 0, 0);
         return -2;
     }
     if (key == vlmsg::kKeyReturn) {

@@ -3,12 +3,11 @@
 // main frame to open the topic of an activated row, and hands Tab to the parent's find box.
 
 #include "navigation/TreeListWnd.h"
+#include "platform/QvrMessages.h"
 
 namespace qvr {
 
 namespace navmsg {
-inline constexpr MessageId WM_QVR_ROWCHANGED = 0x82BD;
-inline constexpr MessageId WM_QVR_FOCUSFIND = 0x82BE;
 inline constexpr int kCommandTopicInformation = 148;
 } // namespace navmsg
 

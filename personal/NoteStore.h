@@ -1,60 +1,45 @@
 #pragma once
-// What a topic's notes and highlights look like in USER.DAT, and the order they are written in.
-//
-// A stored table that exists but cannot be read (a failed read, a wrong length) is reported as
-// unreadable, never as empty: writing an empty table over it would hand out note number 1
-// again and overwrite a stored note. Saving refuses to replace such a table.
+// A topic's notes and highlights in USER.DAT, for the tools and tests that name topics by number.
+// The rules (what loads as absent, loaded or unreadable, when a table is written or deleted, the
+// order of a note's deletion) are textengine/TopicAnnotationRecords.h's, the same the topic view
+// follows; this class only reaches the file through UserDataAnnotationStore.
 
+#include "personal/UserDataAnnotations.h"
 #include "personal/UserDataFile.h"
-#include "textengine/AnnotationRecords.h"
+#include "textengine/TopicAnnotationRecords.h"
 
-#include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace qvr {
 
-enum class TableLoad { Absent, Loaded, Unreadable };
+using TableLoad = RecordStatus;
+using NoteAnchorTable = StoredAnchorTable;
+using HighlightRange = CharRange;
 
 inline constexpr std::size_t kAnchorTableSize = kAnchorTableBytes;
 inline constexpr std::size_t kNoteBufferSize = kMaxNoteLength + 1;
-
-// The stored fields (textengine/AnnotationRecords.h holds the one encoder and decoder) and how
-// they were loaded.
-struct NoteAnchorTable : AnchorTableFields {
-    TableLoad origin = TableLoad::Absent;
-
-    std::array<std::uint8_t, kAnchorTableSize> Encode() const { return EncodeAnchorTable(*this); }
-    static NoteAnchorTable Decode(std::span<const std::uint8_t, kAnchorTableSize> bytes);
-};
-
-using HighlightRange = CharRange;
-
-struct HighlightTable {
-    TableLoad origin = TableLoad::Absent;
-    std::vector<HighlightRange> ranges;
-};
-
 inline constexpr std::size_t kMaxHighlightRanges = kMaxStoredRanges;
 
-// Topics are numbered by the text view's topic record number; 0 or less means no topic.
+// Topics are numbered by the text view's topic record number (keys carry its low 16 bits); 0 or
+// less means no topic, for which nothing is read or written.
 class CNoteStore {
 public:
     // store may be null (the personal data file is not open). notesChanged is called after
     // every write or delete of an anchor table.
-    CNoteStore(CUserDataFile* store, std::function<void()> notesChanged = {})
-        : store_(store), notesChanged_(std::move(notesChanged)) {}
+    explicit CNoteStore(CUserDataFile* store, std::function<void()> notesChanged = {});
 
     NoteAnchorTable LoadAnchorTable(std::int32_t topic) const;
-    // Writes the table when it holds notes, else deletes its record. Refused for a table whose
-    // stored record could not be read.
+    // Writes the table when it holds notes, else deletes its record; true when the file holds
+    // it so afterwards. Refused for a table whose stored record could not be read.
     bool SaveAnchorTable(std::int32_t topic, NoteAnchorTable& table);
 
-    // The note's text into buffer (at least 4097 bytes), always zero-terminated.
+    // The note's text into buffer, always zero-terminated; false when it does not fit.
     bool ReadNote(std::int32_t topic, int k, std::span<char> buffer) const;
     std::optional<std::string> ReadNote(std::int32_t topic, int k) const;
     // The text and its zero byte; texts over 4096 characters are refused.
@@ -67,8 +52,14 @@ public:
     // table could not be read or the ranges do not fit one record.
     bool SaveHighlights(std::int32_t topic, const HighlightTable& table);
 
+    // The records under any five digits a stored key carries (up to 99,999), for a reader that
+    // walks the file's keys; nothing without an open file.
+    std::optional<CTopicAnnotationRecords> RecordsOf(std::uint32_t keyDigits) const;
+
 private:
-    CUserDataFile* store_; // not owned; null when the file is not open
+    std::optional<CTopicAnnotationRecords> Records(std::int32_t topic) const;
+
+    std::unique_ptr<UserDataAnnotationStore> annotations_; // null when there is no file
     std::function<void()> notesChanged_;
 };
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <new>
 
 namespace qvr {
@@ -14,6 +15,17 @@ using Text = CTextMatcher::Text;
 Text TextOf(const CRecordFile& texts, std::int32_t record) {
     const auto bytes = texts.Record(record);
     return bytes ? *bytes : Text();
+}
+
+// The record from its first byte on, ending at its first zero byte.
+Text UnmeasuredTextOf(const CRecordFile& texts, std::int32_t record) {
+    const auto bytes = texts.RecordToEnd(record);
+    return bytes ? *bytes : Text();
+}
+
+bool IsLongerThan(Text unmeasured, std::size_t length) {
+    const std::size_t looked = std::min(unmeasured.size(), length + 1);
+    return looked > length && std::memchr(unmeasured.data(), 0, looked) == nullptr;
 }
 
 // Each part of at most 30,000 characters is tested on its own, in order, until one matches.
@@ -41,8 +53,10 @@ public:
         if (result_.animation.Advance()) {
             callback_.IconChanged(result_.animation.IconIndex());
         }
-        const Text text = TextOf(texts_, record);
-        if (text.size() <= kShortTextLimit) {
+        // A topic section is searched without measuring it first: a match near its start then
+        // costs no pass over the rest of it.
+        const Text text = frontMatter ? TextOf(texts_, record) : UnmeasuredTextOf(texts_, record);
+        if (!IsLongerThan(text, kShortTextLimit)) {
             return true;
         }
         if (frontMatter ? FrontMatterMatches(matcher_, text) : matcher_.Matches(text)) {

@@ -1,6 +1,6 @@
 #include "search/TextMatcher.h"
 
-#include "search/AnsiCase.h"
+#include "platform/AnsiText.h"
 
 #include <algorithm>
 #include <cstring>
@@ -14,25 +14,37 @@ namespace {
 
 constexpr std::uint8_t kBackslash = '\\';
 
-// How often a lowered byte turns up in the book's English text and markup: lower is rarer.
-// Letters by their frequency in English, then digits and punctuation; blanks and the markup's
-// backslash are the most common. Bytes above 0x7F are the rarest.
-int Commonness(std::uint8_t byte) {
-    static constexpr std::string_view kLettersByFrequency = "zqxjkvbpygfwmucldrhsnioate";
-    if (byte >= 0x80) {
-        return 0;
-    }
-    if (byte >= 'a' && byte <= 'z') {
-        return 40 + static_cast<int>(kLettersByFrequency.find(static_cast<char>(byte)));
-    }
-    if (byte == ' ' || byte == kBackslash) {
-        return 100;
-    }
-    if (byte == '.' || byte == ',' || byte == '\r' || byte == '\n') {
-        return 50;
-    }
-    return 10;
+// How often each byte, its ASCII letters lowered, turns up in the sample book's compiled topic
+// text: 12 * log2(1 + occurrences per 2^20 bytes). A byte of weight w turns up about once in
+// 2^(20 - w / 12) bytes. Blanks, 'e' and the markup's backslash are the most common; bytes
+// above 0x7F and most punctuation hardly occur.
+constexpr std::array<std::uint8_t, 256> kByteWeight = {
+    123, 103, 95,  84,  78,  55,  48,  0,   0,   48,  0,   0,   37,  0,   0,   0,   //
+    0,   0,   0,   0,   0,   0,   37,  0,   0,   0,   0,   0,   0,   0,   48,  0,   //
+    207, 112, 82,  0,   0,   0,   0,   96,  85,  84,  0,   48,  163, 145, 159, 0,   //
+    182, 140, 144, 92,  80,  75,  64,  67,  64,  120, 122, 130, 0,   0,   0,   103, //
+    37,  0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   //
+    0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   178, 0,   0,   0,   //
+    0,   191, 162, 176, 177, 198, 175, 168, 182, 186, 119, 157, 180, 175, 189, 190, //
+    168, 101, 192, 188, 191, 173, 154, 166, 124, 167, 115, 0,   0,   37,  37,  37,  //
+    0,   0,   37,  0,   0,   0,   0,   48,  48,  48,  0,   0,   0,   48,  37,  37,  //
+    37,  37,  0,   0,   0,   0,   37,  0,   37,  0,   37,  37,  37,  0,   0,   0,   //
+    0,   0,   48,  37,  37,  0,   37,  48,  0,   0,   37,  48,  48,  0,   37,  37,  //
+    0,   37,  0,   0,   0,   0,   37,  0,   0,   37,  0,   55,  0,   37,  37,  0,   //
+    37,  37,  48,  0,   48,  0,   0,   55,  0,   0,   0,   0,   37,  48,  37,  37,  //
+    0,   0,   37,  37,  0,   37,  37,  37,  37,  0,   0,   0,   0,   37,  0,   0,   //
+    0,   0,   0,   0,   37,  0,   0,   37,  0,   0,   37,  0,   0,   0,   37,  37,  //
+    0,   0,   37,  0,   0,   0,   0,   0,   0,   0,   0,   37,  0,   37,  37,  48,  //
+};
+
+// In units of 1/12 bit: how unlikely a byte is at a given text position.
+int RarityOf(std::uint8_t byte) {
+    return 20 * 12 - kByteWeight[byte];
 }
+
+// Probes are added until a chance position passes them all about once in 2^11 positions, so
+// that checking candidates costs little beside the scan itself.
+constexpr int kEnoughRarity = 9 * 12;
 
 } // namespace
 
@@ -43,26 +55,36 @@ CTextMatcher::CTextMatcher(std::string_view query, WordRule rule) : rule_(rule) 
         query_.push_back(lowered);
         foldMask_.push_back(lowered >= 'a' && lowered <= 'z' ? 0x20 : 0);
     }
-    if (query_.empty()) {
-        return;
+    if (!query_.empty()) {
+        ChooseProbes();
     }
+}
+
+void CTextMatcher::ChooseProbes() {
     std::vector<std::size_t> order(query_.size());
     for (std::size_t i = 0; i < order.size(); ++i) {
         order[i] = i;
     }
     std::stable_sort(order.begin(), order.end(), [this](std::size_t a, std::size_t b) {
-        return Commonness(query_[a]) < Commonness(query_[b]);
+        return RarityOf(query_[a]) > RarityOf(query_[b]);
     });
-    first_ = order[0];
-    second_ = order.size() > 1 ? order[1] : order[0];
-    // A second byte equal to the first filters nothing when both sit side by side in a run of
-    // that byte; take a different byte when there is one.
-    for (std::size_t i = 1; i < order.size(); ++i) {
-        if (query_[order[i]] != query_[first_]) {
-            second_ = order[i];
-            break;
-        }
+    // A second byte equal to the first filters nothing in a run of that byte; take a different
+    // byte second when there is one.
+    const auto different = std::find_if(order.begin() + 1, order.end(), [&](std::size_t i) {
+        return query_[i] != query_[order[0]];
+    });
+    if (different != order.end()) {
+        std::rotate(order.begin() + 1, different, different + 1);
     }
+    const std::size_t most = std::min(kMaxProbes, order.size());
+    int rarity = 0;
+    probeCount_ = 0;
+    while (probeCount_ < most && (probeCount_ < 2 || rarity < kEnoughRarity)) {
+        const std::size_t position = order[probeCount_];
+        probes_[probeCount_++] = position;
+        rarity += RarityOf(query_[position]);
+    }
+    reach_ = *std::max_element(probes_.begin(), probes_.begin() + probeCount_) + 1;
 }
 
 bool CTextMatcher::Matches(Text text) const {
@@ -88,6 +110,8 @@ bool CTextMatcher::IsAt(const std::uint8_t* start) const {
     return true;
 }
 
+// The byte after a match is inside the span: the text's closing zero, which is no letter, or
+// a byte of the text.
 bool CTextMatcher::IsWholeWordAt(Text text, std::size_t at) const {
     const std::size_t end = at + query_.size();
     const bool letterAfter = end < text.size() && IsAsciiLetter(text[end]);
@@ -106,10 +130,11 @@ std::optional<std::size_t> CTextMatcher::Find(Text text, std::size_t from) const
     }
     const std::size_t last = text.size() - length; // the last possible start
     std::size_t start = from;
-    if (const auto found = FindInBlocks(text, start, last)) {
+    bool ended = false;
+    if (const auto found = FindInBlocks(text, start, last, ended)) {
         return found;
     }
-    return FindScalar(text, start, last);
+    return ended ? std::nullopt : FindScalar(text, start, last);
 }
 
 #if defined(__x86_64__) && defined(__GNUC__)
@@ -117,94 +142,209 @@ namespace {
 
 const bool kHasAvx2 = __builtin_cpu_supports("avx2");
 
+// Candidates at or after the text's end are dropped; zeroBits marks the block's zero bytes.
+__attribute__((target("avx2"))) std::uint32_t Bits32(__m256i bytes) {
+    return static_cast<std::uint32_t>(_mm256_movemask_epi8(bytes));
+}
+
 } // namespace
 
-// Each block tests the starts start .. start+31 by loading the 32 bytes under the first and
-// under the second chosen query byte; both loads stay inside the text.
+// Each block tests the starts start .. start+31 by loading the 32 bytes under each probe and
+// the 32 bytes of the block itself, to see whether the text ends there; every load stays
+// inside the span.
+template <std::size_t K>
 __attribute__((target("avx2"))) std::optional<std::size_t>
-CTextMatcher::FindInBlocks32(Text text, std::size_t& start, std::size_t last) const {
-    const std::size_t reach = std::max(first_, second_) + 32;
-    if (text.size() < reach) {
+CTextMatcher::FindInBlocks32(Text text, std::size_t& start, std::size_t last, bool& ended) const {
+    constexpr std::size_t kWidth = 32;
+    if (text.size() < reach_ - 1 + kWidth || start > text.size() - (reach_ - 1) - kWidth) {
         return std::nullopt;
     }
-    const __m256i firstByte = _mm256_set1_epi8(static_cast<char>(query_[first_]));
-    const __m256i firstMask = _mm256_set1_epi8(static_cast<char>(foldMask_[first_]));
-    const __m256i secondByte = _mm256_set1_epi8(static_cast<char>(query_[second_]));
-    const __m256i secondMask = _mm256_set1_epi8(static_cast<char>(foldMask_[second_]));
+    // Unused probes repeat the first; their tests are compiled out.
+    const auto probe = [this](std::size_t k) { return probes_[k < K ? k : 0]; };
+    const std::size_t p0 = probe(0), p1 = probe(1), p2 = probe(2), p3 = probe(3);
+    const __m256i byte0 = _mm256_set1_epi8(static_cast<char>(query_[p0]));
+    const __m256i byte1 = _mm256_set1_epi8(static_cast<char>(query_[p1]));
+    const __m256i byte2 = _mm256_set1_epi8(static_cast<char>(query_[p2]));
+    const __m256i byte3 = _mm256_set1_epi8(static_cast<char>(query_[p3]));
+    const __m256i mask0 = _mm256_set1_epi8(static_cast<char>(foldMask_[p0]));
+    const __m256i mask1 = _mm256_set1_epi8(static_cast<char>(foldMask_[p1]));
+    const __m256i mask2 = _mm256_set1_epi8(static_cast<char>(foldMask_[p2]));
+    const __m256i mask3 = _mm256_set1_epi8(static_cast<char>(foldMask_[p3]));
+    const __m256i zero = _mm256_setzero_si256();
     const std::uint8_t* base = text.data();
-    const std::size_t lastBlock = text.size() - reach;
-    for (; start <= lastBlock; start += 32) {
-        const __m256i a =
-            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(base + start + first_));
-        const __m256i b =
-            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(base + start + second_));
-        const __m256i hits =
-            _mm256_and_si256(_mm256_cmpeq_epi8(_mm256_or_si256(a, firstMask), firstByte),
-                             _mm256_cmpeq_epi8(_mm256_or_si256(b, secondMask), secondByte));
-        auto bits = static_cast<std::uint32_t>(_mm256_movemask_epi8(hits));
-        while (bits != 0) {
-            const std::size_t candidate = start + static_cast<std::size_t>(__builtin_ctz(bits));
-            if (candidate <= last && IsAt(base + candidate)) {
-                return candidate;
-            }
-            bits &= bits - 1;
+    const std::size_t lastBlock = text.size() - (reach_ - 1) - kWidth;
+#define QVR_PROBE32(block, n)                                                                      \
+    _mm256_cmpeq_epi8(                                                                             \
+        _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>((block) + p##n)),      \
+                        mask##n),                                                                  \
+        byte##n)
+    const auto hitsAt = [&](const std::uint8_t* block) __attribute__((target("avx2"))) {
+        __m256i hits = QVR_PROBE32(block, 0);
+        if constexpr (K > 1) {
+            hits = _mm256_and_si256(hits, QVR_PROBE32(block, 1));
+        }
+        if constexpr (K > 2) {
+            hits = _mm256_and_si256(hits, QVR_PROBE32(block, 2));
+        }
+        if constexpr (K > 3) {
+            hits = _mm256_and_si256(hits, QVR_PROBE32(block, 3));
+        }
+        return hits;
+    };
+#undef QVR_PROBE32
+    const auto zerosAt = [&](const std::uint8_t* block) __attribute__((target("avx2"))) {
+        return _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(block)), zero);
+    };
+    std::optional<std::size_t> found;
+    // Two blocks a turn with one test for both: most turns find neither a candidate nor the
+    // text's end.
+    for (; lastBlock >= kWidth && start <= lastBlock - kWidth; start += 2 * kWidth) {
+        const std::uint8_t* block = base + start;
+        const __m256i hitsA = hitsAt(block);
+        const __m256i hitsB = hitsAt(block + kWidth);
+        const __m256i zerosA = zerosAt(block);
+        const __m256i zerosB = zerosAt(block + kWidth);
+        const __m256i any =
+            _mm256_or_si256(_mm256_or_si256(hitsA, zerosA), _mm256_or_si256(hitsB, zerosB));
+        if (_mm256_testz_si256(any, any)) {
+            continue;
+        }
+        if (SettleBlock(text, start, last, Bits32(hitsA), Bits32(zerosA), found, ended) ||
+            SettleBlock(text, start + kWidth, last, Bits32(hitsB), Bits32(zerosB), found, ended)) {
+            return found;
+        }
+    }
+    for (; start <= lastBlock; start += kWidth) {
+        const __m256i hits = hitsAt(base + start);
+        const __m256i zeros = zerosAt(base + start);
+        if (SettleBlock(text, start, last, Bits32(hits), Bits32(zeros), found, ended)) {
+            return found;
         }
     }
     return std::nullopt;
 }
 
 // The same sixteen starts at a time, on every x86-64 processor.
+template <std::size_t K>
 std::optional<std::size_t> CTextMatcher::FindInBlocks16(Text text, std::size_t& start,
-                                                        std::size_t last) const {
-    const std::size_t reach = std::max(first_, second_) + 16;
-    if (text.size() < reach) {
+                                                        std::size_t last, bool& ended) const {
+    constexpr std::size_t kWidth = 16;
+    if (text.size() < reach_ - 1 + kWidth || start > text.size() - (reach_ - 1) - kWidth) {
         return std::nullopt;
     }
-    const __m128i firstByte = _mm_set1_epi8(static_cast<char>(query_[first_]));
-    const __m128i firstMask = _mm_set1_epi8(static_cast<char>(foldMask_[first_]));
-    const __m128i secondByte = _mm_set1_epi8(static_cast<char>(query_[second_]));
-    const __m128i secondMask = _mm_set1_epi8(static_cast<char>(foldMask_[second_]));
+    const auto probe = [this](std::size_t k) { return probes_[k < K ? k : 0]; };
+    const std::size_t p0 = probe(0), p1 = probe(1), p2 = probe(2), p3 = probe(3);
+    const __m128i byte0 = _mm_set1_epi8(static_cast<char>(query_[p0]));
+    const __m128i byte1 = _mm_set1_epi8(static_cast<char>(query_[p1]));
+    const __m128i byte2 = _mm_set1_epi8(static_cast<char>(query_[p2]));
+    const __m128i byte3 = _mm_set1_epi8(static_cast<char>(query_[p3]));
+    const __m128i mask0 = _mm_set1_epi8(static_cast<char>(foldMask_[p0]));
+    const __m128i mask1 = _mm_set1_epi8(static_cast<char>(foldMask_[p1]));
+    const __m128i mask2 = _mm_set1_epi8(static_cast<char>(foldMask_[p2]));
+    const __m128i mask3 = _mm_set1_epi8(static_cast<char>(foldMask_[p3]));
+    const __m128i zero = _mm_setzero_si128();
     const std::uint8_t* base = text.data();
-    const std::size_t lastBlock = text.size() - reach;
-    for (; start <= lastBlock; start += 16) {
-        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(base + start + first_));
-        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(base + start + second_));
-        const __m128i hits = _mm_and_si128(_mm_cmpeq_epi8(_mm_or_si128(a, firstMask), firstByte),
-                                           _mm_cmpeq_epi8(_mm_or_si128(b, secondMask), secondByte));
-        auto bits = static_cast<unsigned>(_mm_movemask_epi8(hits));
-        while (bits != 0) {
-            const std::size_t candidate = start + static_cast<std::size_t>(__builtin_ctz(bits));
-            if (candidate <= last && IsAt(base + candidate)) {
-                return candidate;
-            }
-            bits &= bits - 1;
+    std::optional<std::size_t> found;
+    const std::size_t lastBlock = text.size() - (reach_ - 1) - kWidth;
+    for (; start <= lastBlock; start += kWidth) {
+        const std::uint8_t* block = base + start;
+#define QVR_PROBE16(n)                                                                             \
+    _mm_cmpeq_epi8(                                                                                \
+        _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(block + p##n)), mask##n),    \
+        byte##n)
+        __m128i hits = QVR_PROBE16(0);
+        if constexpr (K > 1) {
+            hits = _mm_and_si128(hits, QVR_PROBE16(1));
+        }
+        if constexpr (K > 2) {
+            hits = _mm_and_si128(hits, QVR_PROBE16(2));
+        }
+        if constexpr (K > 3) {
+            hits = _mm_and_si128(hits, QVR_PROBE16(3));
+        }
+#undef QVR_PROBE16
+        const __m128i own = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block));
+        const auto zeroBits =
+            static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(own, zero)));
+        const auto hitBits = static_cast<std::uint32_t>(_mm_movemask_epi8(hits));
+        if (SettleBlock(text, start, last, hitBits, zeroBits, found, ended)) {
+            return found;
         }
     }
     return std::nullopt;
 }
 
 std::optional<std::size_t> CTextMatcher::FindInBlocks(Text text, std::size_t& start,
-                                                      std::size_t last) const {
+                                                      std::size_t last, bool& ended) const {
+    std::optional<std::size_t> found;
     if (kHasAvx2) {
-        if (const auto found = FindInBlocks32(text, start, last)) {
+        switch (probeCount_) {
+        case 1:
+            found = FindInBlocks32<1>(text, start, last, ended);
+            break;
+        case 2:
+            found = FindInBlocks32<2>(text, start, last, ended);
+            break;
+        case 3:
+            found = FindInBlocks32<3>(text, start, last, ended);
+            break;
+        default:
+            found = FindInBlocks32<4>(text, start, last, ended);
+            break;
+        }
+        if (found || ended) {
             return found;
         }
     }
-    return FindInBlocks16(text, start, last);
+    switch (probeCount_) {
+    case 1:
+        return FindInBlocks16<1>(text, start, last, ended);
+    case 2:
+        return FindInBlocks16<2>(text, start, last, ended);
+    case 3:
+        return FindInBlocks16<3>(text, start, last, ended);
+    default:
+        return FindInBlocks16<4>(text, start, last, ended);
+    }
 }
 #else
-std::optional<std::size_t> CTextMatcher::FindInBlocks(Text, std::size_t&, std::size_t) const {
+std::optional<std::size_t> CTextMatcher::FindInBlocks(Text, std::size_t&, std::size_t,
+                                                      bool&) const {
     return std::nullopt;
 }
 #endif
 
+bool CTextMatcher::SettleBlock(Text text, std::size_t start, std::size_t last,
+                               std::uint32_t hitBits, std::uint32_t zeroBits,
+                               std::optional<std::size_t>& found, bool& ended) const {
+    if (zeroBits != 0) {
+        // Candidates at or after the text's closing zero are no occurrences.
+        const auto end = static_cast<unsigned>(__builtin_ctz(zeroBits));
+        hitBits &= (std::uint32_t{1} << end) - 1;
+    }
+    while (hitBits != 0) {
+        const std::size_t candidate = start + static_cast<std::size_t>(__builtin_ctz(hitBits));
+        if (candidate <= last && IsAt(text.data() + candidate)) {
+            found = candidate;
+            return true;
+        }
+        hitBits &= hitBits - 1;
+    }
+    ended = zeroBits != 0;
+    return ended;
+}
+
 std::optional<std::size_t> CTextMatcher::FindScalar(Text text, std::size_t from,
                                                     std::size_t last) const {
     const std::uint8_t* base = text.data();
-    const std::uint8_t firstByte = query_[first_];
-    const std::uint8_t firstMask = foldMask_[first_];
+    const std::size_t probe = probes_[0];
+    const std::uint8_t probeByte = query_[probe];
+    const std::uint8_t probeMask = foldMask_[probe];
     for (std::size_t start = from; start <= last; ++start) {
-        if ((base[start + first_] | firstMask) == firstByte && IsAt(base + start)) {
+        if (base[start] == 0) {
+            return std::nullopt;
+        }
+        if ((base[start + probe] | probeMask) == probeByte && IsAt(base + start)) {
             return start;
         }
     }

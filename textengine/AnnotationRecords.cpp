@@ -48,13 +48,30 @@ std::optional<AnchorTableFields> DecodeAnchorTable(std::span<const std::uint8_t>
     }
     AnchorTableFields fields;
     for (int k = 1; k <= kMaxNotes; ++k) {
-        if (GetInt32(bytes, NumberAt(k)) != -1) {
-            fields.anchor[static_cast<std::size_t>(k)] = GetInt32(bytes, AnchorAt(k));
-            fields.number[static_cast<std::size_t>(k)] = k;
-            ++fields.count;
+        if (GetInt32(bytes, NumberAt(k)) == k) {
+            fields.Use(k, GetInt32(bytes, AnchorAt(k)));
         }
     }
     return fields;
+}
+
+void AnchorTableFields::Use(int k, std::int32_t rawOffset) {
+    if (k < 1 || k > kMaxNotes || rawOffset < 0) {
+        return;
+    }
+    if (!Used(k)) {
+        ++count;
+    }
+    anchor[static_cast<std::size_t>(k)] = rawOffset;
+    number[static_cast<std::size_t>(k)] = k;
+}
+
+void AnchorTableFields::Free(int k) {
+    if (Used(k)) {
+        anchor[static_cast<std::size_t>(k)] = -1;
+        number[static_cast<std::size_t>(k)] = -1;
+        --count;
+    }
 }
 
 std::int32_t CNoteAnchorTable::Anchor(int number) const {
@@ -62,22 +79,11 @@ std::int32_t CNoteAnchorTable::Anchor(int number) const {
 }
 
 void CNoteAnchorTable::Use(int number, std::int32_t rawOffset) {
-    if (number < 1 || number > kMaxNotes) {
-        return;
-    }
-    if (!IsUsed(number)) {
-        ++fields_.count;
-    }
-    fields_.anchor[static_cast<std::size_t>(number)] = rawOffset;
-    fields_.number[static_cast<std::size_t>(number)] = number;
+    fields_.Use(number, rawOffset);
 }
 
 void CNoteAnchorTable::Free(int number) {
-    if (IsUsed(number)) {
-        fields_.anchor[static_cast<std::size_t>(number)] = -1;
-        fields_.number[static_cast<std::size_t>(number)] = -1;
-        --fields_.count;
-    }
+    fields_.Free(number);
 }
 
 int CNoteAnchorTable::NextFree() const {
@@ -94,9 +100,7 @@ std::optional<CNoteAnchorTable> CNoteAnchorTable::Parse(std::span<const std::uin
     if (!fields) {
         return std::nullopt;
     }
-    CNoteAnchorTable table;
-    table.fields_ = *fields;
-    return table;
+    return CNoteAnchorTable(*fields);
 }
 
 int FirstFreeNote(const AnchorTableFields& fields) {
@@ -149,9 +153,12 @@ std::string NoteTextOf(std::span<const std::uint8_t> record) {
 }
 
 std::string PersonalKey(char kind, std::int32_t topic, int subNumber) {
+    return RecordKey(kind, static_cast<std::uint32_t>(topic) & 0xFFFFu, subNumber);
+}
+
+std::string RecordKey(char kind, std::uint32_t record, int subNumber) {
     char key[16];
-    std::snprintf(key, sizeof key, "%c%05u%02d", kind,
-                  static_cast<unsigned>(static_cast<std::uint32_t>(topic) & 0xFFFFu),
+    std::snprintf(key, sizeof key, "%c%05u%02d", kind, static_cast<unsigned>(record % 100000u),
                   subNumber % 100);
     return key;
 }

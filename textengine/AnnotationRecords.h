@@ -45,23 +45,32 @@ struct AnchorTableFields {
         anchor.fill(-1);
         number.fill(-1);
     }
-    // A slot is found by its position; its number field only tells used from free. Anything
-    // but −1 there is taken as used, so that a damaged slot is never handed out again (a new
-    // note would take its number and overwrite its stored text).
-    bool Used(int k) const { return k >= 1 && k <= kMaxNotes && number[k] != -1; }
+    // A slot is found by its position. It is used only when it holds its own number and an
+    // anchor that is not negative: a slot damaged in either field is no note, so one flipped
+    // bit cannot make a note appear (a new note still never takes the number of a stored note
+    // text, see CTopicAnnotationRecords::NextFreeNote).
+    bool Used(int k) const {
+        return k >= 1 && k <= kMaxNotes && number[static_cast<std::size_t>(k)] == k &&
+               anchor[static_cast<std::size_t>(k)] >= 0;
+    }
+    // Slot k holds rawOffset; numbers outside 1..99 and negative offsets change nothing.
+    void Use(int k, std::int32_t rawOffset);
+    void Free(int k);
 };
 
 // The 800 bytes: count at 0, note k's anchor at 8k − 4 and its number at 8k, −1 at 796.
 std::array<std::uint8_t, kAnchorTableBytes> EncodeAnchorTable(const AnchorTableFields& fields);
-// Nothing when the bytes are not a table (wrong length). Used slots come back with their own
-// number and free ones with −1 in both fields; the count is recounted from the slots, since a
-// stored count that disagrees with them would, written back as it was, delete a table that
-// still holds notes.
+// Nothing when the bytes are not a table (wrong length). Used slots come back as they were and
+// every other one with −1 in both fields; the count is recounted from the slots, since a stored
+// count that disagrees with them would, written back as it was, delete a table that still holds
+// notes, or keep one that holds none.
 std::optional<AnchorTableFields> DecodeAnchorTable(std::span<const std::uint8_t> bytes);
 
 // The text engine's view of a table: slots by note number.
 class CNoteAnchorTable {
 public:
+    CNoteAnchorTable() = default;
+    explicit CNoteAnchorTable(const AnchorTableFields& fields) : fields_(fields) {}
     void Clear() { fields_ = AnchorTableFields{}; }
     bool IsUsed(int number) const { return fields_.Used(number); }
     std::int32_t Anchor(int number) const;
@@ -97,5 +106,7 @@ std::string NoteTextOf(std::span<const std::uint8_t> record);
 // "D0012301": kind letter, the topic's record number in five digits (its low 16 bits), a
 // two-digit sub-number.
 std::string PersonalKey(char kind, std::int32_t topic, int subNumber);
+// The same spelling for any five digits a stored key may carry (record below 100,000).
+std::string RecordKey(char kind, std::uint32_t record, int subNumber);
 
 } // namespace qvr

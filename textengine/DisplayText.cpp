@@ -1,49 +1,13 @@
 #include "textengine/DisplayText.h"
 
+#include "textengine/CellSurface.h"
 #include "textengine/LayoutOnlyHost.h"
 #include "textengine/TopicTextView.h"
 
 #include <algorithm>
-#include <limits>
-#include <utility>
 
 namespace qvr {
 namespace {
-
-class CellFont final : public Font {
-public:
-    explicit CellFont(const LogicalFont& description) : description_(description) {}
-    const LogicalFont& Description() const override { return description_; }
-
-private:
-    LogicalFont description_;
-};
-
-// Every character one unit wide and one high; nothing is drawn.
-class CellSurface final : public Surface {
-public:
-    std::unique_ptr<Font> MakeFont(const LogicalFont& font) override {
-        return std::make_unique<CellFont>(font);
-    }
-    const Font* SelectFont(const Font* font) override { return std::exchange(font_, font); }
-    Size MeasureChar(std::uint8_t character) override { return {character == 0 ? 0 : 1, 1}; }
-    Size MeasureRun(std::string_view text) override { return {static_cast<int>(text.size()), 1}; }
-    void DrawRun(Point, std::string_view, BackgroundMode) override {}
-    Colour SetTextColour(Colour colour) override { return colour; }
-    Colour SetBackgroundColour(Colour colour) override { return colour; }
-    void FillRect(const Rect&, Colour) override {}
-    void FrameRect(const Rect&, Colour) override {}
-    void DrawLine(Point, Point, Colour) override {}
-    void DrawIcon(int, Point) override {}
-    void DrawBitmap(int, const Rect&) override {}
-    void ScrollRegion(const Rect&, int) override {}
-    int DeviceCaps(DeviceCap which) const override {
-        return which == DeviceCap::ColourBits ? 1 : 96;
-    }
-
-private:
-    const Font* font_ = nullptr;
-};
 
 constexpr int kWideLayout = 1 << 20;
 
@@ -51,7 +15,7 @@ constexpr int kWideLayout = 1 << 20;
 
 CDisplayText::CDisplayText(std::string_view rawText) {
     // The view is given no topic, so it never asks for a record.
-    CellSurface surface;
+    CellSurface surface(1);
     LayoutOnlyHost host(surface);
     NoAnnotationStore records;
     CTopicTextView view(host, records);

@@ -1,30 +1,10 @@
 #include "textengine/TextView.h"
 
+#include "platform/AnsiText.h"
+
 #include <algorithm>
-#include <cctype>
 
 namespace qvr {
-
-namespace {
-
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-char Upper(char c) {
-    return static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-}
-
-// Decimal digits from position p, at most maxDigits.
-int DigitRun(std::string_view raw, std::size_t p, int maxDigits) {
-    int count = 0;
-    while (count < maxDigits && p + static_cast<std::size_t>(count) < raw.size() &&
-           IsDigit(raw[p + static_cast<std::size_t>(count)])) {
-        ++count;
-    }
-    return count;
-}
-
-} // namespace
 
 CTextView::CTextView(TextViewHost& host) : host_(host) {}
 
@@ -96,16 +76,16 @@ static bool MappingStep(const CTextView& view, std::string_view raw, std::size_t
         step = {1, 1};
         return true;
     }
-    const char letter = p + 1 < raw.size() ? Upper(raw[p + 1]) : '\0';
+    const char letter = p + 1 < raw.size() ? AsciiUpper(raw[p + 1]) : '\0';
     switch (letter) {
     case 'B':
     case 'C':
-        step = {0, p + 2 < raw.size() && IsDigit(raw[p + 2]) ? 3 : 2};
+        step = {0, p + 2 < raw.size() && IsAsciiDigit(raw[p + 2]) ? 3 : 2};
         return true;
     case 'F':
     case 'M':
     case 'T': {
-        const int digits = DigitRun(raw, p + 2, 3);
+        const int digits = AsciiDigitRun(raw, p + 2, 3);
         step = {0, 1 + digits};
         return true;
     }
@@ -188,6 +168,14 @@ bool CTextView::IsNoteMarker(std::uint8_t byte) const {
 
 const Font* CTextView::GetFont(int, Surface& surface) {
     return host_.MainWindowFont(surface);
+}
+
+const Font* CTextView::GetPrintFont(int, Surface& surface) {
+    return host_.MainWindowFont(surface);
+}
+
+int CTextView::ObjectPrintWidth(std::uint8_t, std::uint16_t, Surface&) {
+    return 0;
 }
 
 Colour CTextView::BackgroundColour(int flags) const {
@@ -276,7 +264,7 @@ void CTextView::SetMargins(const Margins& margins) {
 }
 
 void CTextView::ClientWidthChanged(int clientWidth) {
-    if (host_.SendToOwner(kMsgQuerySkipResize, 0, 0) != 0) {
+    if (host_.SendToOwner(WM_QVR_ISMINIMIZED, 0, 0) != 0) {
         return;
     }
     const int candidate = clientWidth - margins_.left - margins_.right;

@@ -3,6 +3,7 @@
 // recording fake. The view never owns its host, which outlives it.
 
 #include "platform/MessageBoxes.h"
+#include "platform/QvrMessages.h"
 #include "platform/Surface.h"
 #include "platform/Types.h"
 
@@ -11,11 +12,6 @@
 #include <string_view>
 
 namespace qvr {
-
-// Private messages the views send.
-inline constexpr MessageId kMsgCaretSection = 0x82CD;    // wParam: section of the caret line
-inline constexpr MessageId kMsgQuerySkipResize = 0x82CF; // non-zero answer: skip the relayout
-inline constexpr MessageId kMsgNotesChanged = 0x82D8;    // to the main window
 
 // The colour preferences a topic view paints with.
 enum class TextColourSetting { Highlight, Search, HighlightText, SearchText, Font };

@@ -3,8 +3,9 @@
 
 #include "textengine/TopicTextView.h"
 
+#include "platform/AnsiText.h"
+
 #include <algorithm>
-#include <cctype>
 #include <new>
 
 namespace qvr {
@@ -36,61 +37,46 @@ int LeadingNumber(std::string_view text) {
     while (i < text.size() && text[i] == ' ') {
         ++i;
     }
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9' && value < 100000; ++i) {
+    for (; i < text.size() && IsAsciiDigit(text[i]) && value < 100000; ++i) {
         value = value * 10 + (text[i] - '0');
     }
     return static_cast<int>(value);
 }
 
-bool IsAsciiLetter(unsigned char c) {
-    return std::isalpha(c) != 0 && c < 0x80;
-}
-
-std::string Lower(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) {
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
-    return out;
-}
-
 } // namespace
+
+CTopicAnnotationRecords CTopicTextView::Records() {
+    return CTopicAnnotationRecords::ForTopic(
+        store_, topic_, [this] { Host().SendToMainWindow(WM_QVR_NOTESCHANGED, 0, 0); });
+}
 
 void CTopicTextView::SetTopic(std::int32_t recordNumber) {
     topic_ = recordNumber;
-    anchors_.Clear();
-    anchorStatus_ = RecordStatus::Absent;
-    const StoredRecord table = store_.Read(PersonalKey(kTableKind, topic_, kAnchorTableSub));
-    if (table.status == RecordStatus::Unreadable) {
-        anchorStatus_ = RecordStatus::Unreadable;
-    } else if (table.status == RecordStatus::Loaded && !table.bytes.empty()) {
-        if (auto parsed = CNoteAnchorTable::Parse(table.bytes)) {
-            anchors_ = *parsed;
-            anchorStatus_ = RecordStatus::Loaded;
-        } else {
-            anchorStatus_ = RecordStatus::Unreadable;
-        }
-    }
-    storedHighlights_.clear();
-    highlightStatus_ = RecordStatus::Absent;
-    const StoredRecord highlights =
-        store_.Read(PersonalKey(kTableKind, topic_, kHighlightTableSub));
-    if (highlights.status == RecordStatus::Unreadable) {
-        highlightStatus_ = RecordStatus::Unreadable;
-    } else if (highlights.status == RecordStatus::Loaded && !highlights.bytes.empty()) {
-        if (auto parsed = ParseRanges(highlights.bytes)) {
-            storedHighlights_ = std::move(*parsed);
-            highlightStatus_ = RecordStatus::Loaded;
-        } else {
-            highlightStatus_ = RecordStatus::Unreadable;
-        }
-    }
-    nextFreeNote_ = NotesReadable() ? anchors_.NextFree() : -1;
+    CTopicAnnotationRecords records = Records();
+    const StoredAnchorTable table = records.LoadAnchorTable();
+    anchors_ = CNoteAnchorTable(table);
+    anchorStatus_ = table.origin;
+    HighlightTable highlights = records.LoadHighlights();
+    storedHighlights_ = std::move(highlights.ranges);
+    highlightStatus_ = highlights.origin;
+    UpdateNextFreeNote();
+}
+
+void CTopicTextView::UpdateNextFreeNote() {
+    nextFreeNote_ = NotesReadable() ? Records().NextFreeNote(anchors_.Fields()) : -1;
+}
+
+StoredAnchorTable CTopicTextView::AnchorState() const {
+    StoredAnchorTable table;
+    static_cast<AnchorTableFields&>(table) = anchors_.Fields();
+    table.origin = anchorStatus_;
+    return table;
 }
 
 void CTopicTextView::LoadText(std::string_view rawText, std::string_view searchWords,
                               std::string_view searchSections) {
     BuildSearchTerms(searchWords, searchSections);
+    highlightMade_ = false;
     sections_.fill(0);
     SetText(rawText);
     if (LineCount() == 0) {
@@ -135,7 +121,9 @@ void CTopicTextView::MarkSearchHits() {
     const std::size_t termCount = std::min<std::size_t>(searchTerms_.size(), 2);
     std::vector<std::string> terms;
     for (std::size_t t = 0; t < termCount; ++t) {
-        terms.push_back(Lower(searchTerms_[t].text));
+        // The search engine's rule: the query through the code page's table, the text in its
+        // ASCII letters only, so the view marks exactly what the search found.
+        terms.push_back(AnsiLower(searchTerms_[t].text));
     }
     std::string work;
     for (int i = 1; i < LineCount() && ranges.size() < kMaxSearchRanges; ++i) {
@@ -155,7 +143,7 @@ void CTopicTextView::MarkSearchHits() {
         if (work.size() > kMaxWorkingText) {
             work.resize(kMaxWorkingText);
         }
-        work = Lower(work);
+        work = AsciiLower(work);
         for (std::size_t t = 0; t < termCount; ++t) {
             if (searchTerms_[t].section < std::max(s, 1)) {
                 continue;
@@ -168,10 +156,8 @@ void CTopicTextView::MarkSearchHits() {
                     break;
                 }
                 const std::size_t after = found + term.size();
-                if (wholeWord &&
-                    ((found > 0 && IsAsciiLetter(static_cast<unsigned char>(work[found - 1]))) ||
-                     (after < work.size() &&
-                      IsAsciiLetter(static_cast<unsigned char>(work[after]))))) {
+                if (wholeWord && ((found > 0 && IsAsciiLetter(work[found - 1])) ||
+                                  (after < work.size() && IsAsciiLetter(work[after])))) {
                     break;
                 }
                 std::int32_t first = line.characterIndex + static_cast<std::int32_t>(found);
@@ -281,7 +267,16 @@ std::vector<CTopicTextView::MarkerAnchor> CTopicTextView::CollectNoteMarkers() c
     return markers;
 }
 
-bool CTopicTextView::Layout(int width, Surface* surface) {
+bool CTopicTextView::MayHaveMarks() const {
+    return !searchTerms_.empty() || !storedHighlights_.empty() || anchors_.Count() > 0 ||
+           highlightMade_;
+}
+
+template <typename Pass> bool CTopicTextView::KeepingAnnotations(Pass pass) {
+    // A topic without highlights, hits or notes has nothing to carry over: skip the sweeps.
+    if (!MayHaveMarks()) {
+        return pass();
+    }
     std::vector<CharRange> highlights;
     std::vector<CharRange> hits;
     std::vector<MarkerAnchor> markers;
@@ -292,13 +287,21 @@ bool CTopicTextView::Layout(int width, Surface* surface) {
     } catch (const std::bad_alloc&) {
         return false;
     }
-    if (!CTextView::Layout(width, surface)) {
+    if (!pass()) {
         return false;
     }
     MarkRanges(highlights, 2);
     MarkRanges(hits, 4);
     InsertNoteMarkers(std::move(markers));
     return true;
+}
+
+bool CTopicTextView::Layout(int width, Surface* surface) {
+    return KeepingAnnotations([&] { return CTextView::Layout(width, surface); });
+}
+
+bool CTopicTextView::PrintLayout(int width, int height, Surface& surface) {
+    return KeepingAnnotations([&] { return CTextView::PrintLayout(width, height, surface); });
 }
 
 bool CTopicTextView::InsertAtOrAfter(int lineNumber, int column) {
@@ -392,35 +395,24 @@ void CTopicTextView::RebuildAnchorTable() {
     for (const MarkerAnchor& marker : CollectNoteMarkers()) {
         anchors_.Use(marker.number, marker.rawOffset);
     }
-    nextFreeNote_ = anchors_.NextFree();
+    UpdateNextFreeNote();
 }
 
 void CTopicTextView::SaveAnchorTable() {
-    if (topic_ < 0 || !NotesReadable()) {
+    if (topic_ < 0) {
         return;
     }
-    const std::string key = PersonalKey(kTableKind, topic_, kAnchorTableSub);
-    if (anchors_.Count() > 0) {
-        store_.Write(key, anchors_.Serialise());
-    } else {
-        store_.Delete(key);
-    }
-    Host().SendToMainWindow(kMsgNotesChanged, 0, 0);
+    StoredAnchorTable table = AnchorState();
+    Records().SaveAnchorTable(table);
+    anchorStatus_ = table.origin;
 }
 
 void CTopicTextView::SaveHighlights() {
     // An empty view shows no highlights, which says nothing about the stored ones.
-    if (topic_ < 0 || !HighlightsReadable() || LineCount() == 0) {
+    if (topic_ < 0 || LineCount() == 0) {
         return;
     }
-    const std::string key = PersonalKey(kTableKind, topic_, kHighlightTableSub);
-    const std::vector<CharRange> ranges = CollectRanges(2);
-    if (ranges.empty()) {
-        store_.Delete(key);
-    } else if (ranges.size() <= kMaxStoredRanges) {
-        // More ranges than one record holds leave the stored ones as they were.
-        store_.Write(key, SerialiseRanges(ranges));
-    }
+    Records().SaveHighlights(highlightStatus_, CollectRanges(2));
 }
 
 void CTopicTextView::ReleaseContents() {
@@ -433,6 +425,7 @@ void CTopicTextView::ReleaseContents() {
     storedHighlights_.clear();
     anchorStatus_ = highlightStatus_ = RecordStatus::Absent;
     searchTerms_.clear();
+    highlightMade_ = false;
     CTextView::ReleaseContents();
 }
 
@@ -448,6 +441,7 @@ void CTopicTextView::HighlightSelection() {
             }
         }
     }
+    highlightMade_ = true;
     ClearSelection();
     // Stored at once, so a crash after the command loses nothing.
     SaveHighlights();
@@ -521,7 +515,7 @@ void CTopicTextView::AddNote() {
         Host().ActivateAndFocus();
         return;
     }
-    if (!store_.Write(NoteKey(number), NoteTextRecord(text))) {
+    if (!Records().WriteNote(number, text)) {
         Host().ActivateAndFocus();
         return;
     }
@@ -543,12 +537,12 @@ void CTopicTextView::OpenNote(int number) {
     if (!NotesReadable() || topic_ < 0) {
         return;
     }
-    const StoredRecord stored = store_.Read(NoteKey(number));
+    StoredNote stored = Records().ReadNote(number);
     if (stored.status == RecordStatus::Unreadable) {
         // Editing it would overwrite a text that could not be shown.
         return;
     }
-    noteText_ = NoteTextOf(stored.bytes);
+    noteText_ = std::move(stored.text);
     const int result = Host().RunNoteEditor(noteText_);
     TextPosition where;
     if ((result == kNoteOk && noteText_.empty()) || result == kNoteDelete) {
@@ -556,7 +550,7 @@ void CTopicTextView::OpenNote(int number) {
             DeleteNoteAt(number, where);
         }
     } else if (result == kNoteOk) {
-        store_.Write(NoteKey(number), NoteTextRecord(noteText_));
+        Records().WriteNote(number, noteText_);
     }
     Host().ActivateAndFocus();
 }
@@ -598,12 +592,13 @@ void CTopicTextView::DeleteNote() {
 }
 
 void CTopicTextView::DeleteNoteAt(int number, TextPosition where) {
-    if (!store_.Delete(NoteKey(number))) {
+    StoredAnchorTable table = AnchorState();
+    if (topic_ < 0 || Records().DeleteNote(number, table) == SaveResult::Refused) {
         return;
     }
-    anchors_.Free(number);
-    SaveAnchorTable();
-    nextFreeNote_ = anchors_.NextFree();
+    anchors_ = CNoteAnchorTable(table);
+    anchorStatus_ = table.origin;
+    UpdateNextFreeNote();
     Lines()[static_cast<std::size_t>(where.line)].Erase(where.column);
     Layout(-1, nullptr);
     AfterNoteChange(false);

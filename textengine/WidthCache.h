@@ -13,6 +13,13 @@
 namespace qvr {
 
 class CWidthCache {
+    struct Entry {
+        const Font* font = nullptr;
+        int pixelsPerInch = 0;
+        std::bitset<256> known;
+        std::array<Size, 256> sizes{};
+    };
+
 public:
     // The size of character in font as surface measures it; the first request per character,
     // font and device resolution asks the surface (with font selected), later ones do not.
@@ -26,6 +33,25 @@ public:
                                            : MeasureNew(surface, entry, character);
     }
 
+    // The figures of one font, for a run of characters in it: valid until the cache is first
+    // asked for another font or cleared.
+    class FontTable {
+    public:
+        Size Measure(Surface& surface, std::uint8_t character) {
+            return entry_->known.test(character) ? entry_->sizes[character]
+                                                 : cache_->MeasureNew(surface, *entry_, character);
+        }
+
+    private:
+        friend class CWidthCache;
+        FontTable(CWidthCache& cache, Entry& entry) : cache_(&cache), entry_(&entry) {}
+        CWidthCache* cache_;
+        Entry* entry_;
+    };
+    FontTable TableFor(const Font* font, int pixelsPerInch) {
+        return FontTable(*this, EntryFor(font, pixelsPerInch));
+    }
+
     // Forgets every figure. Called when the fonts are released, since a new font may be made
     // at the address of an old one.
     void Clear() { entries_.clear(); }
@@ -34,12 +60,6 @@ public:
     std::uint64_t SurfaceCalls() const { return surfaceCalls_; }
 
 private:
-    struct Entry {
-        const Font* font = nullptr;
-        int pixelsPerInch = 0;
-        std::bitset<256> known;
-        std::array<Size, 256> sizes{};
-    };
     Entry& EntryFor(const Font* font, int pixelsPerInch) {
         if (lastEntry_ < entries_.size() && entries_[lastEntry_].font == font &&
             entries_[lastEntry_].pixelsPerInch == pixelsPerInch) {

@@ -1,54 +1,83 @@
 #!/usr/bin/env bash
-# Times the search as a whole process (qvrbook search) against ripgrep over the same texts
-# written into one file, warm cache, then the engine against the reference search in process.
+# Times the search as a whole process (qvrbook search --count) against ripgrep (rg -i -F -c,
+# or -w for the whole-word query) over the same texts written into one file, warm cache,
+# single-threaded on our side. The two commands alternate and each pair gives one ratio; the
+# figures are the medians of the runs' times and of the ratios.
 #
 #   bench/search/compare.sh BUILD_DIR [BOOK_DIR]
 #
-# BUILD_DIR is a normal build with the benchmarks on. BOOK_DIR defaults to a synthetic book
-# written once by "qvrbook synth" under $TMPDIR and kept for later runs.
+# BUILD_DIR is a normal build with the benchmarks on. BOOK_DIR defaults to a 20,000-topic
+# synthetic book written once by "qvrbook synth" under $TMPDIR and kept for later runs.
+# RUNS sets the number of pairs (default 15). IN_PROCESS=1 also runs the in-process benchmark.
 set -euo pipefail
 build=${1:?usage: compare.sh BUILD_DIR [BOOK_DIR]}
 book=${2:-${TMPDIR:-/tmp}/qvr-search-bench-book}
 qvrbook=$build/app/qvrbook
 texts=$book/search-texts.txt
-runs=${RUNS:-7}
+runs=${RUNS:-15}
 areas=credits,advisors,foreword,topics,hello,extra
 
 command -v rg >/dev/null || { echo "compare.sh: ripgrep (rg) is not installed" >&2; exit 1; }
-[[ -f $book/KBXLarge.MED ]] || "$qvrbook" synth "$book"
+[[ -f $book/KBXLarge.MED ]] || "$qvrbook" synth "$book" --topics 20000 >/dev/null
 [[ -f $texts ]] || "$build/bench/qvr_search_texts" "$book" "$texts"
 cat "$book"/*.MED "$book"/*.MDX "$texts" >/dev/null # warm the cache
 
-# The median wall time of $runs runs of the command, in milliseconds.
-median_ms() {
-    local times=()
-    "$@" >/dev/null # one more warm-up
+# Microseconds since the epoch, without starting a process.
+now_us() { local t=${EPOCHREALTIME/./}; echo "$t"; }
+median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+
+# compare NAME FLAG QUERY RG_FLAG RG_PATTERN: one line of the table.
+compare() {
+    local name=$1 flag=$2 query=$3 rgflag=$4 rgquery=$5
+    local engine=() ripgrep=() ratios=() start mid end
+    "$qvrbook" search "$book" "$query" --areas "$areas" --count $flag >/dev/null
+    rg $rgflag -c "$rgquery" "$texts" >/dev/null || true
     for ((i = 0; i < runs; i++)); do
-        local start end
-        start=$(date +%s%N)
-        "$@" >/dev/null
-        end=$(date +%s%N)
-        times+=($(((end - start) / 1000000)))
+        start=$(now_us)
+        "$qvrbook" search "$book" "$query" --areas "$areas" --count $flag >/dev/null
+        mid=$(now_us)
+        rg $rgflag -c "$rgquery" "$texts" >/dev/null || true
+        end=$(now_us)
+        engine+=($((mid - start)))
+        ripgrep+=($((end - mid)))
+        ratios+=($(awk -v a=$((mid - start)) -v b=$((end - mid)) 'BEGIN { printf "%.4f", a / b }'))
     done
-    printf '%s\n' "${times[@]}" | sort -n | sed -n "$((runs / 2 + 1))p"
+    local em rm ratio hits lines
+    em=$(printf '%s\n' "${engine[@]}" | median)
+    rm=$(printf '%s\n' "${ripgrep[@]}" | median)
+    ratio=$(printf '%s\n' "${ratios[@]}" | median)
+    hits=$("$qvrbook" search "$book" "$query" --areas "$areas" --count $flag)
+    lines=$(rg $rgflag -c "$rgquery" "$texts" || echo 0)
+    printf '%-22s %9.1f %9.1f %7.2f  %s / %s\n' "$name" "$(awk -v v="$em" 'BEGIN { print v / 1000 }')" \
+        "$(awk -v v="$rm" 'BEGIN { print v / 1000 }')" "$ratio" "$hits" "$lines"
 }
 
-echo "cores: $(nproc); book: $book ($(stat -c %s "$book/KBXLarge.MED") bytes of topic text file)"
-printf '%-20s %10s %10s %8s %s\n' query "engine ms" "rg ms" ratio "hits (engine / rg lines)"
-while IFS='|' read -r name query flag; do
-    engine=$(median_ms "$qvrbook" search "$book" "$query" --areas "$areas" $flag)
-    ripgrep=$(median_ms rg -i -F -c "$query" "$texts")
-    hits=$("$qvrbook" search "$book" "$query" --areas "$areas" $flag | tail -1 | cut -d' ' -f1)
-    lines=$(rg -i -F -c "$query" "$texts" || true)
-    ratio=$(awk -v a="$engine" -v b="$ripgrep" 'BEGIN { printf "%.2f", a / b }')
-    printf '%-20s %10s %10s %8s %s / %s\n' "$name" "$engine" "$ripgrep" "$ratio" "$hits" "${lines:-0}"
+echo "search: qvrbook search --count against rg -c, whole process, warm cache, $runs alternating pairs"
+echo "  cores: $(nproc), load: $(cut -d' ' -f1-3 /proc/loadavg); book: $(stat -c %s "$book/KBXLarge.MED") bytes of topic text file"
+printf '  %-22s %9s %9s %7s  %s\n' query "engine ms" "rg ms" ratio "hits (engine / rg lines)"
+# name|query (printf %b)|qvrbook option|rg options|rg pattern when not the query
+while IFS='|' read -r name query flag rgflag rgquery; do
+    printf '  '
+    query=$(printf '%b' "$query")
+    compare "$name" "$flag" "$query" "$rgflag" "${rgquery:-$query}"
 done <<'QUERIES'
-rare|noslumgultal|
-common|fever|
-phrase, whole word|warm water|--whole-word
+rare word|noslumgultal||-i -F
+common word|fever||-i -F
+the|the||-i -F
+e e e|e e e||-i -F
+phrase|warm water||-i -F
+whole word|warm water|--whole-word|-i -F -w
+30 characters|gently pain better doctor when||-i -F
+bytes 0x80-0xFF|caf\xe9 \xc9t\xe9||-i|(?-u)caf\xE9 \xC9t\xE9
+nearly every record|e||-i -F
 QUERIES
 
-echo
-echo "in process:"
-QVR_BENCH_BOOK=$book "$build/bench/qvr_search_bench" --benchmark_repetitions=3 \
-    --benchmark_report_aggregates_only=true | grep -E "median|engine/reference|topic text"
+printf '  %-22s %s\n' "fixed cost" "$("$(dirname "$0")/../paired.sh" -n "$runs" \
+    "'$qvrbook' search '$book' '' --count" "rg -c noslumgultal /dev/null") (empty query; rg on an empty file)"
+
+if [[ ${IN_PROCESS:-0} == 1 ]]; then
+    echo
+    echo "in process:"
+    QVR_BENCH_BOOK=$book "$build/bench/qvr_search_bench" --benchmark_repetitions=3 \
+        --benchmark_report_aggregates_only=true | grep -E "median|engine/reference|topic text"
+fi

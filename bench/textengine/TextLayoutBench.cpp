@@ -3,6 +3,7 @@
 // measurement is as cheap as a cache hit, so the figures show the pass itself; the surface
 // calls counter shows that each character and font is measured once.
 
+#include "bench/textengine/LayoutScaling.h"
 #include "content/ContentSet.h"
 #include "platform/posix/PosixFileSystem.h"
 #include "platform/posix/PosixSystemInfo.h"
@@ -11,7 +12,7 @@
 #include "textengine/TopicTextView.h"
 
 #include <benchmark/benchmark.h>
-
+#include <memory>
 #include <string>
 
 namespace {
@@ -20,29 +21,7 @@ using qvr::CTopicTextView;
 using qvr::test::FakeTextViewHost;
 using qvr::test::MemoryAnnotationStore;
 
-// A topic shaped like the book's: headings in large bold, paragraphs, icons, sections.
-std::string GeneratedTopic(std::size_t bytes) {
-    static const char* const kWords[] = {
-        "fever", "rest", "fluids",   "the", "and",  "doctor",  "symptoms", "of",       "a",
-        "child", "warm", "compress", "may", "help", "relieve", "pain,",    "swelling."};
-    std::string text;
-    std::size_t word = 0;
-    int paragraph = 0;
-    while (text.size() < bytes) {
-        text += "\\S" + std::to_string(paragraph % 40 + 1) + "\\F9Heading " +
-                std::to_string(paragraph) + "\\F0\\R\\M3";
-        for (int i = 0; i < 120; ++i) {
-            text += kWords[word++ % std::size(kWords)];
-            text += (i % 37 == 5) ? " \\I2 " : " ";
-            if (i % 29 == 3) {
-                text += "\\F1important\\F0 ";
-            }
-        }
-        text += "\\M0\\R\\R";
-        ++paragraph;
-    }
-    return text;
-}
+using qvr::bench::GeneratedTopic;
 
 void LayoutAt(benchmark::State& state, const std::string& text) {
     FakeTextViewHost host;
@@ -129,6 +108,24 @@ void BM_RelayoutWithAnnotations(benchmark::State& state) {
     state.counters["highlights"] = static_cast<double>(view.CollectRanges(2).size());
 }
 BENCHMARK(BM_RelayoutWithAnnotations)->Unit(benchmark::kMicrosecond);
+
+// Linearity from 64 KB to 4 MB on the fake surface, whose measurement costs what a width-cache
+// hit costs, so the figures are the pass's own.
+struct FakeView {
+    FakeTextViewHost host;
+    MemoryAnnotationStore store;
+    CTopicTextView view{host, store};
+};
+void BM_LayoutScaling(benchmark::State& state) {
+    qvr::bench::LayoutScaling(state, [](const std::string& text, int width) {
+        auto made = std::make_unique<FakeView>();
+        made->view.SetLayoutWidth(width);
+        made->view.SetTopic(1);
+        made->view.LoadText(text, {}, {});
+        return made;
+    });
+}
+BENCHMARK(BM_LayoutScaling)->Arg(200)->Arg(600)->Iterations(11)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -24,4 +24,8 @@ std::shared_ptr<const CRecordFileSet> OpenChapterTree(NavigationServices& servic
     return set;
 }
 
+void ReportBookmarkNotStored(MessageBoxes& boxes) {
+    boxes.Show(kBookmarkNotStored, "Bookmark", MessageIcon::Warning, MessageButtons::Ok, true);
+}
+
 } // namespace qvr

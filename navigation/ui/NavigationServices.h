@@ -5,7 +5,7 @@
 
 #include "content/ContentSet.h"
 #include "content/RecordFileSet.h"
-#include "navigation/TopicRequest.h"
+#include "navigation/LineOpening.h"
 #include "personal/PersonalData.h"
 #include "platform/ControlRegistry.h"
 #include "platform/FileSystem.h"
@@ -40,6 +40,10 @@ struct NavigationServices {
     std::function<bool()> picturesOn = [] { return false; };
     // The main window's client size, for the size of a new list; nothing without one.
     std::function<std::optional<Size>()> mainClientSize = [] { return std::optional<Size>(); };
+    // Hands a request to the main frame's open-topic step (queued; the frame owns it).
+    std::function<void(std::unique_ptr<CTopicRequest>, int section)> postOpenTopic;
+    // Sends the main window one of its private messages (bookmarks or notes changed).
+    std::function<void(MessageId)> tellMainWindow;
     // The book's chapter tree while any list uses it.
     std::weak_ptr<const CRecordFileSet> bookTree;
 };
@@ -49,5 +53,11 @@ struct NavigationServices {
 std::shared_ptr<const CRecordFileSet> OpenChapterTree(NavigationServices& services,
                                                       const std::string& path);
 std::string BookChapterTreePath(const NavigationServices& services);
+
+inline constexpr std::string_view kBookmarkNotStored =
+    "The bookmark could not be written to the settings file.\rIt is kept until the program "
+    "ends and written again then.";
+// Tells the user a toggled bookmark did not reach the settings file.
+void ReportBookmarkNotStored(MessageBoxes& boxes);
 
 } // namespace qvr

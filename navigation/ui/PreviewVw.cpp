@@ -1,19 +1,21 @@
 #include "navigation/ui/PreviewVw.h"
 
-#include "navigation/ui/Marks.h"
 #include "navigation/ui/NavigationServices.h"
 #include "personal/RecordKinds.h"
+#include "pictures/ui/Artwork.h"
+#include "pictures/ui/PictureButton.h"
 #include "platform/qt/QtConversions.h"
 #include "textengine/ui/TextPane.h"
 
 #include <QPainter>
 #include <QResizeEvent>
-#include <QToolButton>
 
 namespace qvr {
 namespace {
 
-constexpr Size kPictureButton{160, 80};
+QImage Marker(int number, qreal dpr) {
+    return pictures::Artwork::Shared().Image(pictures::ArtKind::Icon, number, dpr);
+}
 
 Margins ToMargins(const PaneMargins& m) {
     return Margins{m.left, m.right, m.top, m.bottom};
@@ -21,16 +23,16 @@ Margins ToMargins(const PaneMargins& m) {
 
 } // namespace
 
-CPreviewStrip::CPreviewStrip(QWidget* parent) : QWidget(parent) {
-    button_ = new QToolButton(this);
-    button_->setObjectName("previewPictureButton");
-    button_->setFixedSize(kPictureButton.width, kPictureButton.height);
-    button_->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    button_->setIcon(QIcon(QPixmap::fromImage(MarkerPicture(kOpenPicture))));
-    button_->setIconSize(QSize(48, 48));
-    button_->setText(tr("Open topic"));
-    button_->setFocusPolicy(Qt::NoFocus);
-    connect(button_, &QToolButton::clicked, this, &CPreviewStrip::OpenRow);
+CPreviewStrip::CPreviewStrip(const SystemInfo& system, QWidget* parent) : QWidget(parent) {
+    button_ = pictures::CPictureButton::Make(
+        *this, [this](CommandId) { emit OpenRow(); }, system);
+    if (button_) {
+        button_->setObjectName("previewPictureButton");
+        button_->resize(pictures::CPictureButton::kWidth, pictures::CPictureButton::kHeight);
+    }
+    if (const auto cursor = pictures::Artwork::Shared().Cursor(pictures::art::kPreviewCursor)) {
+        setCursor(*cursor);
+    }
 }
 
 void CPreviewStrip::SetMarks(bool notes, bool bookmark) {
@@ -45,7 +47,9 @@ void CPreviewStrip::SetMarks(bool notes, bool bookmark) {
 void CPreviewStrip::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     const StripLayout layout = LayOutStrip(Size{width(), height()});
-    button_->move(layout.button.left, layout.button.top);
+    if (button_) {
+        button_->move(layout.button.left, layout.button.top);
+    }
     marks_ = layout.marks;
 }
 
@@ -57,12 +61,14 @@ void CPreviewStrip::paintEvent(QPaintEvent*) {
     }
     const MarkPlaces places = PlaceMarks(*marks_, notes_, bookmark_);
     painter.fillRect(qt::ToQRect(places.erase), palette().base());
+    const qreal dpr = devicePixelRatioF();
     if (places.bookmarkIcon) {
         painter.drawImage(places.bookmarkIcon->x, places.bookmarkIcon->y,
-                          MarkerPicture(kBookmarkMark));
+                          Marker(pictures::art::kBookmarkMarker, dpr));
     }
     if (places.noteIcon) {
-        painter.drawImage(places.noteIcon->x, places.noteIcon->y, MarkerPicture(kNoteMark));
+        painter.drawImage(places.noteIcon->x, places.noteIcon->y,
+                          Marker(pictures::art::kNoteMarker, dpr));
     }
 }
 
@@ -73,7 +79,7 @@ CPreviewVw::CPreviewVw(NavigationServices& services, Source source, QWidget* par
     paneA_->hide();
     paneB_ = new CPreviewPane(services_.texts, this);
     paneB_->setObjectName("previewPaneB");
-    strip_ = new CPreviewStrip(this);
+    strip_ = new CPreviewStrip(services_.system, this);
     connect(strip_, &CPreviewStrip::OpenRow, this, &CPreviewVw::OpenRow);
 }
 
@@ -128,9 +134,12 @@ void CPreviewVw::Apply(const PreviewPlan& plan) {
         paneA_->hide();
         paneB_->show();
     }
-    strip_->Button()->setVisible(plan.button != PictureState::Hidden);
-    strip_->Button()->setDown(plan.button == PictureState::Pressed);
-    strip_->Button()->setEnabled(plan.button == PictureState::Up);
+    if (pictures::CPictureButton* button = strip_->Button()) {
+        button->setVisible(plan.button != PictureState::Hidden);
+        button->SetState(plan.button == PictureState::Pressed
+                             ? pictures::PictureButtonState::Pressed
+                             : pictures::PictureButtonState::Up);
+    }
     strip_->SetMarks(plan.notesMark, plan.bookmarkMark);
     LayOut();
     update();

@@ -5,13 +5,15 @@
 // topic, so previewing reads USER.DAT only to ask whether a topic has notes and never writes it.
 
 #include "navigation/PreviewPlan.h"
+#include "platform/SystemInfo.h"
 
 #include <QWidget>
 #include <functional>
 
-class QToolButton;
-
 namespace qvr {
+namespace pictures {
+class CPictureButton;
+}
 
 class CPreviewPane;
 struct NavigationServices;
@@ -19,8 +21,9 @@ struct NavigationServices;
 class CPreviewStrip final : public QWidget {
     Q_OBJECT
 public:
-    explicit CPreviewStrip(QWidget* parent = nullptr);
-    QToolButton* Button() const { return button_; }
+    CPreviewStrip(const SystemInfo& system, QWidget* parent = nullptr);
+    // The picture button; null when its pictures could not be had.
+    pictures::CPictureButton* Button() const { return button_; }
     void SetMarks(bool notes, bool bookmark);
     bool NotesMark() const { return notes_; }
     bool BookmarkMark() const { return bookmark_; }
@@ -35,7 +38,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QToolButton* button_ = nullptr;
+    pictures::CPictureButton* button_ = nullptr;
     std::optional<Point> marks_;
     bool notes_ = false;
     bool bookmark_ = false;

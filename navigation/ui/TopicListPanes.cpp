@@ -4,6 +4,8 @@
 #include "navigation/ui/NavigationServices.h"
 #include "navigation/ui/PreviewVw.h"
 #include "navigation/ui/TreeView.h"
+#include "pictures/ui/QvrSplitterWnd.h"
+#include "platform/QvrMessages.h"
 #include "platform/qt/QtConversions.h"
 
 #include <QApplication>
@@ -18,9 +20,8 @@
 
 namespace qvr {
 
-CTopicListPanes::CTopicListPanes(NavigationServices& services, TopicListSpec spec, Events events,
-                                 QWidget* parent)
-    : QWidget(parent), services_(services), spec_(std::move(spec)), events_(std::move(events)) {
+CTopicListPanes::CTopicListPanes(NavigationServices& services, TopicListSpec spec, QWidget* parent)
+    : QWidget(parent), services_(services), spec_(std::move(spec)) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -28,7 +29,7 @@ CTopicListPanes::CTopicListPanes(NavigationServices& services, TopicListSpec spe
         MakeToolBar();
         layout->addWidget(toolBar_);
     }
-    splitter_ = new QSplitter(Qt::Horizontal, this);
+    splitter_ = new pictures::CQvrSplitterWnd(Qt::Horizontal, this);
     splitter_->setChildrenCollapsible(false);
     layout->addWidget(splitter_, 1);
 
@@ -204,15 +205,16 @@ void CTopicListPanes::FindNext() {
 }
 
 void CTopicListPanes::OpenCurrentRow() {
-    if (!tree_->Model() || !events_.openTopic) {
+    if (!tree_->Model() || !services_.postOpenTopic) {
         return;
     }
     const RecordFileTitles titles(services_.content.TitlesFile());
-    const CTopicRequest request =
+    RowRequest opening =
         RequestForRow(*tree_->Model(), tree_->CurrentRow(), titles,
                       spec_.searchResult ? spec_.query : std::string(), spec_.wholeWord);
-    if (request.topicKey != 0) {
-        events_.openTopic(request);
+    if (opening.request.topicKey != 0) {
+        services_.postOpenTopic(std::make_unique<CTopicRequest>(std::move(opening.request)),
+                                static_cast<int>(opening.section));
     }
 }
 
@@ -222,10 +224,12 @@ void CTopicListPanes::ToggleBookmark() {
         return;
     }
     const std::uint32_t key = tree_->Model()->RowKey(tree_->CurrentRow());
-    bookmarks->Toggle(key, services_.content.Title(key & 0xFFFFu));
+    if (!bookmarks->Toggle(key, services_.content.Title(key & 0xFFFFu))) {
+        ReportBookmarkNotStored(services_.boxes);
+    }
     preview_->ShowRow(tree_->CurrentRow());
-    if (events_.bookmarksChanged) {
-        events_.bookmarksChanged();
+    if (services_.tellMainWindow) {
+        services_.tellMainWindow(WM_QVR_BOOKMARKSCHANGED);
     }
 }
 

@@ -3,8 +3,8 @@
 // splitter with the list pane (CTreeView) and the preview pane (CPreviewVw). It runs the list
 // window's commands; the frame around it only routes them here and keeps the desktop entry.
 
+#include "navigation/LineOpening.h"
 #include "navigation/TopicListSetup.h"
-#include "navigation/TopicRequest.h"
 
 #include <QWidget>
 #include <functional>
@@ -40,15 +40,7 @@ inline constexpr int kFocusFindBox = 40003;
 class CTopicListPanes final : public QWidget {
     Q_OBJECT
 public:
-    struct Events {
-        // Open the topic window for a request (the main frame's open-topic step).
-        std::function<void(const CTopicRequest&)> openTopic;
-        // The bookmark list changed: every window repaints its marks.
-        std::function<void()> bookmarksChanged;
-    };
-
-    CTopicListPanes(NavigationServices& services, TopicListSpec spec, Events events,
-                    QWidget* parent = nullptr);
+    CTopicListPanes(NavigationServices& services, TopicListSpec spec, QWidget* parent = nullptr);
     ~CTopicListPanes() override;
 
     // Builds the list over entries; false when the list cannot be made (the window is then not
@@ -90,7 +82,6 @@ private:
 
     NavigationServices& services_;
     TopicListSpec spec_;
-    Events events_;
     QToolBar* toolBar_ = nullptr;
     QLineEdit* findBox_ = nullptr;
     QToolButton* findButton_ = nullptr;

@@ -1,7 +1,8 @@
 #include "navigation/ui/TopicViewWnd.h"
 
-#include "navigation/ui/Marks.h"
 #include "navigation/ui/NavigationServices.h"
+#include "pictures/ui/Artwork.h"
+#include "platform/QvrMessages.h"
 #include "platform/qt/QtConversions.h"
 #include "textengine/TextViewHost.h"
 #include "textengine/ui/TextPane.h"
@@ -45,6 +46,10 @@ private:
     bool wholeWord_;
 };
 
+QImage Art(pictures::ArtKind kind, int number, qreal dpr) {
+    return pictures::Artwork::Shared().Image(kind, number, dpr);
+}
+
 QRect ToQ(const Rect& r) {
     return qt::ToQRect(r);
 }
@@ -52,11 +57,11 @@ QRect ToQ(const Rect& r) {
 } // namespace
 
 CTopicViewWnd::CTopicViewWnd(NavigationServices& services, const CTopicRequest& request,
-                             Events events, QWidget* parent)
+                             TopicSection section, Events events, QWidget* parent)
     : QWidget(parent), services_(services), request_(request), events_(std::move(events)),
       environment_(std::make_unique<WindowTextEnvironment>(services.texts, request.wholeWord)),
-      topicKey_(request.topicKey), section_(request.section),
-      title_(CaptionFor(request.title, request.section)) {
+      topicKey_(static_cast<std::uint32_t>(request.topicKey)), section_(section),
+      title_(CaptionFor(request.title, section)) {
     setFocusPolicy(Qt::NoFocus);
     pane_ = new CFullTopicPane(*environment_, this);
     pane_->setObjectName("topicTextPane");
@@ -102,10 +107,14 @@ QToolButton* CTopicViewWnd::MakeButton(const QString& name, QSize size, const ch
     button->setIconSize(size);
     button->setAutoRaise(true);
     button->setFocusPolicy(Qt::NoFocus);
-    QIcon icon;
-    icon.addPixmap(QPixmap::fromImage(ButtonPicture(name + "_U", size)), QIcon::Normal, QIcon::Off);
-    icon.addPixmap(QPixmap::fromImage(ButtonPicture(name + "_D", size)), QIcon::Active, QIcon::On);
-    button->setIcon(icon);
+    pictures::Artwork& art = pictures::Artwork::Shared();
+    const QPixmap up = art.Pixmap((name + "_U").toStdString(), devicePixelRatioF());
+    const QPixmap down = art.Pixmap((name + "_D").toStdString(), devicePixelRatioF());
+    // The up picture normally, the down one while pressed.
+    button->setIcon(QIcon(up));
+    connect(button, &QToolButton::pressed, button,
+            [button, down] { button->setIcon(QIcon(down)); });
+    connect(button, &QToolButton::released, button, [button, up] { button->setIcon(QIcon(up)); });
     return button;
 }
 
@@ -145,7 +154,7 @@ void CTopicViewWnd::QuickFindChosen(int entry) {
 }
 
 LResult CTopicViewWnd::PaneMessage(MessageId message, WParam wParam, LParam) {
-    if (message == kMsgCaretSection && quickFind_) {
+    if (message == WM_QVR_TEXTNOTIFY && quickFind_) {
         const int section = static_cast<int>(wParam);
         if (section >= 0 && section < quickFind_->count()) {
             syncingQuickFind_ = true;
@@ -155,8 +164,8 @@ LResult CTopicViewWnd::PaneMessage(MessageId message, WParam wParam, LParam) {
         }
         return 0;
     }
-    if (message == kMsgQuerySkipResize) {
-        return events_.minimised && events_.minimised() ? -1 : 0;
+    if (message == WM_QVR_ISMINIMIZED) {
+        return events_.minimised && events_.minimised() ? kMessageAnswerYes : 0;
     }
     return 0;
 }
@@ -212,7 +221,7 @@ void CTopicViewWnd::paintEvent(QPaintEvent*) {
     if (picture) {
         const int id =
             section_ == TopicSection::Hello ? kHelloBackgroundPicture : kExtraBackgroundPicture;
-        painter.drawImage(rect(), BackgroundPicture(id));
+        painter.drawImage(rect(), Art(pictures::ArtKind::Bitmap, id, devicePixelRatioF()));
     } else {
         painter.fillRect(rect(), palette().base());
     }
@@ -223,11 +232,15 @@ void CTopicViewWnd::paintEvent(QPaintEvent*) {
         painter.drawText(g.label.x, g.label.y + metrics.ascent(), label);
     }
     if (g.noteMark && pane_->TopicView().NoteCount() > 0) {
-        painter.drawImage(g.noteMark->x, g.noteMark->y, MarkerPicture(kNoteMark));
+        painter.drawImage(
+            g.noteMark->x, g.noteMark->y,
+            Art(pictures::ArtKind::Icon, pictures::art::kNoteMarker, devicePixelRatioF()));
     }
     const CBookmarkList* bookmarks = services_.personal.Bookmarks();
     if (bookmarks && bookmarks->Contains(ShownRecord())) {
-        painter.drawImage(g.bookmarkMark.x, g.bookmarkMark.y, MarkerPicture(kBookmarkMark));
+        painter.drawImage(
+            g.bookmarkMark.x, g.bookmarkMark.y,
+            Art(pictures::ArtKind::Icon, pictures::art::kBookmarkMarker, devicePixelRatioF()));
     }
     if (firstPaint_) {
         firstPaint_ = false;
@@ -249,7 +262,8 @@ std::optional<bool> CTopicViewWnd::CommandEnabled(int id) const {
     case kBookmark:
         return services_.personal.Bookmarks() != nullptr;
     case kPrint:
-        return static_cast<bool>(events_.print);
+        // Left to whoever runs print jobs unless this window was given one.
+        return events_.print ? std::optional<bool>(true) : std::nullopt;
     case kHello:
         return hello_ != nullptr;
     case kExtra:
@@ -303,25 +317,25 @@ bool CTopicViewWnd::OnCommand(int id) {
     return true;
 }
 
-void CTopicViewWnd::OpenSection(TopicSection section) {
-    if (!events_.openTopic) {
-        return;
+void CTopicViewWnd::Post(const CTopicRequest& request, TopicSection section) {
+    if (services_.postOpenTopic) {
+        services_.postOpenTopic(std::make_unique<CTopicRequest>(request),
+                                static_cast<int>(section));
     }
+}
+
+void CTopicViewWnd::OpenSection(TopicSection section) {
     CTopicRequest request;
-    request.topicKey = topicKey_;
-    request.section = section;
+    request.topicKey = static_cast<std::int32_t>(topicKey_);
     request.title = CaptionFor(title_, section);
-    events_.openTopic(request);
+    Post(request, section);
 }
 
 void CTopicViewWnd::OpenInfo() {
-    if (events_.openTopic) {
-        CTopicRequest request;
-        request.topicKey = topicKey_;
-        request.section = TopicSection::Info;
-        request.title = TopicTitleOf(title_);
-        events_.openTopic(request);
-    }
+    CTopicRequest request;
+    request.topicKey = static_cast<std::int32_t>(topicKey_);
+    request.title = TopicTitleOf(title_);
+    Post(request, TopicSection::Info);
     if (events_.closeWindow) {
         events_.closeWindow();
     }
@@ -332,10 +346,12 @@ void CTopicViewWnd::ToggleBookmark() {
     if (!bookmarks) {
         return;
     }
-    bookmarks->Toggle(ShownRecord(), title_);
+    if (!bookmarks->Toggle(ShownRecord(), title_)) {
+        ReportBookmarkNotStored(services_.boxes);
+    }
     update();
-    if (events_.bookmarksChanged) {
-        events_.bookmarksChanged();
+    if (services_.tellMainWindow) {
+        services_.tellMainWindow(WM_QVR_BOOKMARKSCHANGED);
     }
 }
 

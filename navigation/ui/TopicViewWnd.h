@@ -3,7 +3,7 @@
 // CFullTopicPane, with the "Quick Find:" list and the Hello and Extra buttons for the topic
 // itself, or the Info button for a sub-section, and paints the note and bookmark marks.
 
-#include "navigation/TopicRequest.h"
+#include "navigation/LineOpening.h"
 #include "navigation/TopicViewLayout.h"
 
 #include <QWidget>
@@ -35,22 +35,22 @@ class CTopicViewWnd final : public QWidget {
     Q_OBJECT
 public:
     struct Events {
-        std::function<void(const CTopicRequest&)> openTopic;
-        std::function<void()> closeWindow;      // the Info button closes a sub-section window
-        std::function<void()> bookmarksChanged; // every window repaints its marks
+        std::function<void()> closeWindow; // the Info button closes a sub-section window
         std::function<bool()> minimised;
         std::function<void()> print; // hands the view and its title to the print job
     };
 
-    // request gives topic, section, title and search; the window's caption is Title().
-    CTopicViewWnd(NavigationServices& services, const CTopicRequest& request, Events events,
-                  QWidget* parent = nullptr);
+    // request gives topic, title and search; the window's caption is Title().
+    CTopicViewWnd(NavigationServices& services, const CTopicRequest& request, TopicSection section,
+                  Events events, QWidget* parent = nullptr);
     ~CTopicViewWnd() override;
 
     const std::string& Title() const { return title_; }
     std::uint32_t TopicKey() const { return topicKey_; }
     TopicSection Section() const { return section_; }
     std::uint32_t ShownRecord() const { return topicKey_ + static_cast<std::uint32_t>(section_); }
+    // The frame's events are set once the frame around the view exists.
+    void SetEvents(Events events) { events_ = std::move(events); }
     const CTopicRequest& Request() const { return request_; }
 
     bool OnCommand(int id);
@@ -77,6 +77,7 @@ private:
     void MakeQuickFind();
     void LayOut();
     void OpenSection(TopicSection section);
+    void Post(const CTopicRequest& request, TopicSection section);
     void OpenInfo();
     void ToggleBookmark();
     void QuickFindChosen(int entry);

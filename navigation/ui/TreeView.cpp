@@ -131,12 +131,12 @@ void CTreeView::ResizeClient(Size) {
 }
 
 LResult CTreeView::SendToParent(MessageId message, WParam, LParam lParam) {
-    if (message == navmsg::WM_QVR_ROWCHANGED) {
+    if (message == WM_QVR_ROWCHANGED) {
         currentRow_ = static_cast<std::int32_t>(lParam);
         if (events_.rowChanged) {
             events_.rowChanged(currentRow_);
         }
-    } else if (message == navmsg::WM_QVR_FOCUSFIND && events_.focusFind) {
+    } else if (message == WM_QVR_FOCUSFIND && events_.focusFind) {
         events_.focusFind();
     }
     return 0;

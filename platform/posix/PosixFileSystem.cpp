@@ -183,7 +183,11 @@ std::unique_ptr<MappedFile> PosixFileSystem::MapReadOnly(const std::string& path
         return std::make_unique<PosixMappedFile>(nullptr, 0);
     }
     const auto size = static_cast<std::size_t>(expectedSize);
-    void* address = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd.Get(), 0);
+    // Not populated: a search that stops early in each record reads only part of the book, and
+    // even one that reads every page measured 3 % slower with the mapping populated up front
+    // (MAP_POPULATE or MADV_POPULATE_READ) than with the kernel's fault-around, 17 % slower for
+    // a common word.
+    void* address = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd.Get(), 0);
     if (address == MAP_FAILED) {
         return nullptr;
     }

@@ -78,13 +78,25 @@ int QtFont::Advance(std::uint8_t character) const {
 }
 
 QtSurface::QtSurface(QPainter* painter, QPaintDevice& device, IconProvider* icons)
-    : painter_(painter), device_(device), icons_(icons ? icons : &BuiltInIcons::Shared()) {
+    : painter_(painter), device_(device), icons_(icons ? icons : &ProgramIcons()) {
     QFont base = QGuiApplication::font();
     base.setKerning(false);
     LogicalFont description;
     description.height = static_cast<std::int16_t>(-QFontMetrics(base).ascent());
     description.SetFace(base.family().toStdString());
     defaultFont_ = std::make_unique<QtFont>(base, description);
+}
+
+QtSurface::QtSurface(std::unique_ptr<QImage> image) : QtSurface(nullptr, *image) {
+    ownImage_ = std::move(image);
+}
+
+std::unique_ptr<QtSurface> QtSurface::Measuring(int dotsPerInch) {
+    auto image = std::make_unique<QImage>(1, 1, QImage::Format_RGB32);
+    const int dotsPerMetre = static_cast<int>(dotsPerInch / 0.0254 + 0.5);
+    image->setDotsPerMeterX(dotsPerMetre);
+    image->setDotsPerMeterY(dotsPerMetre);
+    return std::unique_ptr<QtSurface>(new QtSurface(std::move(image)));
 }
 
 QtSurface::~QtSurface() = default;
@@ -151,6 +163,10 @@ Colour QtSurface::SetTextColour(Colour colour) {
     return std::exchange(text_, colour);
 }
 
+int QtSurface::SetPenWidth(int width) {
+    return std::exchange(penWidth_, std::max(1, width));
+}
+
 Colour QtSurface::SetBackgroundColour(Colour colour) {
     return std::exchange(back_, colour);
 }
@@ -165,12 +181,13 @@ void QtSurface::FrameRect(const Rect& rect, Colour colour) {
     if (!painter_ || rect.IsEmpty()) {
         return;
     }
-    // A one-pixel border inside the rectangle.
+    // A border of the pen's width inside the rectangle.
     const QColor c = ToQColor(colour);
-    painter_->fillRect(QRect(rect.left, rect.top, rect.Width(), 1), c);
-    painter_->fillRect(QRect(rect.left, rect.bottom - 1, rect.Width(), 1), c);
-    painter_->fillRect(QRect(rect.left, rect.top, 1, rect.Height()), c);
-    painter_->fillRect(QRect(rect.right - 1, rect.top, 1, rect.Height()), c);
+    const int w = std::clamp(penWidth_, 1, std::max(1, std::min(rect.Width(), rect.Height()) / 2));
+    painter_->fillRect(QRect(rect.left, rect.top, rect.Width(), w), c);
+    painter_->fillRect(QRect(rect.left, rect.bottom - w, rect.Width(), w), c);
+    painter_->fillRect(QRect(rect.left, rect.top, w, rect.Height()), c);
+    painter_->fillRect(QRect(rect.right - w, rect.top, w, rect.Height()), c);
 }
 
 void QtSurface::DrawLine(Point from, Point to, Colour pen) {
@@ -179,20 +196,20 @@ void QtSurface::DrawLine(Point from, Point to, Colour pen) {
     }
     painter_->save();
     painter_->setRenderHint(QPainter::Antialiasing, false);
-    painter_->setPen(QPen(ToQColor(pen), 0));
+    painter_->setPen(QPen(ToQColor(pen), penWidth_ > 1 ? penWidth_ : 0));
     painter_->drawLine(ToQPoint(from), ToQPoint(to));
     painter_->restore();
 }
 
 void QtSurface::DrawIcon(int resourceId, Point topLeft) {
-    const QImage& icon = icons_->Icon(resourceId);
+    const QImage icon = icons_->Icon(resourceId, device_.devicePixelRatioF());
     if (painter_ && !icon.isNull()) {
         painter_->drawImage(ToQPoint(topLeft), icon);
     }
 }
 
 void QtSurface::DrawBitmap(int resourceId, const Rect& target) {
-    const QImage& bitmap = icons_->Bitmap(resourceId);
+    const QImage bitmap = icons_->Bitmap(resourceId, device_.devicePixelRatioF());
     if (painter_ && !bitmap.isNull() && !target.IsEmpty()) {
         painter_->drawImage(ToQRect(target), bitmap);
     }

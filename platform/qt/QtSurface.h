@@ -11,6 +11,7 @@
 #include <bitset>
 #include <memory>
 
+class QImage;
 class QPainter;
 class QPaintDevice;
 
@@ -49,6 +50,9 @@ public:
     // Draws with painter (borrowed; may be null for a surface that only measures) on device
     // (borrowed), whose resolution is the surface's. icons null uses the built-in icons.
     QtSurface(QPainter* painter, QPaintDevice& device, IconProvider* icons = nullptr);
+    // A surface that only measures, on an image of its own at dotsPerInch; needs a
+    // QGuiApplication for the fonts.
+    static std::unique_ptr<QtSurface> Measuring(int dotsPerInch);
     ~QtSurface() override;
     QtSurface(const QtSurface&) = delete;
     QtSurface& operator=(const QtSurface&) = delete;
@@ -61,6 +65,7 @@ public:
     Colour SetTextColour(Colour colour) override;
     Colour SetBackgroundColour(Colour colour) override;
     void FillRect(const Rect& rect, Colour colour) override;
+    int SetPenWidth(int width) override;
     void FrameRect(const Rect& rect, Colour colour) override;
     void DrawLine(Point from, Point to, Colour pen) override;
     void DrawIcon(int resourceId, Point topLeft) override;
@@ -69,20 +74,28 @@ public:
     void ScrollRegion(const Rect& area, int dy) override;
     int DeviceCaps(DeviceCap which) const override;
 
+    // Draws with painter from now on (null: measures only); for a printer whose painter begins
+    // when its document starts.
+    void SetPainter(QPainter* painter) { painter_ = painter; }
+
     // The font used while none is selected: the application font, kerning off.
     const QtFont& DefaultFont() const { return *defaultFont_; }
 
 private:
     const QtFont& Current() const { return selected_ ? *selected_ : *defaultFont_; }
 
-    QPainter* painter_;    // not owned
-    QPaintDevice& device_; // not owned
-    IconProvider* icons_;  // not owned
+    QtSurface(std::unique_ptr<QImage> image);
+
+    std::unique_ptr<QImage> ownImage_; // the device of a measuring surface, else null
+    QPainter* painter_;                // not owned
+    QPaintDevice& device_;             // not owned
+    IconProvider* icons_;              // not owned
     std::unique_ptr<QtFont> defaultFont_;
     const QtFont* selected_ = nullptr;
     const Font* selectedHandle_ = nullptr;
     Colour text_ = 0;
     Colour back_ = RGB(255, 255, 255);
+    int penWidth_ = 1;
 };
 
 } // namespace qvr::qt

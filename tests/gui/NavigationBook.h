@@ -6,11 +6,17 @@
 
 #include "content/ChapterTree.h"
 #include "navigation/EntrySources.h"
+#include "navigation/ui/NavigationWindows.h"
+#include "shell/ui/MainFrame.h"
 #include "shell/ui/ProgramRun.h"
+
 #include "tests/gui/ProgramFolder.h"
 #include "tests/support/BookFileBuilder.h"
 #include "tests/support/RecordingMessageBoxes.h"
 #include "tests/support/TempFolder.h"
+#include <QApplication>
+#include <QMdiArea>
+#include <QTest>
 
 #include <memory>
 #include <string>
@@ -91,11 +97,22 @@ public:
         return {folder.Path(), folder.File("QUILLORY.INI"), folder.Path()};
     }
     // Starts the program over the book.
+    // Starts the program over the book with its navigation windows, without the splash's
+    // wait; a fresh desktop opens one topic list, which the tests close again.
     std::unique_ptr<ProgramRun> Start(RecordingMessageBoxes& boxes) const {
         auto run = std::make_unique<ProgramRun>(Paths(), boxes);
+        std::uint64_t now = 0;
+        run->SetStartupClock([&now] { return now += ProgramRun::kSplashMinimumMs; });
+        run->SetWindowModule(InstallNavigationWindows);
         if (!run->Start()) {
             return nullptr;
         }
+        run->DeferredStartup();
+        run->Frame()->MdiArea()->closeAllSubWindows();
+        // The splash had the activation last; a user's keys go to the main window.
+        run->Frame()->activateWindow();
+        (void)QTest::qWaitForWindowActive(run->Frame());
+        QApplication::processEvents();
         return run;
     }
     static std::uint32_t KeyOf(std::size_t topic) {

@@ -8,6 +8,7 @@
 #include "navigation/ui/TreeView.h"
 #include "personal/RecordKinds.h"
 #include "personal/ui/ListDialogForms.h"
+#include "pictures/ui/PictureButton.h"
 #include "search/SearchHits.h"
 #include "tests/gui/NavigationBook.h"
 #include "textengine/ui/TextPane.h"
@@ -33,9 +34,6 @@ protected:
     void SetUp() override {
         run = book.Start(boxes);
         ASSERT_NE(run, nullptr);
-        // The start's own windows are not the ones under test.
-        Area().closeAllSubWindows();
-        QApplication::processEvents();
         run->Frame()->resize(1000, 700);
     }
     void TearDown() override {
@@ -44,7 +42,16 @@ protected:
         }
     }
     QMdiArea& Area() const { return *run->Frame()->MdiArea(); }
-    CNavigationWindows& Nav() const { return *run->Navigation(); }
+    CNavigationWindows& Nav() const { return *CNavigationWindows::Of(*run); }
+    // The main frame's open-topic step, as a list or a button asks for it.
+    CFullTopicFrame* OpenTopic(std::string title, std::uint32_t key, int section = kSectionInfo) {
+        auto request = std::make_unique<CTopicRequest>();
+        request->topicKey = static_cast<std::int32_t>(key);
+        request->title = std::move(title);
+        run->Frame()->PostOpenTopic(std::move(request), section);
+        Settle();
+        return ActiveTopic();
+    }
     CTopicListFrame* OpenList() {
         CTopicListFrame* list = Nav().OpenTopicList();
         QApplication::processEvents();
@@ -138,6 +145,7 @@ TEST_F(NavigationWindowsTest, OpeningALineAndActivatingAnOpenOne) {
     ASSERT_NE(acne, nullptr);
     EXPECT_EQ(acne->windowTitle(), QStringLiteral("Acne"));
     EXPECT_EQ(acne->View()->TopicKey() & 0xFFFFu, 13u);
+    EXPECT_EQ(run->Personal().History()->Count(), 1u) << "the shown record is in the history";
 
     acne->showMinimized();
     Area().setActiveSubWindow(list);
@@ -199,7 +207,9 @@ TEST_F(NavigationWindowsTest, OneHitIsOpenable) {
     CTreeView* pane = result->Panes()->ListPane();
     ASSERT_EQ(pane->Model()->RowCount(), 1);
     EXPECT_TRUE(result->Panes()->CommandEnabled(listcmd::kTopicInformation).value());
-    QTest::mouseClick(result->Panes()->PreviewPane()->Strip()->Button(), Qt::LeftButton);
+    QWidget* button = result->Panes()->PreviewPane()->Strip()->Button();
+    ASSERT_NE(button, nullptr);
+    QTest::mouseClick(button, Qt::LeftButton);
     Settle();
     ASSERT_NE(ActiveTopic(), nullptr);
     EXPECT_EQ(ActiveTopic()->windowTitle(), QStringLiteral("Burns"));
@@ -226,11 +236,8 @@ TEST_F(NavigationWindowsTest, TopicWindowButtonsQuickFindAndSections) {
     };
     for (const Case c : {Case{0, true, true}, Case{2, false, true}, Case{3, true, false}}) {
         SCOPED_TRACE(book.Topics()[c.topic].title);
-        CTopicRequest request;
-        request.topicKey = 0x30000 | NavigationBook::KeyOf(c.topic);
-        request.title = book.Topics()[c.topic].title;
-        CFullTopicFrame* frame = Nav().OpenTopic(request);
-        Settle();
+        CFullTopicFrame* frame =
+            OpenTopic(book.Topics()[c.topic].title, 0x30000 | NavigationBook::KeyOf(c.topic));
         ASSERT_NE(frame, nullptr);
         CTopicViewWnd* view = frame->View();
         EXPECT_EQ(view->HelloButton() != nullptr, c.hello);
@@ -243,21 +250,15 @@ TEST_F(NavigationWindowsTest, TopicWindowButtonsQuickFindAndSections) {
         EXPECT_EQ(view->InfoButton(), nullptr);
     }
 
-    CTopicRequest advisors;
-    advisors.topicKey = 4;
-    advisors.title = "Advisors";
-    CFullTopicFrame* four = Nav().OpenTopic(advisors);
-    Settle();
+    CFullTopicFrame* four = OpenTopic("Advisors", 4);
+    ASSERT_NE(four, nullptr);
     EXPECT_EQ(four->View()->QuickFind(), nullptr) << "topic key 4 has no Quick Find";
     EXPECT_EQ(four->View()->TextPane()->width(), four->View()->width() - 80);
 }
 
 TEST_F(NavigationWindowsTest, QuickFindMovesTheTextAndTheInfoButtonGoesBack) {
-    CTopicRequest request;
-    request.topicKey = 0x30000 | NavigationBook::KeyOf(1);
-    request.title = "Acne";
-    CFullTopicFrame* info = Nav().OpenTopic(request);
-    Settle();
+    CFullTopicFrame* info = OpenTopic("Acne", 0x30000 | NavigationBook::KeyOf(1));
+    ASSERT_NE(info, nullptr);
     QListWidget* quick = info->View()->QuickFind();
     ASSERT_NE(quick, nullptr);
     QTest::mouseClick(quick->viewport(), Qt::LeftButton, {},
@@ -304,7 +305,7 @@ TEST(NavigationPreviewUnknown, KindNineSaysSo) {
     RecordingMessageBoxes boxes;
     auto run = book.Start(boxes);
     ASSERT_NE(run, nullptr);
-    CTopicListFrame* list = run->Navigation()->OpenTopicList();
+    CTopicListFrame* list = CNavigationWindows::Of(*run)->OpenTopicList();
     ASSERT_NE(list, nullptr);
     list->Panes()->ListPane()->SelectRow(2);
     QApplication::processEvents();
@@ -314,11 +315,8 @@ TEST(NavigationPreviewUnknown, KindNineSaysSo) {
 
 TEST_F(NavigationWindowsTest, PreviewingLeavesUserDatUntouched) {
     // A topic with a note and a highlight, made through its window and closed again.
-    CTopicRequest request;
-    request.topicKey = 0x30000 | NavigationBook::KeyOf(1);
-    request.title = "Acne";
-    CFullTopicFrame* acne = Nav().OpenTopic(request);
-    Settle();
+    CFullTopicFrame* acne = OpenTopic("Acne", 0x30000 | NavigationBook::KeyOf(1));
+    ASSERT_NE(acne, nullptr);
     CTopicTextView& view = acne->View()->TextPane()->TopicView();
     view.MarkSelection({1, 0}, {1, 4});
     ASSERT_TRUE(acne->View()->OnCommand(topiccmd::kHighlighter));

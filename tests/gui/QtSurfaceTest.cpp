@@ -182,9 +182,13 @@ TEST(QtSurface, EveryIconOfTheTextFitsItsCellAndShowsSomething) {
     for (const Case c :
          {Case{180, {18, 14}}, Case{285, {18, 14}}, Case{264, {18, 14}}, Case{266, {18, 14}},
           Case{265, {18, 14}}, Case{263, {18, 14}}, Case{130, {12, 12}}}) {
-        const QImage& icon = qt::BuiltInIcons::Shared().Icon(c.resource);
+        const QImage icon = qt::ProgramIcons().Icon(c.resource, 1.0);
         ASSERT_FALSE(icon.isNull()) << c.resource;
         EXPECT_EQ(icon.size(), c.size) << c.resource;
+        // On a dense screen the same cell holds twice the pixels.
+        const QImage dense = qt::ProgramIcons().Icon(c.resource, 2.0);
+        EXPECT_EQ(dense.size(), c.size * 2) << c.resource;
+        EXPECT_EQ(dense.deviceIndependentSize().toSize(), c.size) << c.resource;
         int inked = 0;
         for (int y = 0; y < icon.height(); ++y) {
             for (int x = 0; x < icon.width(); ++x) {
@@ -194,8 +198,8 @@ TEST(QtSurface, EveryIconOfTheTextFitsItsCellAndShowsSomething) {
         EXPECT_GT(inked, icon.width() * icon.height() / 4) << c.resource;
         EXPECT_LT(inked, icon.width() * icon.height()) << c.resource; // the corners stay clear
     }
-    EXPECT_TRUE(qt::BuiltInIcons::Shared().Icon(7).isNull());
-    EXPECT_TRUE(qt::BuiltInIcons::Shared().Bitmap(180).isNull());
+    EXPECT_TRUE(qt::ProgramIcons().Icon(7, 1.0).isNull());
+    EXPECT_TRUE(qt::ProgramIcons().Bitmap(180, 1.0).isNull());
 }
 
 TEST(QtSurface, ScrollingAnImageMovesItsPixels) {

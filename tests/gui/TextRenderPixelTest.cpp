@@ -52,7 +52,7 @@ protected:
         pane.ViewWindow()->clearFocus(); // no caret in the picture
         QApplication::processEvents();
         image = pane.ViewWindow()->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        image.save(QStringLiteral("text-render.png"));
+        image.save(QStringLiteral(QVR_BUILD_DIR "/text-render.png"));
     }
 
     Cell Find(std::string_view text) const {
@@ -133,19 +133,23 @@ TEST_F(TextRenderPixelTest, MarksAppearWhereTheModelPutsThem) {
     EXPECT_GT(Ink(Box(large)), 0.03);
     EXPECT_GT(Ink(Box(Find("Italic"))), 0.03);
 
-    // The inline icon sits in its 18 x 14 cell on the baseline, the note icon in its 12 x 12.
+    // The inline icon sits in its 18 x 14 cell on the baseline, the note icon in its 12 x 12;
+    // each is found by the fill colour of its artwork (the teal disc of icon 180, the yellow
+    // sheet of the note).
     const Cell iconLine = Find(" here.");
     const int iconColumn = iconLine.first - 1;
     ASSERT_EQ(pane.View().LineAt(iconLine.line)->ByteAt(iconColumn), kInlineIcon);
     const Rect iconBox = pane.View().LineRect(iconLine.line);
     const int iconLeft = ColumnLeft(iconLine.line, iconColumn);
-    EXPECT_GT(ShareOf(QRect(iconLeft + 1, iconBox.bottom - 14, 18, 14), QColor(30, 90, 200)), 0.1);
+    EXPECT_GT(ShareOf(QRect(iconLeft + 1, iconBox.bottom - 14, 18, 14), QColor(0x4E, 0x9C, 0x96)),
+              0.1);
     const Cell noteLine = Find("note");
     const int noteColumn = noteLine.first + noteLine.count;
     ASSERT_EQ(pane.View().LineAt(noteLine.line)->ByteAt(noteColumn), kNoteMarker);
     const Rect noteBox = pane.View().LineRect(noteLine.line);
     const int noteLeft = ColumnLeft(noteLine.line, noteColumn);
-    EXPECT_GT(ShareOf(QRect(noteLeft + 1, noteBox.bottom - 12, 12, 12), QColor(255, 230, 60)), 0.3);
+    EXPECT_GT(ShareOf(QRect(noteLeft + 1, noteBox.bottom - 12, 12, 12), QColor(0xF7, 0xD9, 0x6A)),
+              0.3);
     EXPECT_EQ(pane.TopicView().NoteCount(), 1);
 }
 

@@ -46,7 +46,7 @@ TEST(TopicListWnd, NoticesToTheParentAndTheMainFrame) {
     f.controls.last->inner.Select(2);
     f.Control().OnInnerNotice(vlmsg::kNoticeSelChange);
     ASSERT_EQ(f.host.sent.size(), 1u);
-    EXPECT_EQ(f.host.sent[0].message, navmsg::WM_QVR_ROWCHANGED);
+    EXPECT_EQ(f.host.sent[0].message, WM_QVR_ROWCHANGED);
     EXPECT_EQ(f.host.sent[0].lParam, 2);
     f.Control().OnInnerNotice(vlmsg::kNoticeSelCancel);
     EXPECT_EQ(f.host.sent.back().lParam, -1);
@@ -55,7 +55,7 @@ TEST(TopicListWnd, NoticesToTheParentAndTheMainFrame) {
     EXPECT_EQ(f.Control().OnKey(vlmsg::kKeyReturn), -2);
     EXPECT_EQ(f.host.commands.size(), 2u);
     EXPECT_EQ(f.Control().OnKey(vlmsg::kKeyTab), -2);
-    EXPECT_EQ(f.host.sent.back().message, navmsg::WM_QVR_FOCUSFIND);
+    EXPECT_EQ(f.host.sent.back().message, WM_QVR_FOCUSFIND);
     // Other keys are left to the control.
     f.wnd.Select(1);
     EXPECT_EQ(f.Control().OnKey(vlmsg::kKeyDown), -2);

@@ -54,11 +54,11 @@ TEST_F(NoteStoreTest, AnchorTableLayoutIsByteExact) {
 TEST_F(NoteStoreTest, TheLowestFreeNumberIsTaken) {
     NoteAnchorTable table;
     for (int k : {1, 2, 4}) {
-        table.number[k] = k;
+        table.Use(k, 10 * k);
     }
     EXPECT_EQ(FirstFreeNote(table), 3);
     for (int k = 1; k <= 99; ++k) {
-        table.number[k] = k;
+        table.Use(k, 10 * k);
     }
     EXPECT_EQ(FirstFreeNote(table), -1);
 }

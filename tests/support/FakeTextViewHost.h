@@ -50,7 +50,7 @@ public:
     void EndWaitCursor() override {}
     LResult SendToOwner(MessageId message, WParam wParam, LParam) override {
         ownerMessages.push_back({message, wParam});
-        return message == kMsgQuerySkipResize ? skipResize : 0;
+        return message == WM_QVR_ISMINIMIZED ? skipResize : 0;
     }
     void UpdateScrollBar() override { ++scrollBarUpdates; }
     void CaretLineChanged(int line) override { caretLines.push_back(line); }

@@ -49,23 +49,47 @@ TEST(AnnotationRecordsTest, RangeListsRoundTripAndRejectBadLengths) {
     EXPECT_FALSE(ParseRanges(std::vector<std::uint8_t>{1, 0}));
 }
 
-TEST(AnnotationRecordsTest, ADamagedSlotStaysUsedAndTheCountIsRecounted) {
+void PutSlot(std::vector<std::uint8_t>& bytes, int k, std::int32_t anchor, std::int32_t number) {
+    for (int i = 0; i < 4; ++i) {
+        bytes[static_cast<std::size_t>(8 * k - 4 + i)] =
+            static_cast<std::uint8_t>(static_cast<std::uint32_t>(anchor) >> (8 * i));
+        bytes[static_cast<std::size_t>(8 * k + i)] =
+            static_cast<std::uint8_t>(static_cast<std::uint32_t>(number) >> (8 * i));
+    }
+}
+
+struct SlotCase {
+    const char* label;
+    std::int32_t anchor;
+    std::int32_t number; // stored in slot 16
+    bool used;
+};
+
+class SlotTest : public ::testing::TestWithParam<SlotCase> {};
+
+// A slot is a note only when it holds its own number and an anchor that is not negative; the
+// count is recounted from the slots, whatever the stored one says.
+TEST_P(SlotTest, OnlyASlotWithItsOwnNumberAndAnAnchorIsUsed) {
     CNoteAnchorTable table;
     table.Use(1, 40);
     auto bytes = table.Serialise();
-    bytes[0] = 0;                            // the stored count says no notes
-    bytes[8 * 3] = 7;                        // slot 3 holds a wrong number
-    bytes[8 * 3 + 1] = bytes[8 * 3 + 2] = 0; // (7, not -1)
-    bytes[8 * 3 + 3] = 0;
+    bytes[0] = 7; // a stored count that agrees with nothing
+    PutSlot(bytes, 16, GetParam().anchor, GetParam().number);
     const auto parsed = CNoteAnchorTable::Parse(bytes);
     ASSERT_TRUE(parsed);
-    EXPECT_EQ(parsed->Count(), 2);
-    EXPECT_TRUE(parsed->IsUsed(3));
-    EXPECT_EQ(parsed->NextFree(), 2);
-    const auto again = parsed->Serialise();
-    EXPECT_EQ(again[0], 2);
-    EXPECT_EQ(again[8 * 3], 3); // written back under its own number
+    EXPECT_EQ(parsed->IsUsed(16), GetParam().used);
+    EXPECT_EQ(parsed->Count(), GetParam().used ? 2 : 1);
+    EXPECT_EQ(parsed->Anchor(16), GetParam().used ? GetParam().anchor : -1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Slots, SlotTest,
+                         ::testing::Values(SlotCase{"OwnNumber", 9, 16, true},
+                                           SlotCase{"AnchorZero", 0, 16, true},
+                                           SlotCase{"FlippedSignBitInTheNumber", 9, -4097, false},
+                                           SlotCase{"AnotherSlotsNumber", 9, 3, false},
+                                           SlotCase{"NegativeAnchor", -2, 16, false},
+                                           SlotCase{"Free", -1, -1, false}),
+                         [](const auto& testCase) { return std::string(testCase.param.label); });
 
 TEST(AnnotationRecordsTest, NoteTextsCarryTheirZeroAndAreCut) {
     EXPECT_EQ(NoteTextRecord("ab"), (std::vector<std::uint8_t>{'a', 'b', 0}));

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 namespace qvr::test {
 namespace {
 
@@ -47,6 +49,35 @@ INSTANTIATE_TEST_SUITE_P(
                   "aaaaaaaaaaaaaaaaaaaa,bbbb-cccc.dddd/eeee",
                   200,
                   {"aaaaaaaaaaaaaaaaaaaa,", "bbbb-cccc.dddd/eeee"}},
+        // Each break character alone: the line is cut right after it. A semicolon is none.
+        BreakCase{"CutAfterBlank",
+                  Repeat("a", 20) + " " + Repeat("b", 10),
+                  200,
+                  {Repeat("a", 20) + " ", Repeat("b", 10)}},
+        BreakCase{"CutAfterComma",
+                  Repeat("a", 20) + "," + Repeat("b", 10),
+                  200,
+                  {Repeat("a", 20) + ",", Repeat("b", 10)}},
+        BreakCase{"CutAfterHyphen",
+                  Repeat("a", 20) + "-" + Repeat("b", 10),
+                  200,
+                  {Repeat("a", 20) + "-", Repeat("b", 10)}},
+        BreakCase{"CutAfterFullStop",
+                  Repeat("a", 20) + "." + Repeat("b", 10),
+                  200,
+                  {Repeat("a", 20) + ".", Repeat("b", 10)}},
+        BreakCase{"CutAfterSlash",
+                  Repeat("a", 20) + "/" + Repeat("b", 10),
+                  200,
+                  {Repeat("a", 20) + "/", Repeat("b", 10)}},
+        BreakCase{"CutAfterCarriageReturn",
+                  Repeat("a", 20) + "\r" + Repeat("b", 10),
+                  200,
+                  {Repeat("a", 20) + "\r", Repeat("b", 10)}},
+        BreakCase{"SemicolonIsNoBreak",
+                  Repeat("a", 20) + ";" + Repeat("b", 10),
+                  200,
+                  {Repeat("a", 20) + ";bbbb", Repeat("b", 6)}},
         BreakCase{"NoWrapCutAtColumn199",
                   "\\W" + Repeat("a", 250),
                   200,
@@ -160,6 +191,33 @@ TEST(TextLayoutTest, WidthChangeOfExactlySixteenKeepsTheLayout) {
     f.host.skipResize = 1;
     f.view->ClientWidthChanged(500);
     EXPECT_EQ(f.view->LayoutWidth(), 284);
+}
+
+// A relayout writes over the previous pass's line records in place: nothing of a narrower or
+// wider layout, nor a selection, may survive into the new lines.
+TEST(TextLayoutTest, RelayoutGivesTheLinesOfAFreshLayout) {
+    const std::string text =
+        "x\\R\\M2" + Repeat("alpha beta, gamma-delta ", 40) + "\\M0\\R\\F9Head\\F0\\T12tab\\Rend";
+    TopicFixture fresh(392);
+    fresh.Load(text);
+    TopicFixture reused(392);
+    reused.Load(text);
+    reused.view->MarkSelection({1, 3}, {2, 5});
+    for (const int width : {120, 1400, 392}) {
+        reused.view->Layout(width, nullptr);
+    }
+    ASSERT_EQ(reused.view->LineCount(), fresh.view->LineCount());
+    for (int n = 0; n < fresh.view->LineCount(); ++n) {
+        const LineRecord& a = *fresh.view->LineAt(n);
+        const LineRecord& b = *reused.view->LineAt(n);
+        EXPECT_EQ(Shown(a), Shown(b)) << n;
+        EXPECT_EQ(a.words, b.words) << n;
+        EXPECT_EQ(std::tie(a.height, a.indent, a.rawStart, a.characterIndex, a.breakCount,
+                           a.selectionStart, a.selectionEnd),
+                  std::tie(b.height, b.indent, b.rawStart, b.characterIndex, b.breakCount,
+                           b.selectionStart, b.selectionEnd))
+            << n;
+    }
 }
 
 } // namespace

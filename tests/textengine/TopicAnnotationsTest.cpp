@@ -66,9 +66,21 @@ INSTANTIATE_TEST_SUITE_P(
                 "eeee sneez",
                 false,
                 {"....................^^^^^", "^^^^^..."}},
+        // Line 1 ends in a hyphen: the blank put between it and line 2 is no character of the
+        // text, so a hit found through the join starts one index earlier.
+        HitCase{"HitAfterALineThatDoesNotEndInABlank",
+                "x\\R" + Repeat("a", 20) + "-cold bbb",
+                "cold",
+                false,
+                {".....................", "^^^^...."}},
         HitCase{"SecondTermSearched", "x\\Rcold and flu", "cold|flu", false, {"^^^^.....^^^"}},
         HitCase{
-            "ThirdTermNotSearched", "x\\Rcold and flu", "cold|and|flu", false, {"^^^^.^^^...."}}),
+            "ThirdTermNotSearched", "x\\Rcold and flu", "cold|and|flu", false, {"^^^^.^^^...."}},
+        // The search engine's rule: the query through the code page's table, the text in its
+        // ASCII letters only. (Bytes from 0x82 up are objects to the view and take no marks.)
+        HitCase{
+            "QueryLoweredByTheCodePage", "x\\RCaf\xE9 au lait", "CAF\xC9", false, {"^^^........."}},
+        HitCase{"TextLoweredInItsAsciiLettersOnly", "x\\Rcaf\xC9", "caf\xE9", false, {"...."}}),
     [](const auto& testCase) { return std::string(testCase.param.label); });
 
 // A tab cell keeps its cell count in its word; counts whose bits look like the highlight (64) or
@@ -233,6 +245,44 @@ TEST(TopicAnnotationsTest, NoteBeyondTheTextGoesToTheEnd) {
     EXPECT_EQ(CNoteAnchorTable::Parse(f.store.records.at(Key('D', 1)))->Anchor(1), 14);
 }
 
+// One flipped bit (slot 16 holding -4097 instead of 16) makes no note; a topic that is only
+// looked at is closed without a write, damaged bytes and all.
+TEST(TopicAnnotationsTest, ADamagedSlotIsNoNoteAndLookingWritesNothing) {
+    TopicFixture f;
+    auto table = TableWith({{1, 3}, {16, 7}});
+    const std::uint8_t minus4097[] = {0xFF, 0xEF, 0xFF, 0xFF};
+    std::copy(std::begin(minus4097), std::end(minus4097), table.begin() + 8 * 16);
+    f.store.records[Key('D', 1)] = table;
+    f.store.records[Key('D', 2)] = SerialiseRanges(std::vector<CharRange>{{0, 2}});
+    f.Load("one two three");
+    EXPECT_EQ(Shown(*f.view->LineAt(0)), "one@ two three");
+    EXPECT_EQ(f.view->NoteCount(), 1);
+    f.view.reset();
+    EXPECT_EQ(f.store.writes, 0);
+    EXPECT_EQ(f.store.deletes, 0);
+    EXPECT_EQ(f.store.records.at(Key('D', 1)), table);
+}
+
+// A slot may be free while its note's text is still stored (its slot was damaged); a new note
+// takes the next number instead of overwriting that text.
+TEST(TopicAnnotationsTest, ANewNoteNeverTakesTheNumberOfAStoredText) {
+    TopicFixture f;
+    f.store.records[Key('D', 1)] = TableWith({{1, 3}});
+    const std::vector<std::uint8_t> kept{'k', 'e', 'p', 't', 0};
+    f.store.records[Key('N', 2)] = kept;
+    f.Load("one two three");
+    EXPECT_EQ(f.view->NextFreeNote(), 3);
+    f.host.noteEditor = [](std::string& text) {
+        text = "new";
+        return kNoteOk;
+    };
+    f.view->PlaceCaret(0, 5);
+    f.view->AddNote();
+    EXPECT_EQ(f.store.records.at(Key('N', 2)), kept);
+    EXPECT_TRUE(f.store.Has(Key('N', 3)));
+    EXPECT_TRUE(f.view->Anchors().IsUsed(3));
+}
+
 TEST(TopicAnnotationsTest, DeletingTheLastNoteRemovesTheTable) {
     TopicFixture f;
     f.store.records[Key('D', 1)] = TableWith({{1, 3}});
@@ -330,6 +380,18 @@ TEST(TopicAnnotationsTest, MarkersWrittenInTheTextBelongToNoNote) {
     f.view->Layout(392, nullptr);
     EXPECT_EQ(Shown(*f.view->LineAt(0)), "a@b c");
     EXPECT_EQ(f.view->NoteCount(), 0);
+}
+
+// A topic loaded without stored highlights, hits or notes skips the annotation sweeps on a
+// relayout; a highlight the reader makes afterwards must still survive one.
+TEST(TopicAnnotationsTest, NewHighlightInAnUnmarkedTopicSurvivesARelayout) {
+    TopicFixture f(392);
+    f.Load("aaaa bbbb cccc dddd eeee ffff");
+    f.view->MarkSelection({0, 5}, {0, 8});
+    f.view->HighlightSelection();
+    f.view->Layout(120, nullptr);
+    f.view->Layout(392, nullptr);
+    EXPECT_EQ(f.view->CollectRanges(2), (std::vector<CharRange>{{5, 8}}));
 }
 
 } // namespace

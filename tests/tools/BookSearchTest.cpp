@@ -53,6 +53,8 @@ TEST_F(BookSearchTest, PrintsEachMatchingRecordAndTheCount) {
          "doctor",
          "11\tAlpha - Hello, Doctor?\n14\tbeta - Hello, Doctor?\n17\tGamma - Hello, Doctor?\n3 "
          "records found\n"},
+        {"count only", {"--count"}, "DOCTOR", "3\n"},
+        {"count of nothing", {"--areas", "extra", "--count"}, "doctor", "0\n"},
     };
     for (const auto& c : cases) {
         std::vector<std::string> arguments{"search", Book(), c.query};

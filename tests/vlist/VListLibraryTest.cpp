@@ -181,7 +181,7 @@ TEST(VListLibrary, PagesThroughATopicListWithTheKeys) {
         EXPECT_FALSE(held(top - 1));
     }
     ASSERT_FALSE(owner.sent.empty());
-    EXPECT_EQ(owner.sent.back().first, navmsg::WM_QVR_ROWCHANGED);
+    EXPECT_EQ(owner.sent.back().first, WM_QVR_ROWCHANGED);
     EXPECT_EQ(owner.sent.back().second, selection());
 
     QTest::keyClick(inner, Qt::Key_End);
@@ -208,7 +208,7 @@ TEST(VListLibrary, PagesThroughATopicListWithTheKeys) {
     QTest::keyClick(inner, Qt::Key_Return);
     EXPECT_EQ(owner.commands, std::vector<int>{148});
     QTest::keyClick(inner, Qt::Key_Tab);
-    EXPECT_EQ(owner.sent.back().first, navmsg::WM_QVR_FOCUSFIND);
+    EXPECT_EQ(owner.sent.back().first, WM_QVR_FOCUSFIND);
 
     // The scroll bar's thumb released in the middle.
     bar->setSliderDown(true);

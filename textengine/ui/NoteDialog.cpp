@@ -11,14 +11,6 @@
 namespace qvr {
 namespace {
 
-// Dialog units of an 8-point face: a quarter of a character's width across, an eighth of its
-// height down.
-QRect Units(int x, int y, int width, int height) {
-    constexpr int kAcross = 3; // pixels per two units across
-    constexpr int kDown = 13;  // pixels per eight units down
-    return QRect(x * kAcross / 2, y * kDown / 8, width * kAcross / 2, height * kDown / 8);
-}
-
 // The edit field shows line feeds; notes keep the carriage return and line feed of a
 // multi-line edit field.
 QString ForEditing(const std::string& stored) {
@@ -36,14 +28,9 @@ std::string ForStoring(const QString& edited) {
 } // namespace
 
 CNoteDlg::CNoteDlg(MessageBoxes& messages, const std::string& text, QWidget* parent)
-    : QDialog(parent), editor_(messages, text) {
+    : CQvrDialog(parent), editor_(messages, text) {
     setWindowTitle(QStringLiteral("Note"));
-    setFixedSize(Units(0, 0, 240, 149).size());
-    QPalette grey = palette();
-    grey.setColor(QPalette::Window, QColor(192, 192, 192));
-    grey.setColor(QPalette::WindowText, Qt::black);
-    setPalette(grey);
-    setAutoFillBackground(true);
+    setFixedSize(UnitsSize(240, 149));
 
     edit_ = new QPlainTextEdit(this);
     edit_->setObjectName(QStringLiteral("edit%1").arg(kEditId));
@@ -74,10 +61,7 @@ std::string CNoteDlg::CurrentText() const {
 }
 
 void CNoteDlg::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (QWidget* main = parentWidget() ? parentWidget()->window() : nullptr) {
-        move(main->frameGeometry().center() - rect().center());
-    }
+    CQvrDialog::showEvent(event); // centres it on the main window
     edit_->setFocus();
     QTextCursor cursor = edit_->textCursor();
     cursor.clearSelection();

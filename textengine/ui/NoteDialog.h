@@ -2,9 +2,9 @@
 // CNoteDlg: the modal dialog in which a note is written, edited or deleted. The rules (when OK
 // may be pressed, the length limit, the Delete question) are CNoteEditor's; this is its window.
 
+#include "platform/qt/QtDialog.h"
 #include "textengine/NoteEditor.h"
 
-#include <QDialog>
 #include <string>
 
 class QPlainTextEdit;
@@ -14,7 +14,7 @@ namespace qvr {
 
 class MessageBoxes;
 
-class CNoteDlg final : public QDialog {
+class CNoteDlg final : public CQvrDialog {
     Q_OBJECT
 public:
     static constexpr int kEditId = 114;

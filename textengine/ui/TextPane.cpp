@@ -140,7 +140,7 @@ CFullTopicPane::CFullTopicPane(TextEnvironment& environment, QWidget* parent)
 void CFullTopicPane::CaretLineChanged(int line) {
     const int section = TopicView().SectionOfLine(line);
     if (section != shownSection_) {
-        SendToOwner(kMsgCaretSection, static_cast<WParam>(section), 0);
+        SendToOwner(WM_QVR_TEXTNOTIFY, static_cast<WParam>(section), 0);
     }
 }
 

@@ -12,8 +12,14 @@ namespace qvr::book {
 namespace {
 
 constexpr std::string_view kUsage =
-    "usage: qvrbook search DIR QUERY [--whole-word] [--areas LIST]\n"
-    "  LIST: credits,advisors,foreword,topics,hello,extra (default topics,hello,extra)\n";
+    "usage: qvrbook search DIR QUERY [--whole-word] [--areas LIST] [--count]\n"
+    "  LIST: credits,advisors,foreword,topics,hello,extra (default topics,hello,extra)\n"
+    "  --count: print only the number of records found\n";
+
+struct SearchOptions {
+    SearchRequest request;
+    bool countOnly = false;
+};
 
 // Nobody presses Cancel in a command-line run.
 class RunToTheEnd final : public SearchCallback {
@@ -43,11 +49,12 @@ std::string TitleOf(const CRecordFile& titles, std::int32_t record) {
     return title;
 }
 
-std::optional<SearchRequest> ParseRequest(std::span<const std::string> arguments) {
+std::optional<SearchOptions> ParseOptions(std::span<const std::string> arguments) {
     if (arguments.size() < 2) {
         return std::nullopt;
     }
-    SearchRequest request;
+    SearchOptions options;
+    SearchRequest& request = options.request;
     request.query = arguments[1];
     request.areas.topics = request.areas.hello = request.areas.extra = true;
     for (std::size_t i = 2; i < arguments.size(); ++i) {
@@ -59,11 +66,13 @@ std::optional<SearchRequest> ParseRequest(std::span<const std::string> arguments
                 return std::nullopt;
             }
             request.areas = *areas;
+        } else if (arguments[i] == "--count") {
+            options.countOnly = true;
         } else {
             return std::nullopt;
         }
     }
-    return request;
+    return options;
 }
 
 } // namespace
@@ -86,8 +95,8 @@ std::optional<SearchAreas> ParseSearchAreas(std::string_view list) {
 }
 
 int RunSearch(std::span<const std::string> arguments, CommandContext& context) {
-    const auto request = ParseRequest(arguments);
-    if (!request) {
+    const auto options = ParseOptions(arguments);
+    if (!options) {
         context.err << kUsage;
         return 2;
     }
@@ -105,7 +114,11 @@ int RunSearch(std::span<const std::string> arguments, CommandContext& context) {
         return 1;
     }
     RunToTheEnd callback;
-    const SearchResult result = qvr::RunSearch(book, *request, callback);
+    const SearchResult result = qvr::RunSearch(book, options->request, callback);
+    if (options->countOnly) {
+        context.out << result.hits.Count() << '\n';
+        return 0;
+    }
     for (std::int32_t record = 1; record <= result.hits.RecordCount(); ++record) {
         if (result.hits.IsHit(record)) {
             context.out << record << '\t' << TitleOf(*book.TitlesFile(), record) << '\n';

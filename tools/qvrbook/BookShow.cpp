@@ -2,6 +2,7 @@
 
 #include "content/RecordFile.h"
 #include "platform/posix/PosixSystemInfo.h"
+#include "textengine/CellSurface.h"
 #include "textengine/DisplayFont.h"
 #include "textengine/LayoutOnlyHost.h"
 #include "textengine/TopicTextView.h"
@@ -14,21 +15,6 @@
 
 namespace qvr::book {
 namespace {
-
-class CellFont final : public Font {
-public:
-    explicit CellFont(int variant) : variant_(variant) {}
-    const LogicalFont& Description() const override { return description_; }
-    int Variant() const { return variant_; }
-
-private:
-    int variant_;
-    LogicalFont description_;
-};
-
-int CellHeight(int variant) {
-    return variant < 8 ? 16 : variant < 16 ? 20 : 10;
-}
 
 DisplaySurfaceMaker& Maker() {
     static DisplaySurfaceMaker maker;
@@ -66,38 +52,6 @@ bool ReadNumber(std::string_view text, int& value) {
 
 } // namespace
 
-const Font* CellSurface::VariantFont(int variant) {
-    if (variant < 0 || variant >= kFontVariants) {
-        variant = 0;
-    }
-    auto& slot = fonts_[variant];
-    if (!slot) {
-        slot = std::make_unique<CellFont>(variant);
-    }
-    return slot.get();
-}
-
-std::unique_ptr<Font> CellSurface::MakeFont(const LogicalFont&) {
-    return std::make_unique<CellFont>(0);
-}
-
-const Font* CellSurface::SelectFont(const Font* font) {
-    return std::exchange(selected_, font);
-}
-
-Size CellSurface::MeasureChar(std::uint8_t character) {
-    const auto* cell = dynamic_cast<const CellFont*>(selected_);
-    return {character == 0 ? 0 : 8, CellHeight(cell ? cell->Variant() : 0)};
-}
-
-Size CellSurface::MeasureRun(std::string_view text) {
-    return {static_cast<int>(text.size()) * 8, MeasureChar('x').height};
-}
-
-int CellSurface::DeviceCaps(DeviceCap which) const {
-    return which == DeviceCap::PixelsPerInchX || which == DeviceCap::PixelsPerInchY ? 96 : 0;
-}
-
 void SetDisplaySurfaceMaker(DisplaySurfaceMaker maker) {
     Maker() = std::move(maker);
 }
@@ -118,7 +72,7 @@ std::string EscapeDisplay(std::string_view text) {
     return shown;
 }
 
-void PrintLayout(std::string_view rawText, int width, Surface& surface, std::ostream& out) {
+void WriteLayoutRows(std::string_view rawText, int width, Surface& surface, std::ostream& out) {
     ShowHost host(surface);
     NoAnnotationStore store;
     CTopicTextView view(host, store);
@@ -141,7 +95,7 @@ int RunShow(std::span<const std::string> arguments, CommandContext& context) {
     bool cell = false;
     bool widthGiven = false;
     if (arguments.size() < 4 || !ReadNumber(arguments[1], record)) {
-        context.err << kUsage;
+        context.err << kUsage << "       (qvrbook show --help names the columns)\n";
         return 2;
     }
     for (std::size_t i = 2; i < arguments.size(); ++i) {
@@ -176,8 +130,8 @@ int RunShow(std::span<const std::string> arguments, CommandContext& context) {
     }
     const std::string_view raw(reinterpret_cast<const char*>(bytes->data()), bytes->size());
     if (cell) {
-        CellSurface surface;
-        PrintLayout(raw, width, surface, context.out);
+        CellSurface surface(8);
+        WriteLayoutRows(raw, width, surface, context.out);
         return 0;
     }
     if (!Maker()) {
@@ -189,7 +143,7 @@ int RunShow(std::span<const std::string> arguments, CommandContext& context) {
         context.err << "qvrbook show: no display surface could be made; use --cell\n";
         return 1;
     }
-    PrintLayout(raw, width, *surface, context.out);
+    WriteLayoutRows(raw, width, *surface, context.out);
     return 0;
 }
 

@@ -5,6 +5,9 @@
 #include "platform/posix/PosixFolders.h"
 #include "tools/qvrbook/BookShow.h"
 #include "tools/qvrbook/Commands.h"
+#ifdef QVR_QVRBOOK_QT
+#include "tools/qvrbook/QtSurfaceLoader.h"
+#endif
 
 #include <iostream>
 #include <string>
@@ -14,7 +17,7 @@ int main(int argc, char** argv) {
     qvr::IgnoreFileSizeSignal();
     const std::vector<std::string> arguments(argv + 1, argv + argc);
 #ifdef QVR_QVRBOOK_QT
-    qvr::book::UseQtDisplaySurface();
+    qvr::book::UseQtDisplaySurfaceModule();
 #endif
     // The book files are meant to be read by everyone who runs the program.
     qvr::PosixFileSystem files(0644);

@@ -1,0 +1,155 @@
+// The Qt window base on a real MDI area: one kind of rectangle saved and restored, closing
+// saves through the core, Close All empties the area; and the dialog base's look, units and F1.
+
+#include "shell/ui/MDIChildWndEx.h"
+
+#include "platform/HelpService.h"
+#include "platform/qt/QtDialog.h"
+#include "shell/Desktop.h"
+#include "shell/QvrApp.h"
+#include "tests/support/FakeChildWindow.h"
+#include "tests/support/FakeSystemColours.h"
+#include "tests/support/FakeSystemInfo.h"
+#include "tests/support/MemoryFileSystem.h"
+#include "tests/support/RecordingMessageBoxes.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace qvr {
+namespace {
+
+constexpr const char* kIni = "/cfg/QUILLORY.INI";
+
+// A test-only window kind standing in for the topic windows.
+class TestChild final : public CMDIChildWndEx {
+public:
+    TestChild(CDesktop& desktop, QMdiArea& area, DocType type)
+        : CMDIChildWndEx(desktop, area, type, ChildThresholds{}) {
+        setWidget(new QLabel(QStringLiteral("content")));
+    }
+    bool CreatedCorrectly() const override { return true; }
+};
+
+struct MdiFixture {
+    MdiFixture() {
+        main.setCentralWidget(area);
+        main.resize(900, 700);
+        main.show();
+        main.activateWindow();
+        (void)QTest::qWaitForWindowActive(&main);
+        desktop.SetFrameFacts(&facts);
+        desktop.Makers().Set(kDocTopic, [this](const WindowMakeArgs& args) {
+            auto window = std::make_unique<TestChild>(desktop, *area, args.docType);
+            if (args.request != nullptr) {
+                window->SetInitialTitle(TopicWindowCaption(args.request->title, args.section));
+            }
+            return window;
+        });
+    }
+    std::vector<QMdiSubWindow*> Windows() const {
+        const auto list = area->subWindowList();
+        return {list.begin(), list.end()};
+    }
+    test::MemoryFileSystem files;
+    test::FakeSystemColours colours;
+    test::FakeSystemInfo system;
+    test::RecordingMessageBoxes boxes;
+    test::FakeFrameFacts facts;
+    ProfileFile settings{files, kIni};
+    CQvrApp app{settings, colours, system};
+    CDesktop desktop{app, settings, system, boxes};
+    QMainWindow main;
+    QMdiArea* area = new QMdiArea;
+};
+
+std::array<int, 5> SavedEntry(ProfileFile& settings, int n) {
+    const auto get = [&](const char* word) {
+        return settings.ReadInt("DESKTOP", std::string(word) + std::to_string(n), -99);
+    };
+    return {get("left"), get("top"), get("right"), get("bottom"), get("state")};
+}
+
+TEST(MDIChildWndEx, SaveRestoreSaveGivesTheSameFourNumbers) {
+    MdiFixture f;
+    f.files.Put(kIni, "[OPTIONS]\nsave=1\n[DESKTOP]\ncount=1\ndoctype1=2\nleft1=30\ntop1=40\n"
+                      "right1=420\nbottom1=310\nstate1=5\n");
+    f.app.ReadOptions();
+    f.desktop.RestoreAtStart();
+    ASSERT_EQ(f.Windows().size(), 1u);
+    EXPECT_EQ(f.Windows()[0]->geometry(), QRect(30, 40, 420, 310));
+    ASSERT_TRUE(f.app.BeginClosing());
+    f.desktop.CloseAll();
+    QApplication::processEvents();
+    EXPECT_TRUE(f.Windows().empty());
+    EXPECT_EQ(f.settings.ReadInt("DESKTOP", "count", -1), 1);
+    EXPECT_EQ(SavedEntry(f.settings, 1), (std::array{30, 40, 420, 310, 5}));
+}
+
+TEST(MDIChildWndEx, MaximisedComesBackMaximisedAndNewWindowsFollowIt) {
+    MdiFixture f;
+    f.files.Put(kIni, "[OPTIONS]\nsave=1\n[DESKTOP]\ncount=1\ndoctype1=2\nstate1=3\n");
+    f.app.ReadOptions();
+    f.desktop.RestoreAtStart();
+    ASSERT_EQ(f.Windows().size(), 1u);
+    EXPECT_TRUE(f.Windows()[0]->isMaximized());
+    auto request = std::make_unique<CTopicRequest>();
+    request->title = "Second";
+    f.facts.activeMaximised = f.area->activeSubWindow() && f.area->activeSubWindow()->isMaximized();
+    f.desktop.OpenTopic(std::move(request), kSectionInfo);
+    ASSERT_EQ(f.Windows().size(), 2u);
+    EXPECT_TRUE(f.area->activeSubWindow()->isMaximized());
+    EXPECT_EQ(f.area->activeSubWindow()->windowTitle(), QStringLiteral("Second"));
+    // Closing by the window's own close (Ctrl+F4's path) unregisters it.
+    f.area->activeSubWindow()->close();
+    QApplication::processEvents();
+    EXPECT_EQ(f.desktop.Registry().Size(), 1u);
+    f.desktop.CloseAll();
+    QApplication::processEvents();
+    EXPECT_TRUE(f.area->subWindowList().empty());
+    EXPECT_TRUE(f.desktop.Registry().Empty());
+}
+
+struct RecordingHelp final : HelpService {
+    std::vector<std::uint32_t> contexts;
+    void ShowContents() override {}
+    void ShowKeywordSearch(std::string_view) override {}
+    void ShowHelpOnHelp() override {}
+    void ShowContext(std::uint32_t context) override { contexts.push_back(context); }
+    void Close() override {}
+};
+
+TEST(QvrDialog, GreyLookUnitsFromTheFontCentringAndF1) {
+    RecordingHelp help;
+    CQvrDialog::SetHelpService(&help);
+    QMainWindow owner;
+    owner.setGeometry(100, 100, 800, 600);
+    owner.show();
+    CQvrDialog dialog(&owner, 0x20064);
+    EXPECT_EQ(dialog.palette().color(QPalette::Window), QColor(192, 192, 192));
+    EXPECT_EQ(dialog.palette().color(QPalette::WindowText), QColor(Qt::black));
+    const QSize small = dialog.UnitsSize(100, 80);
+    QFont larger = dialog.font();
+    larger.setPointSizeF(larger.pointSizeF() * 2);
+    CQvrDialog bigger(&owner);
+    bigger.setFont(larger);
+    EXPECT_GT(small.width(), 0);
+    EXPECT_GT(small.height(), 0);
+    EXPECT_GT(bigger.UnitsSize(100, 80).width(), small.width() * 3 / 2);
+    EXPECT_GT(bigger.UnitsSize(100, 80).height(), small.height() * 3 / 2);
+    dialog.resize(small);
+    dialog.show();
+    const QPoint centre = owner.frameGeometry().center();
+    EXPECT_LE(std::abs(dialog.frameGeometry().center().x() - centre.x()), 1);
+    EXPECT_LE(std::abs(dialog.frameGeometry().center().y() - centre.y()), 1);
+    QTest::keyClick(&dialog, Qt::Key_F1);
+    EXPECT_EQ(help.contexts, std::vector<std::uint32_t>{0x20064});
+    CQvrDialog::SetHelpService(nullptr);
+}
+
+} // namespace
+} // namespace qvr

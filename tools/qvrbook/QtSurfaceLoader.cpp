@@ -1,0 +1,65 @@
+#include "tools/qvrbook/QtSurfaceLoader.h"
+
+#include "tools/qvrbook/BookShow.h"
+
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <iostream>
+#include <memory>
+#include <string>
+
+namespace qvr::book {
+namespace {
+
+constexpr const char* kModuleName = "qvrbook-qt.so";
+constexpr const char* kEntryName = "qvrbook_make_display_surface";
+
+using MakeSurface = Surface* (*)();
+
+// The folder of the running program file, with its closing '/'; empty when it cannot be read.
+std::string ProgramFolder() {
+    std::string path(4096, '\0');
+    const ssize_t length = ::readlink("/proc/self/exe", path.data(), path.size());
+    if (length <= 0 || static_cast<std::size_t>(length) >= path.size()) {
+        return {};
+    }
+    path.resize(static_cast<std::size_t>(length));
+    return path.substr(0, path.rfind('/') + 1);
+}
+
+// The module's entry, loaded once and kept loaded to the end of the run; null when it cannot be
+// had, which is said once on standard error.
+MakeSurface Entry() {
+    static const MakeSurface entry = []() -> MakeSurface {
+        const std::string folder = ProgramFolder();
+        if (folder.empty()) {
+            std::cerr << "qvrbook: cannot find the program's folder to load " << kModuleName
+                      << "\n";
+            return nullptr;
+        }
+        const std::string path = folder + kModuleName;
+        void* module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (module == nullptr) {
+            std::cerr << "qvrbook: cannot load " << path << ": " << ::dlerror() << "\n";
+            return nullptr;
+        }
+        auto* found = reinterpret_cast<MakeSurface>(::dlsym(module, kEntryName));
+        if (found == nullptr) {
+            std::cerr << "qvrbook: " << path << " has no " << kEntryName << "\n";
+        }
+        return found;
+    }();
+    return entry;
+}
+
+} // namespace
+
+void UseQtDisplaySurfaceModule() {
+    SetDisplaySurfaceMaker([]() -> std::unique_ptr<Surface> {
+        const MakeSurface make = Entry();
+        return std::unique_ptr<Surface>(make ? make() : nullptr);
+    });
+}
+
+} // namespace qvr::book
