@@ -1,5 +1,6 @@
 #include "shell/ui/ProgramRun.h"
 
+#include "pictures/ui/SplashWindow.h"
 #include "platform/MessageBoxes.h"
 #include "platform/ObjectFactory.h"
 #include "platform/qt/QtConversions.h"
@@ -159,21 +160,8 @@ void ProgramRun::DeferredStartup() {
 }
 
 void ProgramRun::ShowSplash() {
-    QWidget splash(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
-    splash.setObjectName(QStringLiteral("splash"));
-    splash.setFixedSize(kSplashWidth, kSplashHeight);
-    // Until its picture is in, the splash is a plain panel of the program's colours.
-    QPalette calm = splash.palette();
-    calm.setColor(QPalette::Window, QColor(214, 228, 220));
-    splash.setPalette(calm);
-    splash.setAutoFillBackground(true);
-    QScreen* screen = frame_->screen() ? frame_->screen() : QGuiApplication::primaryScreen();
-    if (screen != nullptr) {
-        const Point at =
-            CentreOnRect(qt::FromQRect(screen->geometry()), Size{kSplashWidth, kSplashHeight});
-        splash.move(at.x, at.y);
-    }
-    splash.show();
+    pictures::CSplashWindow splash(frame_.get());
+    splash.ShowAndPaint();
     const std::uint64_t shownAt = clock_();
     // Wait while painting: window-system and paint events are handled, user input is not.
     std::uint64_t now = shownAt;

@@ -129,6 +129,11 @@ int List(RandomAccessFiles& files, const std::string& path, std::ostream& out, s
             << record.header.allocated << "\t" << record.header.used << "\t" << state << "\n";
     }
     if (check.scan.damage != ScanDamage::None) {
+        if (check.tornTail && HeldByProgram(files, path)) {
+            out << "change in progress at offset " << check.scan.offset
+                << ": the running program is writing this record\n";
+            return 0;
+        }
         out << "damage at offset " << check.scan.offset << ": " << DamageName(check.scan.damage)
             << "\n";
         return 1;
