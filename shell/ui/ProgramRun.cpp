@@ -10,6 +10,7 @@
 #include "shell/SettingsLocation.h"
 #include "shell/StringTable.h"
 #include "shell/ui/AboutDialog.h"
+#include "shell/ui/LockKeys.h"
 #include "shell/ui/TermSignal.h"
 #include "textengine/ui/TextPane.h"
 
@@ -79,6 +80,7 @@ bool ProgramRun::Start() {
                     false);
         return false;
     }
+    frame_->SetLockReader(ReadLockKeys);
     frame_->ShowPlaced(app_.ReadMainWindowPlacement(kStartShowCommand));
     if (!LoadControlLibrary()) {
         return false;
