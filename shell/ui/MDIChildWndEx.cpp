@@ -1,5 +1,6 @@
 #include "shell/ui/MDIChildWndEx.h"
 
+#include "pictures/ui/Artwork.h"
 #include "platform/qt/QtConversions.h"
 
 #include <QCloseEvent>
@@ -40,6 +41,9 @@ QSize CMDIChildWndEx::DefaultSize() const {
 
 bool CMDIChildWndEx::CreateChildWindow(std::string_view title, const ChildPlacement& placement) {
     setWindowTitle(qt::ToQString(title));
+    // The kind's own icon; the program's icon for a kind without one.
+    setWindowIcon(pictures::Artwork::Shared().Icon(
+        pictures::ArtKind::Icon, IconId() != 0 ? IconId() : pictures::art::kProgramIcon));
     if (area_.addSubWindow(this) == nullptr) {
         return false;
     }
