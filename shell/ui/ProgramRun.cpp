@@ -19,6 +19,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScreen>
+#include <QSessionManager>
 #include <QThread>
 #include <cstdlib>
 #include <filesystem>
@@ -81,6 +82,11 @@ bool ProgramRun::Start() {
         return false;
     }
     frame_->SetLockReader(ReadLockKeys);
+#if QT_CONFIG(sessionmanager)
+    // A logout saves what the close box saves; the session manager then ends the program.
+    QObject::connect(qApp, &QGuiApplication::commitDataRequest, frame_.get(),
+                     [this](QSessionManager&) { frame_->RunClosing(); });
+#endif
     frame_->ShowPlaced(app_.ReadMainWindowPlacement(kStartShowCommand));
     if (!LoadControlLibrary()) {
         return false;
