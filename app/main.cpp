@@ -1,5 +1,6 @@
 // Quillory: the household health reference book.
 
+#include "navigation/ui/NavigationWindows.h"
 #include "platform/posix/PosixCalls.h"
 #include "platform/posix/PosixFolders.h"
 #include "shell/SettingsLocation.h"
@@ -35,5 +36,5 @@ int main(int argc, char** argv) {
     if (instance.Claim() == qvr::CSingleInstance::Outcome::OtherRaised) {
         return 0;
     }
-    return qvr::RunProgram(paths);
+    return qvr::RunProgram(paths, qvr::InstallNavigationWindows);
 }

@@ -10,6 +10,7 @@
 #include "shell/SettingsLocation.h"
 #include "shell/StringTable.h"
 #include "shell/ui/AboutDialog.h"
+#include "shell/ui/LockKeys.h"
 #include "shell/ui/TermSignal.h"
 #include "textengine/ui/TextPane.h"
 
@@ -79,11 +80,15 @@ bool ProgramRun::Start() {
                     false);
         return false;
     }
+    frame_->SetLockReader(ReadLockKeys);
     frame_->ShowPlaced(app_.ReadMainWindowPlacement(kStartShowCommand));
     if (!LoadControlLibrary()) {
         return false;
     }
     OpenPersonalData();
+    if (windowModule_) {
+        windowModule_(*this);
+    }
     // ID_APP_STARTUP: the rest runs once the event loop does.
     QMetaObject::invokeMethod(
         frame_.get(), [this] { (void)frame_->RouteCommand(cmd::ID_APP_STARTUP); },
@@ -259,7 +264,7 @@ ProgramPaths FindProgramPaths(const std::string& executableFolder,
     return paths;
 }
 
-int RunProgram(const ProgramPaths& paths) {
+int RunProgram(const ProgramPaths& paths, ProgramRun::WindowModule windows) {
     // The settings file's folder may not exist on a first run.
     std::error_code ignored;
     const auto folder = std::filesystem::path(paths.settingsFile).parent_path();
@@ -273,6 +278,7 @@ int RunProgram(const ProgramPaths& paths) {
     int status = 1;
     {
         ProgramRun run(paths, boxes);
+        run.SetWindowModule(std::move(windows));
         if (run.Start()) {
             boxes.SetOwner(run.Frame());
             // A logout or a kill asks to close: the same closing as the close box.

@@ -1,4 +1,4 @@
-#include "navigation/TopicRequest.h"
+#include "navigation/LineOpening.h"
 
 #include "content/ChapterTree.h"
 #include "navigation/TopicListModel.h"
@@ -23,31 +23,21 @@ std::string TopicTitleOf(std::string_view title) {
     return cut;
 }
 
-std::string CaptionFor(std::string_view title, TopicSection section) {
-    std::string caption(title);
-    if (section == TopicSection::Hello && caption.find(kHelloMark) == std::string::npos) {
-        caption += kHelloSuffix;
-    } else if (section == TopicSection::Extra && caption.find(kExtraMark) == std::string::npos) {
-        caption += kExtraSuffix;
-    }
-    return caption;
-}
-
-CTopicRequest RequestForRow(const CTopicListModel& model, std::int32_t row,
-                            const TitleSource& titles, std::string_view searchText,
-                            bool wholeWord) {
-    CTopicRequest request;
+RowRequest RequestForRow(const CTopicListModel& model, std::int32_t row, const TitleSource& titles,
+                         std::string_view searchText, bool wholeWord) {
+    RowRequest opening;
+    CTopicRequest& request = opening.request;
     const std::uint32_t key = model.RowKey(row);
     if ((key & 0xFFFFu) == 0) {
-        return request;
+        return opening;
     }
     const GotoTarget target = TargetOf(key, TopicTitleOf(titles.Title(key & 0xFFFFu)));
-    request.topicKey = target.topicKey;
+    request.topicKey = static_cast<std::int32_t>(target.topicKey);
     request.title = target.title;
-    request.section = static_cast<TopicSection>(target.section);
     request.searchText = std::string(searchText);
     request.wholeWord = wholeWord;
-    return request;
+    opening.section = static_cast<TopicSection>(target.section);
+    return opening;
 }
 
 ListCommandState CommandStateOf(const CTopicListModel& model, std::int32_t row,
