@@ -2,6 +2,8 @@
 
 #include "platform/ObjectFactory.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -17,6 +19,27 @@ namespace {
 bool IsPressKey(const QKeyEvent& event) {
     return event.key() == Qt::Key_Space || event.key() == Qt::Key_Return ||
            event.key() == Qt::Key_Enter;
+}
+
+// Tells assistive tools that the button is a push button with a press action.
+class PictureButtonAccessible final : public QAccessibleWidget {
+public:
+    explicit PictureButtonAccessible(CPictureButton* button)
+        : QAccessibleWidget(button, QAccessible::Button) {}
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString& action) override {
+        if (action == pressAction()) {
+            static_cast<CPictureButton*>(widget())->Press();
+        }
+    }
+};
+
+QAccessibleInterface* MakeAccessible(const QString& className, QObject* object) {
+    if (className == QLatin1String("qvr::pictures::CPictureButton") && object &&
+        object->isWidgetType()) {
+        return new PictureButtonAccessible(static_cast<CPictureButton*>(object));
+    }
+    return nullptr;
 }
 
 int PictureOf(PictureButtonState state) {
@@ -45,6 +68,8 @@ CPictureButton* CPictureButton::Make(QWidget& parent, CommandPoster post, const 
 
 CPictureButton::CPictureButton(QWidget& parent, CommandPoster post, Artwork& art)
     : QWidget(&parent), post_(std::move(post)), art_(art) {
+    static const bool installed = (QAccessible::installFactory(MakeAccessible), true);
+    (void)installed;
     setFixedSize(kWidth, kHeight);
     setFocusPolicy(Qt::StrongFocus);
     setAccessibleName(QStringLiteral("Topic Information"));
@@ -53,6 +78,11 @@ CPictureButton::CPictureButton(QWidget& parent, CommandPoster post, Artwork& art
 
 void CPictureButton::SetState(PictureButtonState state) {
     Apply(logic_.SetState(state));
+}
+
+void CPictureButton::Press() {
+    Apply(logic_.KeyDown());
+    Apply(logic_.KeyUp());
 }
 
 void CPictureButton::Apply(PictureButtonLogic::Outcome outcome) {

@@ -33,6 +33,9 @@ public:
     PictureButtonState State() const { return logic_.State(); }
     void SetState(PictureButtonState state);
 
+    // Presses and releases the button at once, as an assistive tool's press action does.
+    void Press();
+
     QSize sizeHint() const override { return {kWidth, kHeight}; }
 
 protected:

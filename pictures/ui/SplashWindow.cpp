@@ -42,8 +42,13 @@ void CSplashWindow::paintEvent(QPaintEvent*) {
     if (!loaded_) {
         return;
     }
-    const QImage picture = art_.Image(ArtKind::Bitmap, art::kSplash, devicePixelRatioF());
-    painter.drawImage(QPointF(0, 0), picture);
+    const qreal dpr = devicePixelRatioF();
+    if (picture_.isNull() || picture_.devicePixelRatio() != dpr) {
+        const ArtworkEntry& entry = *FindArtwork(ArtKind::Bitmap, art::kSplash);
+        picture_ = art_.Render(entry, QRectF(0, 0, entry.width, entry.height),
+                               QSize(entry.width, entry.height), dpr);
+    }
+    painter.drawImage(QPointF(0, 0), picture_);
 }
 
 } // namespace qvr::pictures

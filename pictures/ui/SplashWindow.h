@@ -27,6 +27,8 @@ protected:
 private:
     Artwork& art_; // not owned
     bool loaded_ = false;
+    // The picture at the ratio it was last painted at; it goes with the window.
+    QImage picture_;
 };
 
 } // namespace qvr::pictures

@@ -1,5 +1,6 @@
 #include "shell/ui/AboutDialog.h"
 
+#include "pictures/ui/Artwork.h"
 #include "platform/qt/QtConversions.h"
 #include "shell/CommandIds.h"
 #include "shell/StringTable.h"
@@ -27,7 +28,9 @@ CAboutDlg::CAboutDlg(QWidget* parent) : CQvrDialog(parent, kAboutHelpContext) {
     setFixedSize(UnitsSize(200, 110));
     auto* icon = new QLabel(this);
     icon->setGeometry(Units(10, 10, 20, 20));
-    icon->setPixmap(QApplication::windowIcon().pixmap(icon->size()));
+    icon->setPixmap(pictures::Artwork::Shared()
+                        .Icon(pictures::ArtKind::Icon, pictures::art::kProgramIcon)
+                        .pixmap(icon->size(), devicePixelRatioF()));
     QLabel* title = PlainLabel(
         QStringLiteral("%1 version %2")
             .arg(qt::ToQString(strings::kProgramTitle), qt::ToQString(strings::kProgramVersion)),
@@ -62,11 +65,8 @@ CCreditsDlg::CCreditsDlg(QWidget* parent) : CQvrDialog(parent, kCreditsHelpConte
     picture_ = new QLabel(this);
     picture_->setObjectName(QStringLiteral("picture284"));
     picture_->setGeometry(0, 0, kCreditsPictureWidth, kCreditsPictureHeight);
-    // Until the artwork is in, the picture's place is a plain panel.
-    picture_->setAutoFillBackground(true);
-    QPalette panel = picture_->palette();
-    panel.setColor(QPalette::Window, QColor(236, 240, 232));
-    picture_->setPalette(panel);
+    picture_->setPixmap(pictures::Artwork::Shared().Pixmap(
+        pictures::ArtKind::Bitmap, pictures::art::kCreditsPicture, devicePixelRatioF()));
     ok_ = new QPushButton(QStringLiteral("OK"), this);
     ok_->setDefault(true);
     const QSize button = UnitsSize(50, 14);

@@ -1,5 +1,7 @@
 #include "shell/ui/MainFrame.h"
 
+#include "pictures/ui/Artwork.h"
+#include "pictures/ui/PictureBackground.h"
 #include "platform/HelpService.h"
 #include "platform/qt/QtConversions.h"
 #include "shell/CommandTable.h"
@@ -37,13 +39,6 @@ CommandId CommandOf(const QAction* action) {
     return action ? static_cast<CommandId>(action->property(kCommandProperty).toInt()) : 0;
 }
 
-// Until the artwork arrives a button shows a plain tile of the toolbar's image size.
-QIcon PlainButtonImage() {
-    QPixmap tile(kToolbarImageWidth, kToolbarImageHeight);
-    tile.fill(QColor(192, 192, 192));
-    return QIcon(tile);
-}
-
 std::vector<Rect> ScreenRects(Rect& primary) {
     std::vector<Rect> rects;
     for (QScreen* screen : QGuiApplication::screens()) {
@@ -74,6 +69,9 @@ CMainFrame::CMainFrame(CQvrApp& app, CDesktop& desktop, CCommandHandlers& applic
     mdiArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     mdiArea_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(mdiArea_);
+    new pictures::CPictureBackground(*mdiArea_, [&app] { return app.PictureFlag(); });
+    setWindowIcon(
+        pictures::Artwork::Shared().Icon(pictures::ArtKind::Icon, pictures::art::kProgramIcon));
     resize(800, 600);
     router_.SetActiveChildTargets([this](std::vector<CommandTarget*>& out) {
         if (ChildWindowCore* core = ActiveCore()) {
@@ -196,16 +194,15 @@ void CMainFrame::CreateToolBar() {
     toolBar_->setIconSize(QSize(kToolbarImageWidth, kToolbarImageHeight));
     toolBar_->setContextMenuPolicy(Qt::PreventContextMenu);
     toolBar_->SetPromptSink([this](CommandId id) { ShowPrompt(id); });
-    const QIcon plain = PlainButtonImage();
+    int image = 0; // the strip's images go to the buttons in order
     for (const CommandId id : MainToolbarLayout()) {
         if (id == 0) {
             toolBar_->addSeparator();
             continue;
         }
         QAction* action = actions_.at(id);
-        if (action->icon().isNull()) {
-            action->setIcon(plain);
-        }
+        action->setIcon(pictures::Artwork::Shared().FrameIcon(
+            pictures::ArtKind::Bitmap, pictures::art::kMainToolbar, image++));
         QToolButton* button = toolBar_->AddCommandButton(action, id);
         button->setFixedSize(kToolbarButtonWidth, kToolbarButtonHeight);
     }

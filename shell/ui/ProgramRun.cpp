@@ -1,5 +1,6 @@
 #include "shell/ui/ProgramRun.h"
 
+#include "pictures/ui/SplashWindow.h"
 #include "platform/MessageBoxes.h"
 #include "platform/ObjectFactory.h"
 #include "platform/qt/QtConversions.h"
@@ -9,6 +10,7 @@
 #include "shell/SettingsLocation.h"
 #include "shell/StringTable.h"
 #include "shell/ui/AboutDialog.h"
+#include "shell/ui/LockKeys.h"
 #include "shell/ui/TermSignal.h"
 #include "textengine/ui/TextPane.h"
 
@@ -78,11 +80,15 @@ bool ProgramRun::Start() {
                     false);
         return false;
     }
+    frame_->SetLockReader(ReadLockKeys);
     frame_->ShowPlaced(app_.ReadMainWindowPlacement(kStartShowCommand));
     if (!LoadControlLibrary()) {
         return false;
     }
     OpenPersonalData();
+    if (windowModule_) {
+        windowModule_(*this);
+    }
     // ID_APP_STARTUP: the rest runs once the event loop does.
     QMetaObject::invokeMethod(
         frame_.get(), [this] { (void)frame_->RouteCommand(cmd::ID_APP_STARTUP); },
@@ -156,21 +162,8 @@ void ProgramRun::DeferredStartup() {
 }
 
 void ProgramRun::ShowSplash() {
-    QWidget splash(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
-    splash.setObjectName(QStringLiteral("splash"));
-    splash.setFixedSize(kSplashWidth, kSplashHeight);
-    // Until its picture is in, the splash is a plain panel of the program's colours.
-    QPalette calm = splash.palette();
-    calm.setColor(QPalette::Window, QColor(214, 228, 220));
-    splash.setPalette(calm);
-    splash.setAutoFillBackground(true);
-    QScreen* screen = frame_->screen() ? frame_->screen() : QGuiApplication::primaryScreen();
-    if (screen != nullptr) {
-        const Point at =
-            CentreOnRect(qt::FromQRect(screen->geometry()), Size{kSplashWidth, kSplashHeight});
-        splash.move(at.x, at.y);
-    }
-    splash.show();
+    pictures::CSplashWindow splash(frame_.get());
+    splash.ShowAndPaint();
     const std::uint64_t shownAt = clock_();
     // Wait while painting: window-system and paint events are handled, user input is not.
     std::uint64_t now = shownAt;
@@ -271,7 +264,7 @@ ProgramPaths FindProgramPaths(const std::string& executableFolder,
     return paths;
 }
 
-int RunProgram(const ProgramPaths& paths) {
+int RunProgram(const ProgramPaths& paths, ProgramRun::WindowModule windows) {
     // The settings file's folder may not exist on a first run.
     std::error_code ignored;
     const auto folder = std::filesystem::path(paths.settingsFile).parent_path();
@@ -285,6 +278,7 @@ int RunProgram(const ProgramPaths& paths) {
     int status = 1;
     {
         ProgramRun run(paths, boxes);
+        run.SetWindowModule(std::move(windows));
         if (run.Start()) {
             boxes.SetOwner(run.Frame());
             // A logout or a kill asks to close: the same closing as the close box.

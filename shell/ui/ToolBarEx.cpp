@@ -104,6 +104,7 @@ CToolBarEx::~CToolBarEx() {
 QToolButton* CToolBarEx::AddCommandButton(QAction* action, CommandId id) {
     QToolButton* button = new QToolButton(this);
     button->setDefaultAction(action);
+    button->setIconSize(iconSize());
     button->setToolTip(QString());
     button->setStatusTip(QString());
     button->setAccessibleName(qt::ToQString(BubblePart(LoadString(id))));

@@ -79,7 +79,7 @@ TEST_F(FirstTopicsTest, TheForewordAndTheFirstTopicOpenScrollableAndCopyable) {
     EXPECT_TRUE(QApplication::clipboard()->text().startsWith(QStringLiteral("Line ")))
         << QApplication::clipboard()->text().toStdString();
 
-    run.Frame()->grab().save(QStringLiteral("first-topics.png"));
+    run.Frame()->grab().save(QStringLiteral(QVR_BUILD_DIR "/first-topics.png"));
     run.Exit();
 }
 

@@ -10,6 +10,7 @@
 #include "pictures/PictureGeometry.h"
 #include "tests/support/FakeSystemInfo.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QMdiArea>
 #include <QPainter>
@@ -230,6 +231,20 @@ TEST_F(PictureButtonTest, SpaceAndEnterPressItFromTheKeyboard) {
     QTest::keyClick(button, Qt::Key_A);
     QTest::keyClick(button, Qt::Key_Escape);
     EXPECT_TRUE(Posted().empty());
+}
+
+TEST_F(PictureButtonTest, AssistiveToolsSeeAPushButtonTheyCanPress) {
+    ASSERT_NE(button, nullptr);
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(button);
+    ASSERT_NE(accessible, nullptr);
+    EXPECT_EQ(accessible->role(), QAccessible::Button);
+    EXPECT_EQ(accessible->text(QAccessible::Name), QStringLiteral("Topic Information"));
+    QAccessibleActionInterface* actions = accessible->actionInterface();
+    ASSERT_NE(actions, nullptr);
+    ASSERT_TRUE(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(Posted(), std::vector<CommandId>{cmd::kTopicInformation});
+    EXPECT_EQ(button->State(), PictureButtonState::Up);
 }
 
 TEST_F(PictureButtonTest, LosingTheFocusDuringAKeyPressCancelsIt) {

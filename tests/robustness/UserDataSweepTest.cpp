@@ -78,7 +78,8 @@ int ReadEveryKey(CUserDataFile& store, Tally& tally) {
     }
     for (const UserDataKey& key : keys) {
         ++tally.keysRead;
-        (void)annotations.Read(std::string_view(reinterpret_cast<const char*>(key.data()), key.size()));
+        (void)annotations.Read(
+            std::string_view(reinterpret_cast<const char*>(key.data()), key.size()));
         const auto parsed = ParseUserDataKey(key);
         if (!parsed) {
             continue;
@@ -150,9 +151,8 @@ Values ReadStore(CUserDataFile& store) {
 // A key whose bytes occur in the image at or after offset: a later copy may be there.
 bool KeyOccursFrom(const std::vector<std::uint8_t>& image, const std::string& key,
                    std::uint64_t offset) {
-    return offset < image.size() &&
-           std::search(image.begin() + static_cast<std::ptrdiff_t>(offset), image.end(),
-                       key.begin(), key.end()) != image.end();
+    return offset < image.size() && std::search(image.begin() + static_cast<std::ptrdiff_t>(offset),
+                                                image.end(), key.begin(), key.end()) != image.end();
 }
 
 std::string CheckText(FaultyFiles& files) {

@@ -53,6 +53,38 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"PageUpOnFirstLine", {0, 1}, {{Key::PageUp, false, false}}, {0, 1}}),
     [](const auto& testCase) { return std::string(testCase.param.label); });
 
+struct PageCase {
+    const char* label;
+    int startLine;
+    Key key;
+    int caretLine;
+    int topLine;
+};
+
+class PageKeyTest : public ::testing::TestWithParam<PageCase> {};
+
+// Ten lines of 16 in a client of 50: three visible lines. Page keys move the caret and the top
+// line by that count, within the text.
+TEST_P(PageKeyTest, PageKeysMoveByTheVisibleLineCount) {
+    TopicFixture f;
+    f.host.client = {400, 50};
+    f.Load(Repeat("line\\R", 9) + "last");
+    ASSERT_EQ(f.view->VisibleLines(), 3);
+    f.view->ScrollTo(std::max(0, GetParam().startLine - 1));
+    f.view->PlaceCaret(GetParam().startLine, 0);
+    f.view->KeyDown(GetParam().key, false, false);
+    EXPECT_EQ(f.view->Caret().line, GetParam().caretLine);
+    EXPECT_EQ(f.view->TopLine(), GetParam().topLine);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, PageKeyTest,
+                         ::testing::Values(PageCase{"PageDownFromTheTop", 0, Key::PageDown, 3, 3},
+                                           PageCase{"PageDownStopsAtTheLastLine", 8, Key::PageDown,
+                                                    9, 7},
+                                           PageCase{"PageUp", 7, Key::PageUp, 4, 3},
+                                           PageCase{"PageUpStopsAtLineZero", 2, Key::PageUp, 0, 0}),
+                         [](const auto& testCase) { return std::string(testCase.param.label); });
+
 TEST(TextCaretTest, ShiftMovesExtendThenMoveTheAnchor) {
     TopicFixture f;
     f.Load(kText);

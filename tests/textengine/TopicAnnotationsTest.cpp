@@ -66,6 +66,13 @@ INSTANTIATE_TEST_SUITE_P(
                 "eeee sneez",
                 false,
                 {"....................^^^^^", "^^^^^..."}},
+        // Line 1 ends in a hyphen: the blank put between it and line 2 is no character of the
+        // text, so a hit found through the join starts one index earlier.
+        HitCase{"HitAfterALineThatDoesNotEndInABlank",
+                "x\\R" + Repeat("a", 20) + "-cold bbb",
+                "cold",
+                false,
+                {".....................", "^^^^...."}},
         HitCase{"SecondTermSearched", "x\\Rcold and flu", "cold|flu", false, {"^^^^.....^^^"}},
         HitCase{
             "ThirdTermNotSearched", "x\\Rcold and flu", "cold|and|flu", false, {"^^^^.^^^...."}},

@@ -38,8 +38,7 @@ bool StatesADose(std::string_view text) {
             if (!rest.starts_with(unit)) {
                 continue;
             }
-            const bool wholeUnit = rest.size() == unit.size() ||
-                                   !IsAsciiLetter(rest[unit.size()]);
+            const bool wholeUnit = rest.size() == unit.size() || !IsAsciiLetter(rest[unit.size()]);
             if (unit.size() > 2 || wholeUnit) {
                 return true;
             }
@@ -165,6 +164,23 @@ TEST_F(SampleBookTest, HasFortyTopicsAndOneLongerThanSixtyFourKilobytes) {
         }
     }
     EXPECT_GE(longTopics, 1u);
+}
+
+// The book shows what the engine can do: inline icons (\I) and italics (font variant 3) in the
+// Foreword and in several topics.
+TEST_F(SampleBookTest, TheForewordAndSeveralTopicsShowIconsAndItalics) {
+    ASSERT_EQ(status_, 0) << messages_;
+    const PairedRecords large = Read(kTopicTextFile);
+    const auto showsBoth = [&](std::size_t key) {
+        const std::string text(*large.Text(key));
+        return text.find("\\I") != std::string::npos && text.find("\\F003") != std::string::npos;
+    };
+    EXPECT_TRUE(showsBoth(7));
+    std::size_t topics = 0;
+    for (std::size_t key = kFirstTopicKey; key <= large.Count(); key += 3) {
+        topics += showsBoth(key) ? 1 : 0;
+    }
+    EXPECT_GE(topics, 5u);
 }
 
 TEST_F(SampleBookTest, SectionsAreCautiousAndNoDoseIsGiven) {

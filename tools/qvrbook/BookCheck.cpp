@@ -32,6 +32,9 @@ public:
             return problems_; // record-by-record checks would only repeat the count's fault
         }
         CheckRecordsInside();
+        if (recordsOutside_) {
+            return problems_; // the checks of the texts would only repeat the lost records
+        }
         CheckTree();
         CheckFrontMatter();
         CheckTopics();
@@ -106,11 +109,12 @@ private:
             {kShortTextFile, &*book_.shortTexts},
             {kTopicTextFile, &*book_.topicTexts}};
         for (const auto& [name, records] : files) {
+            std::size_t firstOutside = 0;
+            std::size_t outside = 0;
             for (std::size_t n = 1; n <= book_.records; ++n) {
                 const auto text = records->Text(n);
                 if (!text) {
-                    Problem(std::string(name) + " record " + std::to_string(n) +
-                            " lies outside its file or has no closing zero byte");
+                    firstOutside = outside++ == 0 ? n : firstOutside;
                     continue;
                 }
                 const std::size_t length = text->size() + 1;
@@ -129,6 +133,17 @@ private:
                     Problem(std::string(name) + " record " + std::to_string(n) +
                             " holds a byte from 0x80 up");
                 }
+            }
+            // A file cut short loses every record behind the cut: one problem, not one a record.
+            recordsOutside_ = recordsOutside_ || outside > 0;
+            if (outside == 1) {
+                Problem(std::string(name) + " record " + std::to_string(firstOutside) +
+                        " lies outside its file or has no closing zero byte");
+            } else if (outside > 1) {
+                Problem(std::string(name) + ".MED: " + std::to_string(outside) +
+                        " records, the first of them record " + std::to_string(firstOutside) +
+                        ", lie outside the file or have no closing zero byte; the file may be "
+                        "cut short");
             }
         }
     }
@@ -272,6 +287,7 @@ private:
     const FileSystem& files_;
     Book book_;
     std::vector<std::string> problems_;
+    bool recordsOutside_ = false;
 };
 
 } // namespace
