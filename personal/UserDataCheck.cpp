@@ -66,7 +66,8 @@ void MarkDuplicates(FileCheck& check) {
 }
 
 // A record header at offset that the walk could go on from.
-bool SoundHeaderAt(std::span<const std::uint8_t> image, std::uint64_t offset, RecordHeader& header) {
+bool SoundHeaderAt(std::span<const std::uint8_t> image, std::uint64_t offset,
+                   RecordHeader& header) {
     const std::size_t headerSize = RecordHeaderSize(kUserDataKeyLength);
     if (offset + headerSize > image.size()) {
         return false;
@@ -93,7 +94,8 @@ SalvagePlan PlanSalvage(RandomAccessFile& file, const FileCheck& check) {
         image.clear();
     }
     if (image.size() != check.size) {
-        plan.dropped.push_back({check.scan.offset, check.size - check.scan.offset, check.scan.damage});
+        plan.dropped.push_back(
+            {check.scan.offset, check.size - check.scan.offset, check.scan.damage});
         return plan;
     }
     const std::size_t headerSize = RecordHeaderSize(kUserDataKeyLength);
@@ -119,8 +121,8 @@ SalvagePlan PlanSalvage(RandomAccessFile& file, const FileCheck& check) {
             }
         }
         if (damage == ScanDamage::None) {
-            damage = image.size() - offset < headerSize ? ScanDamage::TornHeader
-                                                        : ScanDamage::BadMarker;
+            damage =
+                image.size() - offset < headerSize ? ScanDamage::TornHeader : ScanDamage::BadMarker;
             RecordHeader partial;
             if (image.size() - offset >= headerSize) {
                 partial = DecodeRecordHeader(

@@ -94,10 +94,10 @@ struct RepairResult {
     RepairOutcome outcome = RepairOutcome::Failed;
     std::string backupPath;
     FileCheck before;
-    std::uint64_t cutAt = 0;     // new size after cutting a torn tail, 0 when not cut
-    std::size_t freed = 0;       // duplicates freed
-    bool shrunk = false;         // the last record's allocated length was shrunk
-    bool salvaged = false;       // the file was rewritten from the records salvage kept
+    std::uint64_t cutAt = 0; // new size after cutting a torn tail, 0 when not cut
+    std::size_t freed = 0;   // duplicates freed
+    bool shrunk = false;     // the last record's allocated length was shrunk
+    bool salvaged = false;   // the file was rewritten from the records salvage kept
 };
 
 RepairResult RepairUserDataFile(RandomAccessFiles& files, const std::string& path);

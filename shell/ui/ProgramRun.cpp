@@ -10,6 +10,9 @@
 #include "shell/SettingsLocation.h"
 #include "shell/StringTable.h"
 #include "shell/ui/AboutDialog.h"
+#include "shell/ui/HelpBook.h"
+#include "shell/ui/LockKeys.h"
+#include "shell/ui/ShellDialogCommands.h"
 #include "shell/ui/TermSignal.h"
 #include "textengine/ui/TextPane.h"
 
@@ -79,11 +82,15 @@ bool ProgramRun::Start() {
                     false);
         return false;
     }
+    frame_->SetLockReader(ReadLockKeys);
     frame_->ShowPlaced(app_.ReadMainWindowPlacement(kStartShowCommand));
     if (!LoadControlLibrary()) {
         return false;
     }
     OpenPersonalData();
+    if (windowModule_) {
+        windowModule_(*this);
+    }
     // ID_APP_STARTUP: the rest runs once the event loop does.
     QMetaObject::invokeMethod(
         frame_.get(), [this] { (void)frame_->RouteCommand(cmd::ID_APP_STARTUP); },
@@ -259,7 +266,7 @@ ProgramPaths FindProgramPaths(const std::string& executableFolder,
     return paths;
 }
 
-int RunProgram(const ProgramPaths& paths) {
+int RunProgram(const ProgramPaths& paths, ProgramRun::WindowModule windows) {
     // The settings file's folder may not exist on a first run.
     std::error_code ignored;
     const auto folder = std::filesystem::path(paths.settingsFile).parent_path();
@@ -272,7 +279,13 @@ int RunProgram(const ProgramPaths& paths) {
     qt::QtMessageBoxes boxes;
     int status = 1;
     {
+        // The help book outlives the run, whose windows and dialogs open its pages.
+        CHelpBook help;
+        help.InstallF1Key();
         ProgramRun run(paths, boxes);
+        run.SetWindowModule(std::move(windows));
+        run.SetHelp(&help);
+        CShellDialogCommands dialogs(run, help, boxes, paths.settingsFile);
         if (run.Start()) {
             boxes.SetOwner(run.Frame());
             // A logout or a kill asks to close: the same closing as the close box.
@@ -285,6 +298,7 @@ int RunProgram(const ProgramPaths& paths) {
         }
         boxes.SetOwner(nullptr);
         run.Exit();
+        help.Close();
     }
     return status;
 }

@@ -69,7 +69,17 @@ public:
     static constexpr int kSplashWidth = 465;
     static constexpr int kSplashHeight = 312;
 
+    // What adds the program's windows (makers, list commands) once the main frame exists; run
+    // by Start before the desktop is restored.
+    using WindowModule = std::function<void(ProgramRun&)>;
+    void SetWindowModule(WindowModule module) { windowModule_ = std::move(module); }
+
     CDesktop& Desktop() { return desktop_; }
+    ProfileFile& Settings() { return settings_; }
+    FileSystem& Files() { return files_; }
+    const SystemInfo& System() const { return system_; }
+    MessageBoxes& Boxes() { return boxes_; }
+    ProgramTextEnvironment& ProgramTexts() { return texts_; }
     CCommandHandlers& AppCommands() { return appCommands_; }
 
     CQvrApp& App() { return app_; }
@@ -78,6 +88,7 @@ public:
     CMainFrame* Frame() { return frame_.get(); }
     ControlRegistry& Controls() { return controls_; }
     TextEnvironment& Texts() { return texts_; }
+    CDisplayFont& UserFont() { return texts_.UserFont(); }
 
     // The records the program opens at start until the topic list windows arrive: the
     // Foreword and the book's first topic.
@@ -114,6 +125,7 @@ private:
     CCommandHandlers appCommands_;
     std::function<std::uint64_t()> clock_;
     std::function<void()> welcome_;
+    WindowModule windowModule_;
     bool startupDone_ = false;
     std::uint64_t splashShownMs_ = 0;
     qt::ControlLibraryLoader library_;  // unloaded only after the frame and its windows
@@ -122,6 +134,6 @@ private:
 
 // Runs the program on an existing QApplication: start, message loop, exit. The result is the
 // process exit status.
-int RunProgram(const ProgramPaths& paths);
+int RunProgram(const ProgramPaths& paths, ProgramRun::WindowModule windows = {});
 
 } // namespace qvr

@@ -157,19 +157,24 @@ TEST(UserDataCheckTest, RepairSalvagesEveryRecordItCanStillRead) {
     };
     const Case cases[] = {
         {"used above allocated in the middle",
-         UserDataBuilder().Live("N0000101", "a").Record("N0000102", 2, 3, "bc").Live("N0000103",
-                                                                                     "d"),
-         UserDataBuilder().Live("N0000101", "a").Live("N0000103", "d"), {{102, 18}}},
+         UserDataBuilder()
+             .Live("N0000101", "a")
+             .Record("N0000102", 2, 3, "bc")
+             .Live("N0000103", "d"),
+         UserDataBuilder().Live("N0000101", "a").Live("N0000103", "d"),
+         {{102, 18}}},
         {"allocated length damaged in the middle",
          UserDataBuilder()
              .Live("N0000101", "a")
              .Live("N0000102", "b")
              .Live("N0000103", "c")
              .Patch16(85 + 4, 900),
-         UserDataBuilder().Live("N0000102", "b").Live("N0000103", "c"), {{85, 17}}},
+         UserDataBuilder().Live("N0000102", "b").Live("N0000103", "c"),
+         {{85, 17}}},
         {"bytes that are no record",
          UserDataBuilder().Live("N0000101", "a").Raw("garbage").Live("N0000103", "c"),
-         UserDataBuilder().Live("N0000101", "a").Live("N0000103", "c"), {{102, 7}}},
+         UserDataBuilder().Live("N0000101", "a").Live("N0000103", "c"),
+         {{102, 7}}},
         {"two damaged places, a duplicate, slack and a free record",
          UserDataBuilder()
              .Live("N0000101", "old")
@@ -213,8 +218,11 @@ TEST(UserDataCheckTest, RepairKeepsALastRecordWhoseValueIsWhole) {
     const Case cases[] = {
         {"allocated length too large", UserDataBuilder(sound).Patch16(102 + 4, 3 | 0x400), true,
          sound},
-        {"slack cut short", UserDataBuilder().Live("N0000101", "a").Record("N0000102", 6, 3, "bcd")
-                                .CutTo(102 + 16 + 4),
+        {"slack cut short",
+         UserDataBuilder()
+             .Live("N0000101", "a")
+             .Record("N0000102", 6, 3, "bcd")
+             .CutTo(102 + 16 + 4),
          true, UserDataBuilder().Live("N0000101", "a").Record("N0000102", 4, 3, "bcd")},
         {"value cut short", UserDataBuilder(sound).CutTo(102 + 16 + 2), false,
          UserDataBuilder().Live("N0000101", "a")},

@@ -115,7 +115,11 @@ TEST(QvrdatTest, ReadingCommandsWorkWhileTheProgramHoldsTheFile) {
             EXPECT_NE(check.out.find("a change in progress at offset 106"), std::string::npos)
                 << check.out;
         }
-        EXPECT_EQ(Qvrdat(files, {"list", "/u"}).status, image == &sound ? 0 : 1);
+        const ToolRun list = Qvrdat(files, {"list", "/u"});
+        EXPECT_EQ(list.status, 0);
+        if (image == &writing) {
+            EXPECT_NE(list.out.find("change in progress at offset 106"), std::string::npos);
+        }
         const ToolRun md = Qvrdat(files, {"export", "/u", "--format", "md"});
         EXPECT_EQ(md.status, 0) << md.err;
         EXPECT_NE(md.out.find("### Note 1\n\nRest\n"), std::string::npos) << md.out;
@@ -128,6 +132,7 @@ TEST(QvrdatTest, ReadingCommandsWorkWhileTheProgramHoldsTheFile) {
     test::FaultyFiles files;
     files.Put("/u", writing.Bytes());
     EXPECT_EQ(Qvrdat(files, {"check", "/u"}).status, 1);
+    EXPECT_EQ(Qvrdat(files, {"list", "/u"}).status, 1);
     EXPECT_EQ(Qvrdat(files, {"export", "/u", "--format", "md"}).status, 1);
 }
 

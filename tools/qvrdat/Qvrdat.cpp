@@ -24,10 +24,11 @@ constexpr CommandHelp kHelp[] = {
              "  Lists every record of the personal data file in file order: offset, key, kind,\n"
              "  allocated and used length, and whether it is live, free or shadowed by a later\n"
              "  copy of its key. Reads only; works while the program runs.\n"},
-    {"export", "qvrdat export USER.DAT [--book DIR] --format md|json\n"
-               "  Writes the notes and highlights to standard output as Markdown or JSON, grouped\n"
-               "  by the topic text's record number. With --book, the book in DIR gives the\n"
-               "  titles and the highlighted passages. Reads only; works while the program runs.\n"},
+    {"export",
+     "qvrdat export USER.DAT [--book DIR] --format md|json\n"
+     "  Writes the notes and highlights to standard output as Markdown or JSON, grouped\n"
+     "  by the topic text's record number. With --book, the book in DIR gives the\n"
+     "  titles and the highlighted passages. Reads only; works while the program runs.\n"},
     {"check", "qvrdat check USER.DAT\n"
               "  Checks the file's header and every record, names any damage and its offset, and\n"
               "  says what repair would do about it. Reports tables the program cannot use.\n"
@@ -86,8 +87,8 @@ std::string TailText(const FileCheck& check) {
                "value is there (" +
                std::to_string(check.bytesPresent) + " data bytes)";
     }
-    return "the last record runs past the end of the file; " +
-           std::to_string(check.bytesPresent) + " bytes of its value are there";
+    return "the last record runs past the end of the file; " + std::to_string(check.bytesPresent) +
+           " bytes of its value are there";
 }
 
 std::string KeyOf(const RecordHeader& header) {
@@ -128,6 +129,11 @@ int List(RandomAccessFiles& files, const std::string& path, std::ostream& out, s
             << record.header.allocated << "\t" << record.header.used << "\t" << state << "\n";
     }
     if (check.scan.damage != ScanDamage::None) {
+        if (check.tornTail && HeldByProgram(files, path)) {
+            out << "change in progress at offset " << check.scan.offset
+                << ": the running program is writing this record\n";
+            return 0;
+        }
         out << "damage at offset " << check.scan.offset << ": " << DamageName(check.scan.damage)
             << "\n";
         return 1;
@@ -166,8 +172,8 @@ int Check(RandomAccessFiles& files, const std::string& path, std::ostream& out, 
         if (check.tornTail && HeldByProgram(files, path)) {
             // The program appends a record with one write; a reader can see it half done.
             out << path << ": a change in progress at offset " << check.scan.offset
-                << " (a running program holds the file and is writing its last record); "
-                << live << " live records before it are sound\n";
+                << " (a running program holds the file and is writing its last record); " << live
+                << " live records before it are sound\n";
             return status;
         }
         out << path << ": damaged at offset " << check.scan.offset << ": "
