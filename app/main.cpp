@@ -1,21 +1,40 @@
 // Quillory: the household health reference book.
 
+#include "navigation/ui/NavigationWindows.h"
 #include "platform/posix/PosixCalls.h"
+#include "platform/posix/PosixFolders.h"
+#include "shell/SettingsLocation.h"
 #include "shell/ui/ProgramRun.h"
+#include "shell/ui/SingleInstance.h"
 
 #include <QApplication>
+#include <QFile>
+#include <iostream>
 #include <string>
 #include <vector>
 
 int main(int argc, char** argv) {
     qvr::IgnoreFileSizeSignal();
-    QApplication application(argc, argv);
+    QApplication application(argc, argv); // takes Qt's own options out of argv
     QApplication::setApplicationName(QStringLiteral("Quillory"));
-    std::vector<std::string> arguments;
-    for (const QString& argument : QApplication::arguments().mid(1)) {
-        arguments.push_back(argument.toStdString());
+    // Paths stay the bytes the system gave: a folder or file name need not be UTF-8.
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    if (const auto problem = qvr::IniArgumentProblem(arguments, qvr::IsFolder)) {
+        std::cerr << "quillory: " << *problem << "\n";
+        return 2;
     }
-    const qvr::ProgramPaths paths =
-        qvr::FindProgramPaths(QApplication::applicationDirPath().toStdString(), arguments);
-    return qvr::RunProgram(paths);
+    std::string programFolder = qvr::ExecutableFolder();
+    if (programFolder.empty()) {
+        programFolder = QFile::encodeName(QApplication::applicationDirPath()).toStdString();
+    }
+    const qvr::ProgramPaths paths = qvr::FindProgramPaths(programFolder, arguments);
+    // A second copy on the same settings file would overwrite the first one's bookmarks and
+    // desktop; it brings the first to the front instead.
+    qvr::CSingleInstance instance(
+        qvr::InstanceSocketPath(QFile::decodeName(QByteArray::fromStdString(paths.settingsFile))));
+    instance.OnRaise(qvr::RaiseMainWindow);
+    if (instance.Claim() == qvr::CSingleInstance::Outcome::OtherRaised) {
+        return 0;
+    }
+    return qvr::RunProgram(paths, qvr::InstallNavigationWindows);
 }

@@ -40,6 +40,8 @@ public:
     // file name, which resolves against the current folder.
     std::string ProgramDataPath(std::string_view fileName) const;
     std::string UserDataPath(std::string_view fileName) const;
+    // The folder of the program file, ending with its separator.
+    const std::string& ProgramFolder() const { return programFolder_; }
 
     // The user data folder when the settings name none: the program folder unless an installed
     // copy, whose folder the user cannot write, asks for another. Ends with its separator.

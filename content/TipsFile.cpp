@@ -1,5 +1,6 @@
 #include "content/TipsFile.h"
 
+#include "platform/AnsiText.h"
 #include "platform/FileSystem.h"
 
 #include <cstdio>
@@ -10,10 +11,6 @@ namespace {
 
 TipsReadResult Failure(int line, std::string error) {
     return {std::nullopt, line, std::move(error)};
-}
-
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
 }
 
 bool IsPrintable(std::string_view text) {
@@ -34,7 +31,7 @@ bool HasOnePlaceholder(std::string_view sentence) {
 
 // Reads "NN text"; nothing when the line is not of that form.
 std::optional<std::pair<int, std::string_view>> SplitEntry(std::string_view line) {
-    if (line.size() < 3 || !IsDigit(line[0]) || !IsDigit(line[1]) || line[2] != ' ') {
+    if (line.size() < 3 || !IsAsciiDigit(line[0]) || !IsAsciiDigit(line[1]) || line[2] != ' ') {
         return std::nullopt;
     }
     return std::pair{(line[0] - '0') * 10 + (line[1] - '0'), line.substr(3)};
@@ -93,7 +90,8 @@ TipsReadResult ParseTipsFile(std::string_view text) {
             table.sentence = value;
             continue;
         }
-        if (value.size() < 4 || !IsDigit(value[0]) || !IsDigit(value[1]) || !IsDigit(value[2])) {
+        if (value.size() < 4 || !IsAsciiDigit(value[0]) || !IsAsciiDigit(value[1]) ||
+            !IsAsciiDigit(value[2])) {
             return Failure(number, "a tip starts with its topic's three-digit record key and "
                                    "a text");
         }

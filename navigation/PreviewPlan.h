@@ -17,7 +17,7 @@ enum class PreviewPaneChoice { Keep, A, B };
 enum class PictureState { Hidden, Up, Pressed };
 
 struct PaneMargins {
-    int left = 0, top = 0, right = 0, bottom = 0;
+    int left = 0, right = 0, top = 0, bottom = 0;
     friend bool operator==(const PaneMargins&, const PaneMargins&) = default;
 };
 

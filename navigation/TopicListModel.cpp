@@ -1,6 +1,7 @@
 #include "navigation/TopicListModel.h"
 
 #include "navigation/RecordSources.h"
+#include "platform/AnsiText.h"
 
 #include <algorithm>
 #include <array>
@@ -10,13 +11,7 @@
 namespace qvr {
 
 unsigned char UpperLetter(unsigned char c) {
-    if (c >= 'a' && c <= 'z') {
-        return static_cast<unsigned char>(c - 'a' + 'A');
-    }
-    if (c >= 0xE0 && c <= 0xFE && c != 0xF7) {
-        return static_cast<unsigned char>(c - 0x20);
-    }
-    return c;
+    return AnsiUpper(c);
 }
 
 bool CTopicListModel::AttachSource(std::shared_ptr<const ChapterEntrySource> entries) {

@@ -2,7 +2,7 @@
 // The topic window's rules without its widgets: which buttons it has, the "Quick Find:" outline,
 // where every part goes for a client size, the marks it paints, and its desktop entry.
 
-#include "navigation/TopicRequest.h"
+#include "navigation/LineOpening.h"
 #include "platform/Profile.h"
 #include "platform/Types.h"
 

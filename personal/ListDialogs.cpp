@@ -1,7 +1,8 @@
 #include "personal/ListDialogs.h"
 
+#include "platform/AnsiText.h"
+
 #include <algorithm>
-#include <cctype>
 
 namespace qvr {
 
@@ -28,11 +29,7 @@ std::optional<std::size_t> FirstLine(const std::vector<ListLine>& lines) {
 
 // A sorted list box orders its lines without regard to case.
 bool TitleBefore(const ListLine& a, const ListLine& b) {
-    return std::lexicographical_compare(a.text.begin(), a.text.end(), b.text.begin(), b.text.end(),
-                                        [](char x, char y) {
-                                            return std::tolower(static_cast<unsigned char>(x)) <
-                                                   std::tolower(static_cast<unsigned char>(y));
-                                        });
+    return LessIgnoringAnsiCase(a.text, b.text);
 }
 
 } // namespace

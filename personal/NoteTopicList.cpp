@@ -1,5 +1,6 @@
 #include "personal/NoteTopicList.h"
 
+#include "personal/NoteStore.h"
 #include "personal/RecordKinds.h"
 
 #include <algorithm>
@@ -8,14 +9,25 @@ namespace qvr {
 
 void CNoteTopicList::Build(CUserDataFile& store) {
     entries_.clear();
+    // The keys first: reading a record moves the store's walk.
+    std::vector<std::uint32_t> topics;
     UserDataKey key{};
     for (bool more = store.First(key); more; more = store.Next(key)) {
-        if (KindOf(key) != RecordKind::AnchorTable) {
+        if (KindOf(key) == RecordKind::AnchorTable) {
+            topics.push_back(ParseUserDataKey(key)->record);
+        }
+    }
+    const CNoteStore notes(&store);
+    for (const std::uint32_t topic : topics) {
+        const auto records = notes.RecordsOf(topic);
+        if (!records) {
             continue;
         }
-        std::uint8_t low[2];
-        if (store.ReadPart(key, low, 0, 2)) {
-            NoteAdded(ParseUserDataKey(key)->record, GetU16(low));
+        const StoredAnchorTable table = records->LoadAnchorTable();
+        if (table.origin == RecordStatus::Unreadable) {
+            NoteAdded(topic, 0);
+        } else if (table.count > 0) {
+            NoteAdded(topic, static_cast<std::uint16_t>(table.count));
         }
     }
 }

@@ -21,7 +21,9 @@ public:
     // titles may be null (titles stay empty); it must outlive the list.
     explicit CNoteTopicList(const TitleLookup* titles) : titles_(titles) {}
 
-    // One entry per 'D' 01 record, with the low half of its stored note count.
+    // One entry per topic whose 'D' 01 record holds notes, with the count the topic view will
+    // find in it (its used slots, not the stored count field, which a damaged table may get
+    // wrong). A table that cannot be read is listed as holding one note: its notes still exist.
     void Build(CUserDataFile& store);
 
     // count 0 means "one more note"; otherwise the topic's count becomes count.

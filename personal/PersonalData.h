@@ -32,11 +32,13 @@ private:
 
 // How opening the store went.
 enum class PersonalDataOpen {
-    Opened,      // an existing file
-    Created,     // no file was there; a new one was made
-    Unreadable,  // a file is there but cannot be used; it was left exactly as it was
-    InUse,       // another running copy of the program holds it
-    CannotCreate // no file, and none could be made (a read-only folder, a full disk)
+    Opened,       // an existing file
+    Created,      // no file was there; a new one was made
+    Unreadable,   // a file is there but cannot be used; it was left exactly as it was
+    InUse,        // another running copy of the program holds it
+    ReadOnly,     // a file is there that may be read but not written; it is left as it is
+    CannotCreate, // no file, and none could be made (a read-only folder, a full disk, a link
+                  // to a place that does not exist)
 };
 
 class CPersonalData {
@@ -56,7 +58,8 @@ public:
     // empty history. A list that cannot be made (memory below the floor) stays absent.
     void BuildLists();
 
-    // The one calm message for an outcome that the user should hear of, or empty.
+    // The one calm message for an outcome that the user should hear of, or empty. The tool it
+    // names is the qvrdat beside the program when there is one.
     std::string MessageFor(PersonalDataOpen outcome) const;
 
     CUserDataFile& Store() { return store_; }
@@ -70,6 +73,8 @@ public:
     const TitleLookup& Titles() const { return titles_; }
 
 private:
+    std::string ToolPath() const;
+
     RandomAccessFiles& files_;   // not owned
     const CContentSet& content_; // not owned
     const SystemInfo& system_;   // not owned

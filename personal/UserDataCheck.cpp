@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <new>
 
 namespace qvr {
 namespace {
@@ -64,7 +65,140 @@ void MarkDuplicates(FileCheck& check) {
     }
 }
 
+// A record header at offset that the walk could go on from.
+bool SoundHeaderAt(std::span<const std::uint8_t> image, std::uint64_t offset,
+                   RecordHeader& header) {
+    const std::size_t headerSize = RecordHeaderSize(kUserDataKeyLength);
+    if (offset + headerSize > image.size()) {
+        return false;
+    }
+    header = DecodeRecordHeader(image.subspan(static_cast<std::size_t>(offset), headerSize),
+                                kUserDataKeyLength);
+    return header.marker == kRecordMarker && header.used <= header.allocated &&
+           offset + headerSize + header.allocated <= image.size();
+}
+
+// Walks past damage: from the damaged record on, the bytes up to the next marker that starts
+// a sound record header are dropped, and the walk goes on from there.
+SalvagePlan PlanSalvage(RandomAccessFile& file, const FileCheck& check) {
+    SalvagePlan plan;
+    for (const auto& record : check.records) {
+        if (record.header.used != 0) {
+            plan.kept.push_back(record);
+        }
+    }
+    std::vector<std::uint8_t> image;
+    try {
+        image = ReadTail(file, 0, check.size);
+    } catch (const std::bad_alloc&) {
+        image.clear();
+    }
+    if (image.size() != check.size) {
+        plan.dropped.push_back(
+            {check.scan.offset, check.size - check.scan.offset, check.scan.damage});
+        return plan;
+    }
+    const std::size_t headerSize = RecordHeaderSize(kUserDataKeyLength);
+    std::uint64_t offset = check.scan.offset;
+    ScanDamage damage = check.scan.damage;
+    while (offset < image.size()) {
+        RecordHeader header;
+        if (damage == ScanDamage::None && SoundHeaderAt(image, offset, header)) {
+            if (header.used != 0) {
+                plan.kept.push_back({offset, header, false});
+            }
+            offset += headerSize + header.allocated;
+            continue;
+        }
+        std::uint64_t next = offset + 1;
+        for (; next < image.size(); ++next) {
+            if (std::equal(std::begin(kMarkerBytes), std::end(kMarkerBytes),
+                           image.begin() + static_cast<std::ptrdiff_t>(next),
+                           image.begin() + static_cast<std::ptrdiff_t>(
+                                               std::min<std::uint64_t>(next + 4, image.size()))) &&
+                SoundHeaderAt(image, next, header)) {
+                break;
+            }
+        }
+        if (damage == ScanDamage::None) {
+            damage =
+                image.size() - offset < headerSize ? ScanDamage::TornHeader : ScanDamage::BadMarker;
+            RecordHeader partial;
+            if (image.size() - offset >= headerSize) {
+                partial = DecodeRecordHeader(
+                    std::span(image).subspan(static_cast<std::size_t>(offset), headerSize),
+                    kUserDataKeyLength);
+                if (partial.marker == kRecordMarker) {
+                    damage = partial.used > partial.allocated ? ScanDamage::ImpossibleLength
+                                                              : ScanDamage::PastEnd;
+                }
+            }
+        }
+        plan.dropped.push_back({offset, next - offset, damage});
+        damage = ScanDamage::None;
+        offset = next;
+    }
+    FileCheck resolved;
+    resolved.records = plan.kept;
+    MarkDuplicates(resolved);
+    plan.kept = std::move(resolved.records);
+    return plan;
+}
+
+std::uint32_t CountOf(std::span<const std::uint8_t> value) {
+    return value.size() >= 4 ? GetU32(value.first(4)) : 0;
+}
+
+// What the program would make of a live record of one of its own kinds.
+std::optional<std::string> UnusableBecause(std::span<const std::uint8_t> key,
+                                           std::span<const std::uint8_t> value) {
+    const auto parsed = ParseUserDataKey(key);
+    if (!parsed || parsed->kind != kTableKind) {
+        return std::nullopt;
+    }
+    if (parsed->sub == kAnchorTableSub && !DecodeAnchorTable(value)) {
+        return "a note anchor table of " + std::to_string(value.size()) +
+               " bytes, not 800: the program cannot read this topic's notes";
+    }
+    if (parsed->sub == kHighlightTableSub && !ParseRanges(value)) {
+        return "a highlight table of " + std::to_string(value.size()) + " bytes whose count says " +
+               std::to_string(CountOf(value)) +
+               " ranges: the program cannot read this topic's highlights";
+    }
+    return std::nullopt;
+}
+
+void FindUnusable(RandomAccessFile& file, FileCheck& check) {
+    for (const auto& record : check.records) {
+        if (record.header.used == 0 || record.shadowed) {
+            continue;
+        }
+        const std::span<const std::uint8_t> key(record.header.key.data(), kUserDataKeyLength);
+        const auto value = ReadRecordValue(file, record);
+        if (!value) {
+            check.unusable.push_back({record.offset, record.header, "its value cannot be read"});
+        } else if (auto problem = UnusableBecause(key, *value)) {
+            check.unusable.push_back({record.offset, record.header, std::move(*problem)});
+        }
+    }
+}
+
 } // namespace
+
+std::optional<std::vector<std::uint8_t>> ReadRecordValue(RandomAccessFile& file,
+                                                         const RecordInfo& record) {
+    std::vector<std::uint8_t> value(record.header.used);
+    const auto n = file.ReadAt(record.offset + RecordHeaderSize(kUserDataKeyLength), value);
+    if (!n || *n != value.size()) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+bool HeldByProgram(RandomAccessFiles& files, const std::string& path) {
+    auto probe = files.OpenExisting(path, FileAccess::ReadOnly);
+    return probe && !probe->TryLock();
+}
 
 FileCheck CheckUserDataFile(RandomAccessFile& file) {
     FileCheck check;
@@ -99,6 +233,19 @@ FileCheck CheckUserDataFile(RandomAccessFile& file) {
                              });
     check.tornTail = IsTornTail(file, check.scan, *size);
     MarkDuplicates(check);
+    if (check.scan.damage == ScanDamage::PastEnd && check.tornTail) {
+        const std::uint64_t dataStart = check.scan.offset + RecordHeaderSize(kUserDataKeyLength);
+        std::array<std::uint8_t, RecordHeaderSize(kUserDataKeyLength)> bytes{};
+        const auto n = file.ReadAt(check.scan.offset, bytes);
+        if (n && *n == bytes.size()) {
+            const RecordHeader last = DecodeRecordHeader(bytes, kUserDataKeyLength);
+            check.bytesPresent = *size - dataStart;
+            check.lastValueWhole = last.used <= check.bytesPresent;
+        }
+    } else if (check.scan.damage != ScanDamage::None && !check.tornTail) {
+        check.salvage = PlanSalvage(file, check);
+    }
+    FindUnusable(file, check);
     return check;
 }
 
@@ -147,6 +294,33 @@ std::string WriteBackup(RandomAccessFiles& files, RandomAccessFile& file, const 
     return {};
 }
 
+// The file rewritten in place from its header and the latest copy of every record salvage
+// keeps, each without slack. It is never longer than the file, and the backup holds the
+// original should this be interrupted.
+bool WriteSalvaged(RandomAccessFile& file, const FileCheck& check) {
+    const std::size_t headerSize = RecordHeaderSize(kUserDataKeyLength);
+    std::vector<std::uint8_t> image(kUserFileHeaderSize);
+    if (file.ReadAt(0, image) != image.size()) {
+        return false;
+    }
+    for (const auto& record : check.salvage.kept) {
+        if (record.shadowed) {
+            continue;
+        }
+        const auto value = ReadRecordValue(file, record);
+        if (!value) {
+            return false;
+        }
+        RecordHeader header = record.header;
+        header.allocated = header.used;
+        const std::size_t at = image.size();
+        image.resize(at + headerSize);
+        EncodeRecordHeader(header, kUserDataKeyLength, std::span(image).subspan(at, headerSize));
+        image.insert(image.end(), value->begin(), value->end());
+    }
+    return file.WriteAt(0, image) && file.Truncate(image.size()) && file.Sync();
+}
+
 } // namespace
 
 RepairResult RepairUserDataFile(RandomAccessFiles& files, const std::string& path) {
@@ -170,8 +344,9 @@ RepairResult RepairUserDataFile(RandomAccessFiles& files, const std::string& pat
         result.outcome = RepairOutcome::AlreadySound;
         return result;
     }
-    if (!check.Sound() && !check.tornTail) {
-        result.outcome = RepairOutcome::Refused;
+    const bool salvage = !check.Sound() && !check.tornTail;
+    if (salvage && (check.headerShort || check.header != HeaderCheck::Sound)) {
+        result.outcome = RepairOutcome::Refused; // not a personal data file as far as we know
         return result;
     }
     result.backupPath = WriteBackup(files, *file, path, check.size);
@@ -180,16 +355,25 @@ RepairResult RepairUserDataFile(RandomAccessFiles& files, const std::string& pat
         return result;
     }
     bool mended = true;
-    if (check.headerShort) {
+    if (salvage) {
+        mended = WriteSalvaged(*file, check);
+        result.salvaged = true;
+    } else if (check.headerShort) {
         const FileHeaderBytes header = ProgramHeader();
         mended = file->WriteAt(0, header) && file->Sync();
+    } else if (check.lastValueWhole) {
+        // Only the allocated length is wrong: make it the bytes the file holds.
+        std::uint8_t allocated[2];
+        PutU16(allocated, static_cast<std::uint16_t>(check.bytesPresent));
+        mended = file->WriteAt(check.scan.offset + 4, allocated) && file->Sync();
+        result.shrunk = true;
     } else if (!check.Sound()) {
         mended = file->Truncate(check.scan.offset) && file->Sync();
         result.cutAt = check.scan.offset;
     }
     const std::uint8_t zero[2] = {0, 0};
     for (const auto& record : check.records) {
-        if (mended && record.shadowed) {
+        if (mended && !salvage && record.shadowed) {
             mended = file->WriteAt(record.offset + kUsedLengthOffset, zero) && file->Sync();
             result.freed += mended ? 1 : 0;
         }

@@ -2,14 +2,18 @@
 // Inspecting and mending a personal data file outside the store: the walk behind
 // `qvrdat list`, `check` and `repair`.
 //
-// Repair mends only what a crash can leave behind: a last record cut short (its header or its
-// data), a header cut short while the file was being created, and earlier live duplicates of a
-// key. Anything else is reported and left exactly as it is.
+// Repair mends what a crash leaves behind (a last record cut short, a header cut short while
+// the file was being created, earlier live duplicates of a key) and a last record whose
+// allocated length runs past the end although its value is whole. Other damage inside the
+// records is salvaged: after a synced backup, the file is rewritten with every record that can
+// still be read, finding the records behind a damaged one by their marker, and what was dropped
+// is listed. A file that is not a personal data file (a foreign header) is left as it is.
 
 #include "personal/UserDataLayout.h"
 #include "platform/RandomAccessFile.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +23,26 @@ struct RecordInfo {
     std::uint64_t offset = 0;
     RecordHeader header;
     bool shadowed = false; // live, but a later record has the same key
+};
+
+// A stretch of the file that salvage leaves out.
+struct DroppedPart {
+    std::uint64_t offset = 0;
+    std::uint64_t length = 0;
+    ScanDamage damage = ScanDamage::None; // why the record there could not be read
+};
+
+// The records salvage keeps (sound ones, in file order, free ones left out) and what it drops.
+struct SalvagePlan {
+    std::vector<RecordInfo> kept;
+    std::vector<DroppedPart> dropped;
+};
+
+// A sound record whose value the program cannot use as what its key says it is.
+struct UnusableRecord {
+    std::uint64_t offset = 0;
+    RecordHeader header;
+    std::string problem;
 };
 
 struct FileCheck {
@@ -37,10 +61,25 @@ struct FileCheck {
     // The damage is of the kind a crash leaves, which repair mends by cutting the file at
     // scan.offset (or, for a short header, by completing it).
     bool tornTail = false;
+    // The last record runs past the end of the file, but every byte of its value is there:
+    // only its allocated length is wrong, and repair shrinks it to the bytes present.
+    bool lastValueWhole = false;
+    std::uint64_t bytesPresent = 0; // data bytes behind the last record's header
+    // Damage that is not a torn tail: what repair would keep and drop.
+    SalvagePlan salvage;
+    // Live records of the program's kinds that the program cannot read.
+    std::vector<UnusableRecord> unusable;
 };
 
 // Reads only. The file must have the program's signature, version and key length.
 FileCheck CheckUserDataFile(RandomAccessFile& file);
+
+// The used bytes of a sound record's value; nothing when they cannot be read.
+std::optional<std::vector<std::uint8_t>> ReadRecordValue(RandomAccessFile& file,
+                                                         const RecordInfo& record);
+
+// True when a running program holds the file (its lock is taken for an instant to find out).
+bool HeldByProgram(RandomAccessFiles& files, const std::string& path);
 
 enum class RepairOutcome {
     AlreadySound, // nothing written, not even a backup
@@ -57,6 +96,8 @@ struct RepairResult {
     FileCheck before;
     std::uint64_t cutAt = 0; // new size after cutting a torn tail, 0 when not cut
     std::size_t freed = 0;   // duplicates freed
+    bool shrunk = false;     // the last record's allocated length was shrunk
+    bool salvaged = false;   // the file was rewritten from the records salvage kept
 };
 
 RepairResult RepairUserDataFile(RandomAccessFiles& files, const std::string& path);

@@ -213,6 +213,26 @@ bool CUserDataFile::FreeShadows(KeyView key) {
     return true;
 }
 
+bool CUserDataFile::ForgetShadowsOnMove(KeyView key, std::uint32_t destination) {
+    // Compaction walks the file in order and an earlier duplicate always lies before the
+    // record that wins, so by now the walk has passed it. Below destination its bytes may
+    // already hold a record moved there, which writing "free" at the old offset would destroy;
+    // at or above destination it is still intact and must be freed, or it would lie behind the
+    // moved winner and win at the next open if the compaction stopped here.
+    const auto it = shadows_.find(MakeStoreKey(key));
+    if (it == shadows_.end()) {
+        return true;
+    }
+    while (!it->second.empty()) {
+        if (it->second.back() >= destination && !FreeRecord(it->second.back())) {
+            return false;
+        }
+        it->second.pop_back();
+    }
+    shadows_.erase(it);
+    return true;
+}
+
 bool CUserDataFile::Write(KeyView key, std::span<const std::uint8_t> value) {
     if (value.size() > 0xFFFF) {
         return false;
@@ -513,7 +533,7 @@ bool CUserDataFile::MoveRecord(RecordHeader& header, std::uint32_t& destination,
     if (!search.found || index_->At(search.position).offset != source) {
         return true;
     }
-    if (destination > source || buffer.empty() || !FreeShadows(key)) {
+    if (destination > source || buffer.empty() || !ForgetShadowsOnMove(key, destination)) {
         return false;
     }
     const std::size_t headerSize = RecordHeaderSize(keyLength_);

@@ -118,6 +118,7 @@ private:
                 std::optional<std::uint32_t> oldPosition);
     bool FreeRecord(std::uint32_t offset);
     bool FreeShadows(KeyView key);
+    bool ForgetShadowsOnMove(KeyView key, std::uint32_t destination);
     bool WriteSynced(std::uint64_t offset, std::span<const std::uint8_t> bytes);
     bool BuildIndex(std::uint64_t fileSize);
     void SetCountHint();

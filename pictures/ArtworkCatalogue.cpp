@@ -11,16 +11,22 @@ constexpr ArtKind B = ArtKind::Bitmap;
 constexpr ArtKind C = ArtKind::Cursor;
 
 constexpr std::array kArtwork{
-    ArtworkEntry{I, 2, "", 32, 32, 1, 0, 0, "icon-program.svg", "program icon"},
+    ArtworkEntry{I, 2, "", 32, 32, 1, 0, 0, "icon-program.svg", "program icon",
+                 "icon-program-16.svg"},
     ArtworkEntry{B, 2, "", 279, 24, 9, 0, 0, "toolbar-main.svg",
                  "main toolbar: topic list, print, search, font, note, bookmark, highlighter, "
                  "remove highlight, help"},
     ArtworkEntry{B, 137, "", 31, 24, 1, 0, 0, "toolbar-list.svg", "topic list toolbar: find next"},
-    ArtworkEntry{I, 143, "", 32, 32, 1, 0, 0, "icon-window-info.svg", "topic window"},
-    ArtworkEntry{I, 261, "", 32, 32, 1, 0, 0, "icon-window-hello.svg", "Hello, Doctor? window"},
-    ArtworkEntry{I, 262, "", 32, 32, 1, 0, 0, "icon-window-extra.svg", "Extra! Extra! window"},
-    ArtworkEntry{I, 144, "", 32, 32, 1, 0, 0, "icon-window-list.svg", "topic list window"},
-    ArtworkEntry{I, 145, "", 32, 32, 1, 0, 0, "icon-window-result.svg", "search result window"},
+    ArtworkEntry{I, 143, "", 32, 32, 1, 0, 0, "icon-window-info.svg", "topic window",
+                 "icon-window-info-16.svg"},
+    ArtworkEntry{I, 261, "", 32, 32, 1, 0, 0, "icon-window-hello.svg", "Hello, Doctor? window",
+                 "icon-window-hello-16.svg"},
+    ArtworkEntry{I, 262, "", 32, 32, 1, 0, 0, "icon-window-extra.svg", "Extra! Extra! window",
+                 "icon-window-extra-16.svg"},
+    ArtworkEntry{I, 144, "", 32, 32, 1, 0, 0, "icon-window-list.svg", "topic list window",
+                 "icon-window-list-16.svg"},
+    ArtworkEntry{I, 145, "", 32, 32, 1, 0, 0, "icon-window-result.svg", "search result window",
+                 "icon-window-result-16.svg"},
     ArtworkEntry{I, 151, "", 32, 32, 1, 0, 0, "icon-marker-note.svg", "note marker"},
     ArtworkEntry{I, 152, "", 32, 32, 1, 0, 0, "icon-marker-bookmark.svg", "bookmark marker"},
     ArtworkEntry{I, 227, "", 32, 32, 1, 0, 0, "icon-search-1.svg", "searching, frame 1"},

@@ -24,6 +24,9 @@ struct ArtworkEntry {
     int hotspotY;
     std::string_view file; // the SVG source under resources/art/
     std::string_view what; // what it shows, for the artwork sheet and for review
+    // A 16 x 16 drawing of a square icon for title bars and menus, where the full-size one
+    // would thin out; empty when the full-size source serves.
+    std::string_view smallFile = {};
 
     int FrameWidth() const { return width / frames; }
 };

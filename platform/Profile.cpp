@@ -1,5 +1,7 @@
 #include "platform/Profile.h"
 
+#include "platform/AnsiText.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -31,22 +33,6 @@ std::string_view Trim(std::string_view text) {
         text.remove_suffix(1);
     }
     return text;
-}
-
-char LowerAscii(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (LowerAscii(a[i]) != LowerAscii(b[i])) {
-            return false;
-        }
-    }
-    return true;
 }
 
 // The name of a "[name]" line; nothing for any other line. A header without its closing bracket
@@ -122,7 +108,7 @@ std::optional<SectionRange> FindSection(const Document& document, std::string_vi
     const auto& lines = document.lines;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const auto name = SectionName(lines[i].text);
-        if (!name || !EqualsIgnoringCase(*name, section)) {
+        if (!name || !EqualIgnoringAsciiCase(*name, section)) {
             continue;
         }
         std::size_t end = i + 1;
@@ -138,7 +124,7 @@ std::optional<std::size_t> FindKey(const Document& document, SectionRange range,
                                    std::string_view key) {
     for (std::size_t i = range.header + 1; i < range.end; ++i) {
         const auto parsed = ParseKeyLine(document.lines[i].text);
-        if (parsed && EqualsIgnoringCase(parsed->key, key)) {
+        if (parsed && EqualIgnoringAsciiCase(parsed->key, key)) {
             return i;
         }
     }
@@ -189,7 +175,7 @@ bool RemoveKey(Document& document, SectionRange range, std::string_view key) {
     const auto last = lines.begin() + static_cast<std::ptrdiff_t>(range.end);
     const auto kept = std::remove_if(first, last, [key](const Line& line) {
         const auto parsed = ParseKeyLine(line.text);
-        return parsed && EqualsIgnoringCase(parsed->key, key);
+        return parsed && EqualIgnoringAsciiCase(parsed->key, key);
     });
     if (kept == last) {
         return false;
@@ -238,7 +224,7 @@ void ForEachKeyLine(std::string_view bytes, std::string_view section, Visit visi
             if (inSection) {
                 return;
             }
-            inSection = EqualsIgnoringCase(*name, section);
+            inSection = EqualIgnoringAsciiCase(*name, section);
             continue;
         }
         if (!inSection) {
@@ -254,7 +240,7 @@ std::optional<std::string_view> FindValue(std::string_view bytes, std::string_vi
                                           std::string_view key) {
     std::optional<std::string_view> value;
     ForEachKeyLine(bytes, section, [&](const auto& parsed) {
-        if (!EqualsIgnoringCase(parsed.key, key)) {
+        if (!EqualIgnoringAsciiCase(parsed.key, key)) {
             return true;
         }
         value = parsed.value;

@@ -52,7 +52,8 @@ class RandomAccessFiles {
 public:
     virtual ~RandomAccessFiles() = default;
 
-    // An existing file; nothing when it does not exist or cannot be opened.
+    // An existing file; nothing when it does not exist or cannot be opened. A file whose mode
+    // grants write to no one is not opened for writing, whoever the process runs as.
     virtual std::unique_ptr<RandomAccessFile> OpenExisting(const std::string& path,
                                                            FileAccess access) = 0;
 
@@ -74,6 +75,12 @@ public:
     virtual bool SyncFolderOf(const std::string& path) = 0;
 
     virtual bool Exists(const std::string& path) = 0;
+
+    // Where path points when it is a symbolic link; nothing for anything else.
+    virtual std::optional<std::string> LinkTarget(const std::string& path) {
+        (void)path;
+        return std::nullopt;
+    }
     virtual bool Remove(const std::string& path) = 0;
 };
 

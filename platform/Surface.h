@@ -82,6 +82,9 @@ public:
     virtual Colour SetBackgroundColour(Colour colour) = 0;
 
     virtual void FillRect(const Rect& rect, Colour colour) = 0;
+    // The width of the pen FrameRect and DrawLine draw with (1 unless set); returns the width it
+    // replaced. A frame's pen lies inside its rectangle.
+    virtual int SetPenWidth(int width) = 0;
     virtual void FrameRect(const Rect& rect, Colour colour) = 0;
     virtual void DrawLine(Point from, Point to, Colour pen) = 0;
     // Icons and bitmaps are named by their resource number; an unknown number draws nothing.

@@ -1,6 +1,6 @@
 #include "search/ReferenceSearch.h"
 
-#include "search/AnsiCase.h"
+#include "platform/AnsiText.h"
 
 #include <string>
 #include <string_view>
@@ -9,10 +9,6 @@ namespace qvr {
 namespace {
 
 constexpr std::size_t kPart = 30000;
-
-bool IsLetter(char c) {
-    return IsAsciiLetter(static_cast<std::uint8_t>(c));
-}
 
 // text is already lowered; query is lowered and not empty.
 bool TestText(std::string_view text, std::string_view query, bool wholeWord) {
@@ -26,8 +22,8 @@ bool TestText(std::string_view text, std::string_view query, bool wholeWord) {
             return true;
         }
         const std::size_t end = at + query.size();
-        const bool afterLetter = end < text.size() && IsLetter(text[end]);
-        const bool beforeLetter = at >= 1 && IsLetter(text[at - 1]);
+        const bool afterLetter = end < text.size() && IsAsciiLetter(text[end]);
+        const bool beforeLetter = at >= 1 && IsAsciiLetter(text[at - 1]);
         const bool backslash = at >= 2 && text[at - 2] == '\\';
         if (!afterLetter && (!beforeLetter || backslash)) {
             return true;

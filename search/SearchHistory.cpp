@@ -1,6 +1,6 @@
 #include "search/SearchHistory.h"
 
-#include "search/AnsiCase.h"
+#include "platform/AnsiText.h"
 #include "shell/SettingsCatalogue.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "search/TextMatcher.h"
 
-#include "search/AnsiCase.h"
+#include "platform/AnsiText.h"
 
 #include <algorithm>
 #include <cstring>

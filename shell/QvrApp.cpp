@@ -187,6 +187,13 @@ MainWindowPlacement CQvrApp::ReadMainWindowPlacement(ShowCommand startShowComman
     placement.rect.right =
         settings_.ReadInt(mainwin::kSection, mainwin::kRight, mainwin::kEdgeDefault);
     placement.showCommand = settings_.ReadInt(mainwin::kSection, mainwin::kShow, startShowCommand);
+    // A minimised owner would hide the splash and the modal welcome window: a window saved
+    // minimised starts normal at its saved rectangle.
+    if (placement.showCommand == kShowMinimised ||
+        placement.showCommand == kShowMinimisedNoActive ||
+        placement.showCommand == kShowMinimisedNotActive) {
+        placement.showCommand = kShowNormal;
+    }
     placement.move =
         ShowCommandKeepsRectangle(placement.showCommand) && IsUsableRectangle(placement.rect);
     return placement;

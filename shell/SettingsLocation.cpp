@@ -47,6 +47,39 @@ std::string IniArgument(const std::vector<std::string>& arguments) {
     return result;
 }
 
+std::optional<std::string>
+IniArgumentProblem(const std::vector<std::string>& arguments,
+                   const std::function<bool(const std::string&)>& isFolder) {
+    std::optional<std::string> problem;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string_view argument = arguments[i];
+        std::optional<std::string> path;
+        if (argument == kIniOption) {
+            if (i + 1 >= arguments.size()) {
+                problem = "--ini needs the path of a settings file, such as --ini ~/quillory.ini";
+                continue;
+            }
+            path = arguments[++i];
+        } else if (argument.starts_with(kIniOption) && argument.size() > kIniOption.size() &&
+                   argument[kIniOption.size()] == '=') {
+            path = std::string(argument.substr(kIniOption.size() + 1));
+        } else {
+            continue;
+        }
+        if (path->empty()) {
+            problem = "--ini needs the path of a settings file; it was given an empty one";
+        } else if (isFolder(*path)) {
+            problem = "--ini " + *path +
+                      ": that is a folder; give the path of a settings file, "
+                      "such as " +
+                      WithSlash(*path) + std::string(kSettingsFileName);
+        } else {
+            problem.reset(); // a later option wins, as it does for the path itself
+        }
+    }
+    return problem;
+}
+
 std::string SettingsFilePath(std::string_view iniArgument, const UserFolders& folders) {
     if (!iniArgument.empty()) {
         return std::string(iniArgument);

@@ -1,6 +1,8 @@
 #pragma once
 // Where the program keeps its settings file and, when its own folder is read-only, its user data.
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +20,13 @@ struct UserFolders {
 // The value of "--ini PATH" or "--ini=PATH" among the program's arguments (after the program
 // name), or empty. A later option wins over an earlier one.
 std::string IniArgument(const std::vector<std::string>& arguments);
+
+// Why the --ini options cannot be used, or nothing: an option without a path, an empty path, or
+// a path that names a folder (isFolder answers that) would otherwise fall back to another
+// settings file without a word, or fail every save.
+std::optional<std::string>
+IniArgumentProblem(const std::vector<std::string>& arguments,
+                   const std::function<bool(const std::string&)>& isFolder);
 
 // The settings file: the --ini argument, else QUILLORY_INI, else QUILLORY.INI under
 // $XDG_CONFIG_HOME/quillory/ (default ~/.config/quillory/). Relative XDG folders are ignored,

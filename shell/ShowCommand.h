@@ -13,6 +13,9 @@ inline constexpr ShowCommand kShowNormal = 1;
 inline constexpr ShowCommand kShowMinimised = 2;
 inline constexpr ShowCommand kShowMaximised = 3;
 inline constexpr ShowCommand kShowNoActivate = 4;
+// The two other minimised show commands besides 2.
+inline constexpr ShowCommand kShowMinimisedNoActive = 6;
+inline constexpr ShowCommand kShowMinimisedNotActive = 7;
 inline constexpr ShowCommand kShowShow = 5;
 inline constexpr ShowCommand kShowNotActive = 8;
 

@@ -14,6 +14,7 @@ struct CTopicRequest {
     std::string title;         // the window title; an open window with this title is reused
     std::string searchText;    // terms separated by '|'; empty: none
     std::string sectionList;   // sections of the terms separated by '|'; empty: all
+    bool wholeWord = false;    // the search the terms come from matched whole words only
 };
 
 // The sections of a topic.

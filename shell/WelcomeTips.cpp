@@ -1,5 +1,6 @@
 #include "shell/WelcomeTips.h"
 
+#include "platform/AnsiText.h"
 #include "shell/QvrApp.h"
 
 #include <utility>
@@ -9,27 +10,6 @@ namespace {
 
 constexpr std::string_view kPlaceholder = "%s";
 constexpr std::size_t kKeyDigits = 3;
-
-// Upper case of the book's single-byte code page: ASCII, the Latin-1 letters (but not the
-// division sign) and the four letters the code page moves into 0x80-0x9F.
-char UpperBookLetter(char c) {
-    const auto byte = static_cast<unsigned char>(c);
-    if ((byte >= 'a' && byte <= 'z') || (byte >= 0xE0 && byte <= 0xFE && byte != 0xF7)) {
-        return static_cast<char>(byte - 0x20);
-    }
-    switch (byte) {
-    case 0x9A:
-        return static_cast<char>(0x8A); // s caron
-    case 0x9C:
-        return static_cast<char>(0x8C); // oe
-    case 0x9E:
-        return static_cast<char>(0x8E); // z caron
-    case 0xFF:
-        return static_cast<char>(0x9F); // y diaeresis
-    default:
-        return c;
-    }
-}
 
 std::uint32_t LeadingKey(std::string_view entry) {
     std::uint32_t key = 0;
@@ -48,7 +28,7 @@ std::uint32_t LeadingKey(std::string_view entry) {
 std::string TipSentence(std::string_view sentence, std::string_view title) {
     std::string upper(title);
     for (char& c : upper) {
-        c = UpperBookLetter(c);
+        c = AnsiUpper(c);
     }
     std::string result(sentence);
     if (const std::size_t at = result.find(kPlaceholder); at != std::string::npos) {

@@ -29,6 +29,7 @@ public:
     Colour SetTextColour(Colour colour) override { return std::exchange(text_, colour); }
     Colour SetBackgroundColour(Colour colour) override { return std::exchange(back_, colour); }
     void FillRect(const Rect&, Colour) override {}
+    int SetPenWidth(int width) override { return std::exchange(pen_, width); }
     void FrameRect(const Rect&, Colour) override {}
     void DrawLine(Point, Point, Colour) override {}
     void DrawIcon(int, Point) override {}
@@ -45,6 +46,7 @@ private:
     const Font* selected_ = nullptr;
     Colour text_ = 0;
     Colour back_ = 0;
+    int pen_ = 1;
 };
 
 } // namespace qvr

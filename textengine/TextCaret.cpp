@@ -132,13 +132,18 @@ void CTextView::MarkSelection(TextPosition from, TextPosition to) {
 }
 
 void CTextView::ExtendSelection(TextPosition position) {
+    if (anchor_ <= position) {
+        SelectBetween(anchor_, position);
+    } else {
+        SelectBetween(position, end_);
+    }
+}
+
+void CTextView::SelectBetween(TextPosition from, TextPosition to) {
     const TextPosition oldAnchor = anchor_;
     const TextPosition oldEnd = end_;
-    if (anchor_ <= position) {
-        end_ = position;
-    } else {
-        anchor_ = position;
-    }
+    anchor_ = from;
+    end_ = to;
     if (anchor_ == oldAnchor && end_ == oldEnd) {
         return;
     }
@@ -147,7 +152,11 @@ void CTextView::ExtendSelection(TextPosition position) {
     RepaintLines(std::min(oldAnchor.line, anchor_.line), std::max(oldEnd.line, end_.line));
 }
 
-void CTextView::MouseDown(Point) {
+// The mouse selection runs from the character under the press to the one under the pointer,
+// whichever comes first. Anchoring at the first move instead would lose what a quick drag
+// passed over before the first move arrived (moves are merged), and text the pointer has left
+// behind would stay selected.
+void CTextView::MouseDown(Point p) {
     if (lines_.empty()) {
         return;
     }
@@ -158,31 +167,36 @@ void CTextView::MouseDown(Point) {
         ClearSelectionMarks();
         RepaintVisible();
     }
-    anchor_ = end_ = TextPosition{};
+    anchor_ = end_ = mouseAnchor_ = TextPosition{};
+    TextPosition hit;
+    if (HitTest(p, hit)) {
+        anchor_ = end_ = mouseAnchor_ = hit;
+    }
     host_.HideCaret();
     host_.CaptureMouse();
-    selecting_ = true;
+    selecting_ = mouseDown_ = true;
 }
 
 void CTextView::MouseMove(Point p) {
     TextPosition hit;
-    if (!selecting_ || !HitTest(p, hit)) {
+    if (!selecting_ || !mouseDown_ || !HitTest(p, hit)) {
         return;
     }
-    if (!anchor_.IsSet() || !end_.IsSet()) {
-        anchor_ = end_ = hit;
+    if (!mouseAnchor_.IsSet()) {
+        anchor_ = end_ = mouseAnchor_ = hit;
     }
-    ExtendSelection(hit);
+    SelectBetween(std::min(mouseAnchor_, hit), std::max(mouseAnchor_, hit));
 }
 
 void CTextView::MouseUp(Point p) {
     if (lines_.empty()) {
         return;
     }
-    if (selecting_) {
-        selecting_ = false;
+    // A Shift move during the drag turns selecting off; the capture still ends here.
+    if (selecting_ || mouseDown_) {
+        selecting_ = mouseDown_ = false;
         host_.ReleaseMouse();
-        anchor_ = end_ = TextPosition{};
+        anchor_ = end_ = mouseAnchor_ = TextPosition{};
     }
     TextPosition hit;
     if (HitTest(p, hit)) {

@@ -1,5 +1,6 @@
 #include "textengine/TextLayoutPass.h"
 
+#include "platform/AnsiText.h"
 #include "textengine/TextView.h"
 
 #include <algorithm>
@@ -16,14 +17,6 @@ constexpr int kMaxIndent = kLastWrapColumn - 1;
 constexpr std::size_t kFirstLineRoom = 128;
 constexpr std::size_t kLineSlack = 16;
 
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
-char AsciiUpper(char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 class ScreenPolicy final : public LayoutPolicy {
 public:
     const Font* FontFor(CTextView& view, int variant, Surface& surface) const override {
@@ -34,6 +27,7 @@ public:
         return {object.width, object.height};
     }
     bool ObjectIsBreak() const override { return true; }
+    int TabWidth(int cells, int) const override { return cells * 8; }
     bool WrappedLineStartsFlat() const override { return false; }
 };
 
@@ -48,6 +42,9 @@ public:
         return {view.ObjectPrintWidth(object.byte, object.word, surface), 0};
     }
     bool ObjectIsBreak() const override { return false; }
+    int TabWidth(int cells, int pixelsPerInch) const override {
+        return PrintTabWidth(cells, pixelsPerInch);
+    }
     bool WrappedLineStartsFlat() const override { return true; }
 };
 
@@ -174,7 +171,7 @@ void CLayoutPass::NewLine(bool keepNoWrap, bool wrapped) {
 bool CLayoutPass::ReadNumber(int& value) {
     int digits = 0;
     int number = 0;
-    while (digits < 3 && position_ < raw_.size() && IsDigit(raw_[position_])) {
+    while (digits < 3 && position_ < raw_.size() && IsAsciiDigit(raw_[position_])) {
         number = number * 10 + (raw_[position_] - '0');
         ++position_;
         ++digits;
@@ -196,7 +193,7 @@ bool CLayoutPass::ReadEscape() {
     case 'B':
     case 'C':
         ++position_;
-        if (position_ < raw_.size() && IsDigit(raw_[position_])) {
+        if (position_ < raw_.size() && IsAsciiDigit(raw_[position_])) {
             (letter == 'B' ? background_ : textColour_) = raw_[position_] - '0';
         }
         ++position_;
@@ -227,7 +224,7 @@ bool CLayoutPass::ReadEscape() {
         int cells = 0;
         if (ReadNumber(cells)) {
             Place(kTabCell, static_cast<std::uint16_t>(cells));
-            pen_ += cells * 8;
+            pen_ += policy_.TabWidth(cells, pixelsPerInch_);
         }
         return true;
     }

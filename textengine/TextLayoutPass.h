@@ -30,9 +30,16 @@ public:
                             Surface& surface) const = 0;
     // True when an object escape is a place the line may end.
     virtual bool ObjectIsBreak() const = 0;
+    // The room a tab cell of cells takes at pixelsPerInch.
+    virtual int TabWidth(int cells, int pixelsPerInch) const = 0;
     // True when a line started by wrapping starts with height 0 rather than a blank's height.
     virtual bool WrappedLineStartsFlat() const = 0;
 };
+
+// A tab cell is 8 screen units a cell; on a printer the same length at its resolution.
+inline int PrintTabWidth(int cells, int pixelsPerInch) {
+    return cells * 8 * pixelsPerInch / 96;
+}
 
 // The screen: the view's display fonts, objects as wide as they are drawn.
 const LayoutPolicy& ScreenLayout();

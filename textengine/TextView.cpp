@@ -1,30 +1,10 @@
 #include "textengine/TextView.h"
 
+#include "platform/AnsiText.h"
+
 #include <algorithm>
-#include <cctype>
 
 namespace qvr {
-
-namespace {
-
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-char Upper(char c) {
-    return static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-}
-
-// Decimal digits from position p, at most maxDigits.
-int DigitRun(std::string_view raw, std::size_t p, int maxDigits) {
-    int count = 0;
-    while (count < maxDigits && p + static_cast<std::size_t>(count) < raw.size() &&
-           IsDigit(raw[p + static_cast<std::size_t>(count)])) {
-        ++count;
-    }
-    return count;
-}
-
-} // namespace
 
 CTextView::CTextView(TextViewHost& host) : host_(host) {}
 
@@ -96,16 +76,16 @@ static bool MappingStep(const CTextView& view, std::string_view raw, std::size_t
         step = {1, 1};
         return true;
     }
-    const char letter = p + 1 < raw.size() ? Upper(raw[p + 1]) : '\0';
+    const char letter = p + 1 < raw.size() ? AsciiUpper(raw[p + 1]) : '\0';
     switch (letter) {
     case 'B':
     case 'C':
-        step = {0, p + 2 < raw.size() && IsDigit(raw[p + 2]) ? 3 : 2};
+        step = {0, p + 2 < raw.size() && IsAsciiDigit(raw[p + 2]) ? 3 : 2};
         return true;
     case 'F':
     case 'M':
     case 'T': {
-        const int digits = DigitRun(raw, p + 2, 3);
+        const int digits = AsciiDigitRun(raw, p + 2, 3);
         step = {0, 1 + digits};
         return true;
     }

@@ -15,6 +15,7 @@
 namespace qvr {
 
 class LayoutPolicy;
+struct CPrintSettings;
 
 enum class Key {
     Left,
@@ -163,6 +164,27 @@ public:
     virtual ParsedObject ParseObject(std::string_view escape, int lineNumber, int column);
     virtual int ObjectEscapeLength(std::string_view escape) const;
 
+    // --- printing ---
+    // Prints the text on job's printer as one document of pages; sets job.stop when a page, a
+    // line or the printer fails or the user cancels. The screen layout is restored afterwards.
+    virtual void Print(CPrintSettings& job);
+    // The frame above the text and the page number below it; false when drawing failed.
+    virtual bool PrintHeader(Surface& surface);
+    virtual int HeaderHeight(Surface& surface);
+    virtual bool PrintFooter(Surface& surface, int page);
+    virtual int FooterHeight(Surface& surface);
+    // The font variant a character prints in, given its variant and flags.
+    virtual int PrintVariant(std::uint8_t byte, int variant, int textColourFlags,
+                             int backgroundFlags) const;
+    virtual bool LinePrintable(int line) const;
+    // Draws an object at x with y the line's baseline; true when drawn or nothing to draw.
+    virtual bool PrintObject(std::uint8_t byte, std::uint16_t word, Surface& surface, int x, int y);
+    virtual bool BeginPrint(Surface& surface);
+    virtual void EndPrint();
+    bool Printing() const { return printing_; }
+    // Pages the last Print put out.
+    int PrintedPages() const { return printedPages_; }
+
     // Measurements the pass took from surfaces (one per character and font).
     const CWidthCache& Widths() const { return widths_; }
 
@@ -178,6 +200,12 @@ protected:
     int ColumnWidth(Surface& surface, const LineRecord& line, int column);
     Size CharSize(Surface& surface, int variant, std::uint8_t character);
     void RepaintVisible();
+    // The job being printed; null outside Print.
+    CPrintSettings* PrintJob() const { return printJob_; }
+    void SetPrintJob(CPrintSettings* job) { printJob_ = job; }
+    void SetPrinting(bool on) { printing_ = on; }
+    // The first page number Print gives (pages already put out by this job).
+    void SetFirstPrintPage(int pages) { firstPrintPage_ = pages; }
     void ClearSelectionMarks();
     void AfterScroll();
 
@@ -185,6 +213,7 @@ private:
     struct PaintState;
     void SetPaintState(Surface& surface, std::uint16_t word, const Font*& font);
     void ExtendSelection(TextPosition position);
+    void SelectBetween(TextPosition from, TextPosition to);
     void KeyMoveWithShift(Key key, bool ctrl);
     void RunKey(Key key, bool ctrl);
     int CaretX(Surface& surface) const;
@@ -192,6 +221,8 @@ private:
     void EnsureCaretVisibleForWordMove();
     void SyncWidthCache();
     bool RunPass(const LayoutPolicy& policy, int width, Surface& surface);
+    bool PrintPages(CPrintSettings& job, Surface& surface);
+    bool PrintLineAt(Surface& surface, int n, int baseline);
     int LastColumn(int line) const;
 
     TextViewHost& host_; // not owned; outlives the view
@@ -206,10 +237,20 @@ private:
     int caretColumn_ = 0;
     TextPosition anchor_;
     TextPosition end_;
+    // Where the mouse selection is anchored: the character under the press, or the first one
+    // the drag reached when the press was below the text.
+    TextPosition mouseAnchor_;
+    // Between a left press in the view and its release: the key moves also set selecting_, and
+    // a drag with another button must not select.
+    bool mouseDown_ = false;
     bool selecting_ = false;
     bool caretCreated_ = false;
     CWidthCache widths_;
     std::uint32_t widthGeneration_ = 0;
+    bool printing_ = false; // the window is not painted while the print layout is in place
+    CPrintSettings* printJob_ = nullptr;
+    int firstPrintPage_ = 0;
+    int printedPages_ = 0;
 };
 
 } // namespace qvr

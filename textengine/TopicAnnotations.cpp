@@ -3,8 +3,9 @@
 
 #include "textengine/TopicTextView.h"
 
+#include "platform/AnsiText.h"
+
 #include <algorithm>
-#include <cctype>
 #include <new>
 
 namespace qvr {
@@ -36,22 +37,10 @@ int LeadingNumber(std::string_view text) {
     while (i < text.size() && text[i] == ' ') {
         ++i;
     }
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9' && value < 100000; ++i) {
+    for (; i < text.size() && IsAsciiDigit(text[i]) && value < 100000; ++i) {
         value = value * 10 + (text[i] - '0');
     }
     return static_cast<int>(value);
-}
-
-bool IsAsciiLetter(unsigned char c) {
-    return std::isalpha(c) != 0 && c < 0x80;
-}
-
-std::string Lower(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) {
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
-    return out;
 }
 
 } // namespace
@@ -132,7 +121,9 @@ void CTopicTextView::MarkSearchHits() {
     const std::size_t termCount = std::min<std::size_t>(searchTerms_.size(), 2);
     std::vector<std::string> terms;
     for (std::size_t t = 0; t < termCount; ++t) {
-        terms.push_back(Lower(searchTerms_[t].text));
+        // The search engine's rule: the query through the code page's table, the text in its
+        // ASCII letters only, so the view marks exactly what the search found.
+        terms.push_back(AnsiLower(searchTerms_[t].text));
     }
     std::string work;
     for (int i = 1; i < LineCount() && ranges.size() < kMaxSearchRanges; ++i) {
@@ -152,7 +143,7 @@ void CTopicTextView::MarkSearchHits() {
         if (work.size() > kMaxWorkingText) {
             work.resize(kMaxWorkingText);
         }
-        work = Lower(work);
+        work = AsciiLower(work);
         for (std::size_t t = 0; t < termCount; ++t) {
             if (searchTerms_[t].section < std::max(s, 1)) {
                 continue;
@@ -165,10 +156,8 @@ void CTopicTextView::MarkSearchHits() {
                     break;
                 }
                 const std::size_t after = found + term.size();
-                if (wholeWord &&
-                    ((found > 0 && IsAsciiLetter(static_cast<unsigned char>(work[found - 1]))) ||
-                     (after < work.size() &&
-                      IsAsciiLetter(static_cast<unsigned char>(work[after]))))) {
+                if (wholeWord && ((found > 0 && IsAsciiLetter(work[found - 1])) ||
+                                  (after < work.size() && IsAsciiLetter(work[after])))) {
                     break;
                 }
                 std::int32_t first = line.characterIndex + static_cast<std::int32_t>(found);

@@ -1,5 +1,7 @@
 #include "textengine/TopicTextView.h"
 
+#include "platform/AnsiText.h"
+
 #include <algorithm>
 
 namespace qvr {
@@ -30,22 +32,6 @@ std::uint16_t FlagBits(int value, int firstBit, std::uint16_t none) {
     default:
         return none;
     }
-}
-
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-bool IsLetter(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
-int CountDigits(std::string_view text, std::size_t from, int maxDigits) {
-    int count = 0;
-    while (count < maxDigits && from + static_cast<std::size_t>(count) < text.size() &&
-           IsDigit(text[from + static_cast<std::size_t>(count)])) {
-        ++count;
-    }
-    return count;
 }
 
 std::int64_t DigitValue(std::string_view text, std::size_t from, int count) {
@@ -160,7 +146,7 @@ ParsedObject CTopicTextView::ParseObject(std::string_view escape, int lineNumber
         return result;
     }
     const char letter = escape[0];
-    const int digits = CountDigits(escape, 1, 11);
+    const int digits = AsciiDigitRun(escape, 1, 11);
     if (letter == 'S' || letter == 's') {
         if (digits > 0) {
             const std::int64_t n = DigitValue(escape, 1, digits);
@@ -168,7 +154,7 @@ ParsedObject CTopicTextView::ParseObject(std::string_view escape, int lineNumber
                 sections_[static_cast<std::size_t>(n)] = static_cast<std::int16_t>(lineNumber);
             }
             result.consumed = 1 + digits;
-        } else if (escape.size() > 1 && IsLetter(escape[1])) {
+        } else if (escape.size() > 1 && IsAsciiLetter(escape[1])) {
             const char c = escape[1];
             const int n = c >= 'a' ? c - 'a' : c - 'A';
             sections_[static_cast<std::size_t>(n)] = static_cast<std::int16_t>(lineNumber);
@@ -202,12 +188,12 @@ int CTopicTextView::ObjectEscapeLength(std::string_view escape) const {
         return 0;
     }
     const char letter = escape[0];
-    const int digits = CountDigits(escape, 1, 11);
+    const int digits = AsciiDigitRun(escape, 1, 11);
     if (letter == 'S' || letter == 's') {
         if (digits > 0) {
             return 1 + digits;
         }
-        return escape.size() > 1 && IsLetter(escape[1]) ? 2 : 1;
+        return escape.size() > 1 && IsAsciiLetter(escape[1]) ? 2 : 1;
     }
     if (letter == 'I' || letter == 'i' || letter == 'N' || letter == 'n') {
         return 1 + digits;

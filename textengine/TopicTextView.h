@@ -4,10 +4,12 @@
 
 #include "textengine/AnnotationRecords.h"
 #include "textengine/AnnotationStore.h"
+#include "textengine/PrintFontSet.h"
 #include "textengine/TextView.h"
 #include "textengine/TopicAnnotationRecords.h"
 
 #include <array>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -58,6 +60,23 @@ public:
     void ReleaseContents() override;
     bool Layout(int width, Surface* surface) override;
     bool PrintLayout(int width, int height, Surface& surface) override;
+
+    // Printing: the whole job of the text and, when the job asks, the notes after it.
+    void Print(CPrintSettings& job) override;
+    bool PrintHeader(Surface& surface) override;
+    int HeaderHeight(Surface& surface) override;
+    bool PrintFooter(Surface& surface, int page) override;
+    int FooterHeight(Surface& surface) override;
+    const Font* GetPrintFont(int variant, Surface& surface) override;
+    int PrintVariant(std::uint8_t byte, int variant, int textColourFlags,
+                     int backgroundFlags) const override;
+    int ObjectPrintWidth(std::uint8_t byte, std::uint16_t word, Surface& surface) override;
+    bool PrintObject(std::uint8_t byte, std::uint16_t word, Surface& surface, int x,
+                     int y) override;
+    bool BeginPrint(Surface& surface) override;
+    void EndPrint() override;
+    // The title's lines in the box, while a job prints.
+    const std::vector<std::string>& TitleLines() const { return titleLines_; }
     bool KeyDown(Key key, bool shift, bool ctrl) override;
     void NextMark() override;
 
@@ -89,6 +108,8 @@ private:
     bool MayHaveMarks() const;
     // Runs a layout pass so that highlights, hits and note markers survive it.
     template <typename Pass> bool KeepingAnnotations(Pass pass);
+    bool PrintNotes(CPrintSettings& job, int pagesBefore);
+    bool PrintsNoteNumbers() const;
     void BuildSearchTerms(std::string_view words, std::string_view sections);
     void MarkSearchHits();
     bool HasSearchHit(const LineRecord& line) const;
@@ -118,6 +139,9 @@ private:
     int nextFreeNote_ = 1;
     std::vector<SearchTerm> searchTerms_;
     bool notesMoved_ = false;
+    std::unique_ptr<CPrintFontSet> printFonts_; // while a job prints
+    std::vector<std::string> titleLines_;
+    bool jobRunning_ = false;
     bool highlightMade_ = false; // the reader highlighted since the text was loaded
     std::string noteText_;
     int pendingNumber_ = -1; // the marker being placed while a note is added

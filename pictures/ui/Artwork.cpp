@@ -14,6 +14,9 @@ int DprKey(qreal dpr) {
     return static_cast<int>(std::lround(dpr * 100.0));
 }
 
+// The side of the icons of title bars and menus, which have their own drawing where one exists.
+constexpr int kSmallIcon = 16;
+
 qreal SaneDpr(qreal dpr) {
     return dpr >= 0.5 && dpr <= 8.0 ? dpr : 1.0;
 }
@@ -35,14 +38,14 @@ Artwork& Artwork::Shared() {
     return shipped;
 }
 
-QSvgRenderer* Artwork::RendererFor(const ArtworkEntry& entry) {
-    const auto known = renderers_.find(&entry);
+QSvgRenderer* Artwork::RendererFor(std::string_view fileName) {
+    const auto known = renderers_.find(fileName);
     if (known != renderers_.end()) {
         return known->second.get();
     }
     std::unique_ptr<QSvgRenderer> renderer;
     QFile file(folder_ + QLatin1Char('/') +
-               QString::fromLatin1(entry.file.data(), static_cast<qsizetype>(entry.file.size())));
+               QString::fromLatin1(fileName.data(), static_cast<qsizetype>(fileName.size())));
     // A source is a few kilobytes; anything far larger is not one of ours.
     constexpr qint64 kLargestSource = 4 * 1024 * 1024;
     if (file.open(QIODevice::ReadOnly) && file.size() <= kLargestSource) {
@@ -51,18 +54,14 @@ QSvgRenderer* Artwork::RendererFor(const ArtworkEntry& entry) {
             renderer.reset();
         }
     }
-    return renderers_.emplace(&entry, std::move(renderer)).first->second.get();
+    return renderers_.emplace(fileName, std::move(renderer)).first->second.get();
 }
 
 bool Artwork::Loads(const ArtworkEntry& entry) {
-    return RendererFor(entry) != nullptr;
+    return RendererFor(entry.file) != nullptr;
 }
 
 QImage Artwork::RenderFrame(const ArtworkEntry& entry, int frame, QSize size, qreal dpr) {
-    QSvgRenderer* renderer = RendererFor(entry);
-    if (!renderer) {
-        return {};
-    }
     const qreal frameWidth = entry.FrameWidth();
     const QRectF source = frame < 0 ? QRectF(0, 0, entry.width, entry.height)
                                     : QRectF(frame * frameWidth, 0, frameWidth, entry.height);
@@ -70,30 +69,40 @@ QImage Artwork::RenderFrame(const ArtworkEntry& entry, int frame, QSize size, qr
 }
 
 QImage Artwork::Render(const ArtworkEntry& entry, const QRectF& source, QSize target, qreal dpr) {
+    QSvgRenderer* renderer = RendererFor(entry.file);
+    return renderer ? RenderWith(*renderer, entry, source, target, dpr) : QImage();
+}
+
+QImage Artwork::RenderWith(QSvgRenderer& renderer, const ArtworkEntry& entry, const QRectF& source,
+                           QSize target, qreal dpr) {
     dpr = SaneDpr(dpr);
-    QSvgRenderer* renderer = RendererFor(entry);
-    if (!renderer || target.isEmpty() || source.isEmpty()) {
+    if (target.isEmpty() || source.isEmpty()) {
         return {};
     }
     const QSize pixels(static_cast<int>(std::ceil(target.width() * dpr)),
                        static_cast<int>(std::ceil(target.height() * dpr)));
+    // Beyond this the request is not a picture for a screen (a quarter of a gigabyte).
+    constexpr qint64 kMostPixels = 64 * 1024 * 1024;
+    if (static_cast<qint64>(pixels.width()) * pixels.height() > kMostPixels) {
+        return {};
+    }
     QImage image = Transparent(pixels);
     // The sources are drawn on a grid of the picture's own pixels; map the asked part of that
     // grid onto the source's view box.
-    const QRectF box = renderer->viewBoxF();
+    const QRectF box = renderer.viewBoxF();
     const qreal sx = box.width() / entry.width;
     const qreal sy = box.height() / entry.height;
     const QRectF wanted(box.x() + source.x() * sx, box.y() + source.y() * sy, source.width() * sx,
                         source.height() * sy);
-    const QRectF whole = renderer->viewBoxF();
-    renderer->setViewBox(wanted);
+    const QRectF whole = renderer.viewBoxF();
+    renderer.setViewBox(wanted);
     {
         QPainter painter(&image);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        renderer->render(&painter, QRectF(0, 0, pixels.width(), pixels.height()));
+        renderer.render(&painter, QRectF(0, 0, pixels.width(), pixels.height()));
     }
-    renderer->setViewBox(whole);
+    renderer.setViewBox(whole);
     image.setDevicePixelRatio(dpr);
     return image;
 }
@@ -160,8 +169,13 @@ QIcon Artwork::FrameIcon(ArtKind kind, int number, int frame) {
     }
     // Square pictures also serve as window and program icons, shown at the desktop's own sizes.
     if (natural.width() == natural.height()) {
+        QSvgRenderer* small = entry->smallFile.empty() ? nullptr : RendererFor(entry->smallFile);
         for (const int side : {16, 24, 48, 64, 128, 256}) {
-            icon.addPixmap(QPixmap::fromImage(RenderFrame(*entry, frame, QSize(side, side), 1.0)));
+            const QSize size(side, side);
+            icon.addPixmap(QPixmap::fromImage(
+                side == kSmallIcon && small
+                    ? RenderWith(*small, *entry, QRectF(QPointF(0, 0), natural), size, 1.0)
+                    : RenderFrame(*entry, frame, size, 1.0)));
         }
     }
     return icon;

@@ -50,7 +50,8 @@ public:
 
     // The part `source` of the picture (in the picture's own pixels) drawn over a target of
     // `target` pixels, stretched as needed, rendered from the vector source at target times
-    // dpr; not kept. Null when the picture cannot be read or the target is empty.
+    // dpr; not kept. Null when the picture cannot be read, the target is empty or the result
+    // would be larger than any screen (more than 64 million pixels).
     QImage Render(const ArtworkEntry& entry, const QRectF& source, QSize target, qreal dpr);
 
     // An icon for Qt's windows and buttons: the picture at its own size and at larger sizes for
@@ -65,12 +66,14 @@ public:
     bool Loads(const ArtworkEntry& entry);
 
 private:
-    QSvgRenderer* RendererFor(const ArtworkEntry& entry);
+    QSvgRenderer* RendererFor(std::string_view file);
     QImage RenderFrame(const ArtworkEntry& entry, int frame, QSize size, qreal dpr);
+    QImage RenderWith(QSvgRenderer& renderer, const ArtworkEntry& entry, const QRectF& source,
+                      QSize target, qreal dpr);
 
     QString folder_;
-    // One parsed source per picture; a null entry remembers a source that did not read.
-    std::map<const ArtworkEntry*, std::unique_ptr<QSvgRenderer>> renderers_;
+    // One parsed source per file; a null entry remembers a source that did not read.
+    std::map<std::string_view, std::unique_ptr<QSvgRenderer>> renderers_;
     // Made images by (picture, frame, dpr in hundredths); frame -1 is the whole picture.
     std::map<std::tuple<const ArtworkEntry*, int, int>, QImage> images_;
 };

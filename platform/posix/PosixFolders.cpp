@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <sys/stat.h>
 #include <system_error>
+#include <unistd.h>
 
 namespace qvr {
 
@@ -21,6 +23,21 @@ std::optional<std::vector<std::string>> PosixFolders::ListFiles(const std::strin
     }
     std::sort(names.begin(), names.end());
     return names;
+}
+
+std::string ExecutableFolder() {
+    std::string path(4096, '\0');
+    const ssize_t n = ::readlink("/proc/self/exe", path.data(), path.size());
+    if (n <= 0 || static_cast<std::size_t>(n) >= path.size()) {
+        return {};
+    }
+    path.resize(static_cast<std::size_t>(n));
+    return path.substr(0, path.find_last_of('/') + 1);
+}
+
+bool IsFolder(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 bool PosixFolders::Create(const std::string& folder) {

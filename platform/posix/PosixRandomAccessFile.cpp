@@ -116,8 +116,10 @@ std::unique_ptr<RandomAccessFile> PosixRandomAccessFiles::OpenExisting(const std
         return nullptr;
     }
     struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
+        (access == FileAccess::ReadWrite && (info.st_mode & 0222) == 0)) {
         ::close(fd);
+        errno = EACCES;
         return nullptr;
     }
     return std::make_unique<PosixFile>(fd);
@@ -178,6 +180,16 @@ bool PosixRandomAccessFiles::SyncFolderOf(const std::string& path) {
     const bool synced = ::fsync(fd) == 0;
     ::close(fd);
     return synced;
+}
+
+std::optional<std::string> PosixRandomAccessFiles::LinkTarget(const std::string& path) {
+    std::string target(4096, '\0');
+    const ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
+    if (n <= 0 || static_cast<std::size_t>(n) >= target.size()) {
+        return std::nullopt;
+    }
+    target.resize(static_cast<std::size_t>(n));
+    return target;
 }
 
 bool PosixRandomAccessFiles::Exists(const std::string& path) {

@@ -15,6 +15,7 @@ public:
     bool RenameNoReplace(const std::string& from, const std::string& to) override;
     bool SyncFolderOf(const std::string& path) override;
     bool Exists(const std::string& path) override;
+    std::optional<std::string> LinkTarget(const std::string& path) override;
     bool Remove(const std::string& path) override;
 };
 

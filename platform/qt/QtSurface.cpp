@@ -163,6 +163,10 @@ Colour QtSurface::SetTextColour(Colour colour) {
     return std::exchange(text_, colour);
 }
 
+int QtSurface::SetPenWidth(int width) {
+    return std::exchange(penWidth_, std::max(1, width));
+}
+
 Colour QtSurface::SetBackgroundColour(Colour colour) {
     return std::exchange(back_, colour);
 }
@@ -177,12 +181,13 @@ void QtSurface::FrameRect(const Rect& rect, Colour colour) {
     if (!painter_ || rect.IsEmpty()) {
         return;
     }
-    // A one-pixel border inside the rectangle.
+    // A border of the pen's width inside the rectangle.
     const QColor c = ToQColor(colour);
-    painter_->fillRect(QRect(rect.left, rect.top, rect.Width(), 1), c);
-    painter_->fillRect(QRect(rect.left, rect.bottom - 1, rect.Width(), 1), c);
-    painter_->fillRect(QRect(rect.left, rect.top, 1, rect.Height()), c);
-    painter_->fillRect(QRect(rect.right - 1, rect.top, 1, rect.Height()), c);
+    const int w = std::clamp(penWidth_, 1, std::max(1, std::min(rect.Width(), rect.Height()) / 2));
+    painter_->fillRect(QRect(rect.left, rect.top, rect.Width(), w), c);
+    painter_->fillRect(QRect(rect.left, rect.bottom - w, rect.Width(), w), c);
+    painter_->fillRect(QRect(rect.left, rect.top, w, rect.Height()), c);
+    painter_->fillRect(QRect(rect.right - w, rect.top, w, rect.Height()), c);
 }
 
 void QtSurface::DrawLine(Point from, Point to, Colour pen) {
@@ -191,7 +196,7 @@ void QtSurface::DrawLine(Point from, Point to, Colour pen) {
     }
     painter_->save();
     painter_->setRenderHint(QPainter::Antialiasing, false);
-    painter_->setPen(QPen(ToQColor(pen), 0));
+    painter_->setPen(QPen(ToQColor(pen), penWidth_ > 1 ? penWidth_ : 0));
     painter_->drawLine(ToQPoint(from), ToQPoint(to));
     painter_->restore();
 }

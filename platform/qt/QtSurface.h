@@ -65,6 +65,7 @@ public:
     Colour SetTextColour(Colour colour) override;
     Colour SetBackgroundColour(Colour colour) override;
     void FillRect(const Rect& rect, Colour colour) override;
+    int SetPenWidth(int width) override;
     void FrameRect(const Rect& rect, Colour colour) override;
     void DrawLine(Point from, Point to, Colour pen) override;
     void DrawIcon(int resourceId, Point topLeft) override;
@@ -72,6 +73,10 @@ public:
     // Moves pixels only on an image device; a widget scrolls its own pixels through its host.
     void ScrollRegion(const Rect& area, int dy) override;
     int DeviceCaps(DeviceCap which) const override;
+
+    // Draws with painter from now on (null: measures only); for a printer whose painter begins
+    // when its document starts.
+    void SetPainter(QPainter* painter) { painter_ = painter; }
 
     // The font used while none is selected: the application font, kerning off.
     const QtFont& DefaultFont() const { return *defaultFont_; }
@@ -90,6 +95,7 @@ private:
     const Font* selectedHandle_ = nullptr;
     Colour text_ = 0;
     Colour back_ = RGB(255, 255, 255);
+    int penWidth_ = 1;
 };
 
 } // namespace qvr::qt

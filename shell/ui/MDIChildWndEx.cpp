@@ -1,9 +1,11 @@
 #include "shell/ui/MDIChildWndEx.h"
 
+#include "pictures/ui/Artwork.h"
 #include "platform/qt/QtConversions.h"
 
 #include <QCloseEvent>
 #include <QMdiArea>
+#include <QMenu>
 #include <QPointer>
 
 namespace qvr {
@@ -12,6 +14,13 @@ CMDIChildWndEx::CMDIChildWndEx(CDesktop& desktop, QMdiArea& area, DocType docTyp
                                ChildThresholds thresholds)
     : ChildWindowCore(desktop, *this, docType, thresholds), area_(area) {
     setAttribute(Qt::WA_DeleteOnClose);
+    // The frame's accelerators own the keys (Ctrl+F4 is the Close command, routed like any
+    // other); the window menu's own shortcuts would make them ambiguous.
+    if (QMenu* menu = systemMenu()) {
+        for (QAction* action : menu->actions()) {
+            action->setShortcut(QKeySequence());
+        }
+    }
     connect(this, &QMdiSubWindow::aboutToActivate, this, [this] { BecameActive(); });
     connect(this, &QMdiSubWindow::windowStateChanged, this,
             [this](Qt::WindowStates before, Qt::WindowStates now) {
@@ -32,6 +41,9 @@ QSize CMDIChildWndEx::DefaultSize() const {
 
 bool CMDIChildWndEx::CreateChildWindow(std::string_view title, const ChildPlacement& placement) {
     setWindowTitle(qt::ToQString(title));
+    // The kind's own icon; the program's icon for a kind without one.
+    setWindowIcon(pictures::Artwork::Shared().Icon(
+        pictures::ArtKind::Icon, IconId() != 0 ? IconId() : pictures::art::kProgramIcon));
     if (area_.addSubWindow(this) == nullptr) {
         return false;
     }

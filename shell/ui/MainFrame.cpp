@@ -1,51 +1,503 @@
 #include "shell/ui/MainFrame.h"
 
+#include "pictures/ui/Artwork.h"
+#include "pictures/ui/PictureBackground.h"
+#include "platform/HelpService.h"
 #include "platform/qt/QtConversions.h"
+#include "shell/CommandTable.h"
 #include "shell/QvrApp.h"
+#include "shell/ScreenPlacement.h"
+#include "shell/SettingsCatalogue.h"
+#include "shell/StringTable.h"
+#include "shell/ui/MdiArrange.h"
+#include "shell/ui/ToolBarEx.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPointer>
+#include <QScreen>
+#include <QStatusBar>
+#include <QToolButton>
+#include <QWhatsThis>
 
 namespace qvr {
+namespace {
 
-CMainFrame::CMainFrame(CQvrApp& app) : app_(app) {
-    setWindowTitle(QStringLiteral("Quillory"));
+namespace options = settings::options;
+
+constexpr const char* kCommandProperty = "qvrCommand";
+
+CommandId CommandOf(const QAction* action) {
+    return action ? static_cast<CommandId>(action->property(kCommandProperty).toInt()) : 0;
+}
+
+std::vector<Rect> ScreenRects(Rect& primary) {
+    std::vector<Rect> rects;
+    for (QScreen* screen : QGuiApplication::screens()) {
+        rects.push_back(qt::FromQRect(screen->geometry()));
+    }
+    if (QScreen* main = QGuiApplication::primaryScreen()) {
+        primary = qt::FromQRect(main->availableGeometry());
+    }
+    return rects;
+}
+
+// RAII wait cursor.
+struct WaitCursor {
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+} // namespace
+
+CMainFrame::CMainFrame(CQvrApp& app, CDesktop& desktop, CCommandHandlers& application,
+                       HelpService& help)
+    : app_(app), desktop_(desktop), help_(help), router_(this, &application) {
+    setWindowTitle(qt::ToQString(strings::kProgramTitle));
     mdiArea_ = new QMdiArea(this);
+    mdiArea_->setObjectName(QStringLiteral("mdiClient"));
     mdiArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     mdiArea_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(mdiArea_);
+    new pictures::CPictureBackground(*mdiArea_, [&app] { return app.PictureFlag(); });
+    setWindowIcon(
+        pictures::Artwork::Shared().Icon(pictures::ArtKind::Icon, pictures::art::kProgramIcon));
     resize(800, 600);
+    router_.SetActiveChildTargets([this](std::vector<CommandTarget*>& out) {
+        if (ChildWindowCore* core = ActiveCore()) {
+            core->CommandTargets(out);
+        }
+    });
+    CreateActions();
+    CreateMenus();
+    CreateToolBar();
+    CreateStatusBar();
+    ReadBarFlags();
+    desktop_.SetFrameFacts(this);
+    connect(mdiArea_, &QMdiArea::subWindowActivated, this, [this] { UpdateCommandStates(); });
+    connect(qApp, &QGuiApplication::applicationStateChanged, this,
+            &CMainFrame::ApplicationStateChanged);
+    qApp->installEventFilter(this);
+    programActive_ = QGuiApplication::applicationState() == Qt::ApplicationActive;
+    UpdateCommandStates();
 }
 
-void CMainFrame::ShowPlaced(const MainWindowPlacement& placement) {
-    if (placement.maximised) {
-        showMaximized();
+CMainFrame::~CMainFrame() {
+    // The MDI area outlives this class's members while QWidget tears it down; its last
+    // activation signals must not reach them.
+    disconnect(mdiArea_, nullptr, this, nullptr);
+    disconnect(qApp, nullptr, this, nullptr);
+    qApp->removeEventFilter(this);
+    desktop_.SetFrameFacts(nullptr);
+}
+
+void CMainFrame::CreateActions() {
+    for (const CommandRow& row : CommandRows()) {
+        if (row.id == cmd::ID_APP_STARTUP) {
+            continue;
+        }
+        auto* action = new QAction(this);
+        action->setProperty(kCommandProperty, static_cast<int>(row.id));
+        action->setText(row.text.empty() ? qt::ToQString(BubblePart(LoadString(row.id)))
+                                         : qt::ToQString(row.text));
+        QList<QKeySequence> keys;
+        for (std::string_view key : row.keys) {
+            if (!key.empty()) {
+                keys.push_back(
+                    QKeySequence::fromString(qt::ToQString(key), QKeySequence::PortableText));
+            }
+        }
+        action->setShortcuts(keys);
+        action->setShortcutContext(Qt::WindowShortcut);
+        action->setCheckable(row.id == cmd::kToolbar || row.id == cmd::kStatusBar);
+        const CommandId id = row.id;
+        connect(action, &QAction::triggered, this, [this, id] { RouteCommand(id); });
+        addAction(action); // the keys work whether or not the command has a menu item
+        actions_[row.id] = action;
+    }
+}
+
+void CMainFrame::CreateMenus() {
+    for (const MenuTitle& title : MenuTitles()) {
+        QMenu* menu = menuBar()->addMenu(qt::ToQString(title.title));
+        bool first = true;
+        for (const CommandRow& row : CommandRows()) {
+            if (row.menu != title.menu) {
+                continue;
+            }
+            if (row.menuBreak == MenuBreak::SeparatorBefore && !first) {
+                menu->addSeparator();
+            }
+            menu->addAction(actions_.at(row.id));
+            first = false;
+        }
+        connect(menu, &QMenu::aboutToShow, this, [this] { UpdateCommandStates(); });
+        // Menu items show their prompts at once; the bubble belongs to the toolbar only.
+        connect(menu, &QMenu::hovered, this, [this](QAction* a) { ShowPrompt(CommandOf(a)); });
+        connect(menu, &QMenu::aboutToHide, this, [this] { ShowPrompt(0); });
+        if (title.menu == Menu::Window) {
+            windowMenu_ = menu;
+            connect(menu, &QMenu::aboutToShow, this, &CMainFrame::FillWindowMenu);
+        }
+    }
+}
+
+void CMainFrame::FillWindowMenu() {
+    // The open windows follow the table's items, the active one checked.
+    for (QAction* action : windowMenu_->actions()) {
+        if (action->property("qvrWindowEntry").toBool()) {
+            windowMenu_->removeAction(action);
+            action->deleteLater();
+        }
+    }
+    const QList<QMdiSubWindow*> windows = mdiArea_->subWindowList();
+    if (windows.isEmpty()) {
         return;
     }
-    if (placement.move) {
-        // The saved figures are the outer edges; the frame's decorations are known only once
-        // the window has been shown, so the client size is corrected afterwards.
-        move(placement.rect.left, placement.rect.top);
-        resize(std::max(placement.rect.Width(), 1), std::max(placement.rect.Height(), 1));
+    QAction* separator = windowMenu_->addSeparator();
+    separator->setProperty("qvrWindowEntry", true);
+    int number = 1;
+    for (QMdiSubWindow* window : windows) {
+        const QString label = number <= 9
+                                  ? QStringLiteral("&%1 %2").arg(number).arg(window->windowTitle())
+                                  : QStringLiteral("%1 %2").arg(number).arg(window->windowTitle());
+        QAction* entry = windowMenu_->addAction(label);
+        entry->setProperty("qvrWindowEntry", true);
+        entry->setCheckable(true);
+        entry->setChecked(window == mdiArea_->activeSubWindow());
+        QPointer<QMdiSubWindow> target(window);
+        connect(entry, &QAction::triggered, this, [this, target] {
+            if (target) {
+                if (target->isMinimized()) {
+                    target->showNormal();
+                }
+                mdiArea_->setActiveSubWindow(target);
+            }
+        });
+        ++number;
     }
-    switch (placement.showCommand) {
-    case 2:
-    case 6:
-    case 7:
-        showMinimized();
-        break;
-    case 3:
-        showMaximized();
-        break;
+}
+
+void CMainFrame::CreateToolBar() {
+    toolBar_ = new CToolBarEx(QStringLiteral("Toolbar"), this);
+    toolBar_->setObjectName(QStringLiteral("toolbar"));
+    toolBar_->setIconSize(QSize(kToolbarImageWidth, kToolbarImageHeight));
+    toolBar_->setContextMenuPolicy(Qt::PreventContextMenu);
+    toolBar_->SetPromptSink([this](CommandId id) { ShowPrompt(id); });
+    int image = 0; // the strip's images go to the buttons in order
+    for (const CommandId id : MainToolbarLayout()) {
+        if (id == 0) {
+            toolBar_->addSeparator();
+            continue;
+        }
+        QAction* action = actions_.at(id);
+        action->setIcon(pictures::Artwork::Shared().FrameIcon(
+            pictures::ArtKind::Bitmap, pictures::art::kMainToolbar, image++));
+        QToolButton* button = toolBar_->AddCommandButton(action, id);
+        button->setFixedSize(kToolbarButtonWidth, kToolbarButtonHeight);
+    }
+    addToolBar(Qt::TopToolBarArea, toolBar_);
+}
+
+void CMainFrame::CreateStatusBar() {
+    message_ = new QLabel(this);
+    message_->setTextFormat(Qt::PlainText);
+    message_->setObjectName(QStringLiteral("messagePane"));
+    statusBar()->addWidget(message_, 1);
+    const char* const names[] = {"CAP", "NUM", "SCRL"};
+    for (int i = 0; i < 3; ++i) {
+        locks_[i] = new QLabel(this);
+        locks_[i]->setTextFormat(Qt::PlainText);
+        locks_[i]->setObjectName(QString::fromLatin1(names[i]));
+        locks_[i]->setMinimumWidth(locks_[i]->fontMetrics().horizontalAdvance(names[i]) + 8);
+        locks_[i]->setAlignment(Qt::AlignCenter);
+        locks_[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        statusBar()->addPermanentWidget(locks_[i]);
+    }
+    statusBar()->setObjectName(QStringLiteral("statusBar"));
+    ShowPrompt(0);
+}
+
+void CMainFrame::ReadBarFlags() {
+    ProfileFile& settings = app_.Settings();
+    toolBarShown_ =
+        settings.ReadInt(options::kSection, options::kToolBar, options::kToolBarDefault) == 1;
+    statusBarShown_ =
+        settings.ReadInt(options::kSection, options::kStatusBar, options::kStatusBarDefault) == 1;
+    toolBar_->setVisible(toolBarShown_);
+    statusBar()->setVisible(statusBarShown_);
+}
+
+void CMainFrame::ToggleBar(CommandId id) {
+    const bool tool = id == cmd::kToolbar;
+    QWidget* bar = tool ? static_cast<QWidget*>(toolBar_) : statusBar();
+    const bool shown = !bar->isVisibleTo(this);
+    bar->setVisible(shown);
+    // The bar follows the user at once; the flag only when the write succeeded.
+    if (app_.Settings().WriteInt(options::kSection, tool ? options::kToolBar : options::kStatusBar,
+                                 shown ? 1 : 0)) {
+        (tool ? toolBarShown_ : statusBarShown_) = shown;
+    }
+}
+
+QAction* CMainFrame::Action(CommandId id) const {
+    const auto found = actions_.find(id);
+    return found == actions_.end() ? nullptr : found->second;
+}
+
+bool CMainFrame::RouteCommand(CommandId id) {
+    const bool handled = router_.Route(id);
+    UpdateCommandStates();
+    return handled;
+}
+
+void CMainFrame::UpdateCommandStates() {
+    for (const auto& [id, action] : actions_) {
+        const CommandState state = router_.Update(id);
+        action->setEnabled(state.enabled);
+        if (action->isCheckable()) {
+            action->setChecked(state.checked);
+        }
+    }
+}
+
+void CMainFrame::ShowPrompt(CommandId id) {
+    const std::string_view text =
+        id == 0 ? LoadString(kIdlePromptString) : PromptPart(LoadString(id));
+    message_->setText(qt::ToQString(text));
+}
+
+void CMainFrame::SetLockReader(LockReader reader) {
+    lockReader_ = std::move(reader);
+    RefreshLockPanes();
+}
+
+void CMainFrame::RefreshLockPanes() {
+    bool on[3] = {false, false, false};
+    if (!lockReader_ || !lockReader_(on[0], on[1], on[2])) {
+        for (QLabel* pane : locks_) {
+            pane->clear(); // the platform does not tell: the panes stay empty
+        }
+        return;
+    }
+    const char* const names[] = {"CAP", "NUM", "SCRL"};
+    for (int i = 0; i < 3; ++i) {
+        locks_[i]->setText(on[i] ? QString::fromLatin1(names[i]) : QString());
+    }
+}
+
+void CMainFrame::SetListCommand(CommandId id, ListCommand command) {
+    lists_[id] = std::move(command);
+    UpdateCommandStates();
+}
+
+void CMainFrame::PostOpenTopic(std::unique_ptr<CTopicRequest> request, int section) {
+    if (!request) {
+        return;
+    }
+    pending_.emplace_back(std::move(request), section);
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (pending_.empty()) {
+                return;
+            }
+            auto [request, section] = std::move(pending_.front());
+            pending_.pop_front();
+            (void)HandleMessage(WM_QVR_OPENTOPIC, static_cast<WParam>(section),
+                                reinterpret_cast<LParam>(request.release()));
+        },
+        Qt::QueuedConnection);
+}
+
+LResult CMainFrame::HandleMessage(MessageId message, WParam wParam, LParam lParam) {
+    switch (message) {
+    case WM_QVR_OPENTOPIC: {
+        std::unique_ptr<CTopicRequest> request(reinterpret_cast<CTopicRequest*>(lParam));
+        const WaitCursor wait;
+        desktop_.OpenTopic(std::move(request), wParam);
+        UpdateCommandStates();
+        return 0;
+    }
+    case WM_QVR_BOOKMARKSCHANGED:
+        desktop_.BroadcastBookmarksChanged();
+        return 0;
+    case WM_QVR_NOTESCHANGED:
+        desktop_.BroadcastNotesChanged();
+        return 0;
+    case WM_QVR_SETTINGSCHANGED:
+        desktop_.BroadcastSettingsChanged();
+        return 0;
     default:
-        show();
-        break; // a hidden main window would leave the program unusable
+        return 0;
     }
-    if (placement.move && !isMaximized() && !isMinimized()) {
-        const QSize decorations = frameGeometry().size() - size();
-        resize(std::max(placement.rect.Width() - decorations.width(), 1),
-               std::max(placement.rect.Height() - decorations.height(), 1));
+}
+
+ChildWindowCore* CMainFrame::ActiveCore() const {
+    return dynamic_cast<ChildWindowCore*>(mdiArea_->activeSubWindow());
+}
+
+bool CMainFrame::ActiveChildMaximised() const {
+    const QMdiSubWindow* active = mdiArea_->activeSubWindow();
+    return active != nullptr && active->isMaximized();
+}
+
+bool CMainFrame::OnUpdateCommand(CommandId id, CommandState& state) {
+    const bool anyChild = !mdiArea_->subWindowList().isEmpty();
+    const bool activeChild = mdiArea_->activeSubWindow() != nullptr;
+    switch (id) {
+    case cmd::kClose:
+    case cmd::kCloseAll:
+    case cmd::kNextPane:
+    case cmd::kPreviousPane:
+        state.enabled = activeChild;
+        return true;
+    case cmd::kNextWindow:
+    case cmd::kCascade:
+    case cmd::kTileHorizontal:
+    case cmd::kTileVertical:
+    case cmd::kArrangeIcons:
+        state.enabled = anyChild;
+        return true;
+    case cmd::kToolbar:
+        state.checked = toolBar_->isVisibleTo(this);
+        return true;
+    case cmd::kStatusBar:
+        state.checked = statusBar()->isVisibleTo(this);
+        return true;
+    case cmd::kHelpContents:
+    case cmd::kHelpSearch:
+    case cmd::kHelpOnHelp:
+    case cmd::kProductSupport:
+    case cmd::kHelp:
+    case cmd::kContextHelp:
+        return true;
+    case cmd::kListOfBookmarks:
+    case cmd::kListOfNotes:
+    case cmd::kTopicHistory: {
+        const auto found = lists_.find(id);
+        if (found == lists_.end()) {
+            return false;
+        }
+        state.enabled = found->second.hasEntries && found->second.hasEntries();
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+bool CMainFrame::OnCommand(CommandId id) {
+    switch (id) {
+    case cmd::kClose:
+        if (QMdiSubWindow* active = mdiArea_->activeSubWindow()) {
+            active->close();
+        }
+        return true;
+    case cmd::kCloseAll:
+        desktop_.CloseAll();
+        // Windows outside the registry (the fresh-start text windows) close too.
+        for (QMdiSubWindow* window : mdiArea_->subWindowList()) {
+            if (dynamic_cast<ChildWindowCore*>(window) == nullptr) {
+                window->close();
+            }
+        }
+        return true;
+    case cmd::kNextWindow:
+        mdiArea_->activateNextSubWindow();
+        return true;
+    case cmd::kCascade:
+        mdiArea_->cascadeSubWindows();
+        return true;
+    case cmd::kTileHorizontal:
+    case cmd::kTileVertical:
+    case cmd::kArrangeIcons:
+        ArrangeWindows(*mdiArea_, id);
+        return true;
+    case cmd::kToolbar:
+    case cmd::kStatusBar:
+        ToggleBar(id);
+        return true;
+    case cmd::kHelpContents:
+        help_.ShowContents();
+        return true;
+    case cmd::kHelpSearch:
+        help_.ShowKeywordSearch("");
+        return true;
+    case cmd::kHelpOnHelp:
+        help_.ShowHelpOnHelp();
+        return true;
+    case cmd::kProductSupport:
+        help_.ShowContext(kProductSupportContext);
+        return true;
+    case cmd::kHelp:
+        help_.ShowContents();
+        return true;
+    case cmd::kContextHelp:
+        QWhatsThis::enterWhatsThisMode();
+        return true;
+    case cmd::kNextPane:
+    case cmd::kPreviousPane:
+        SwitchPane(id == cmd::kNextPane);
+        return true;
+    case cmd::kListOfBookmarks:
+    case cmd::kListOfNotes:
+    case cmd::kTopicHistory: {
+        const auto found = lists_.find(id);
+        if (found == lists_.end()) {
+            return false;
+        }
+        if (found->second.show) {
+            found->second.show();
+        }
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+void CMainFrame::SwitchPane(bool forward) {
+    QMdiSubWindow* active = mdiArea_->activeSubWindow();
+    if (active == nullptr || active->widget() == nullptr) {
+        return;
+    }
+    // The panes are the focusable widgets of the window's content, in tab order.
+    QList<QWidget*> panes;
+    for (QWidget* w : active->widget()->findChildren<QWidget*>()) {
+        if (w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
+            panes.push_back(w);
+        }
+    }
+    if (active->widget()->focusPolicy() & Qt::TabFocus) {
+        panes.push_front(active->widget());
+    }
+    if (panes.isEmpty()) {
+        return;
+    }
+    const qsizetype at = panes.indexOf(QApplication::focusWidget());
+    const qsizetype count = panes.size();
+    const qsizetype next = at < 0 ? 0 : (at + (forward ? 1 : count - 1)) % count;
+    panes[next]->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+}
+
+void CMainFrame::ApplicationStateChanged(Qt::ApplicationState state) {
+    programActive_ = state == Qt::ApplicationActive;
+    if (programActive_) {
+        if (ChildWindowCore* core = ActiveCore()) {
+            core->Host().PostToSelf(WM_QVR_CHILDACTIVATED, 0, 0);
+        }
+        RefreshLockPanes();
     }
 }
 
@@ -58,21 +510,117 @@ QMdiSubWindow* CMainFrame::AddTextWindow(QWidget* content, const QString& title)
     return child;
 }
 
+void CMainFrame::ShowPlaced(const MainWindowPlacement& placement) {
+    if (placement.maximised) {
+        showMaximized();
+        return;
+    }
+    if (placement.move) {
+        Rect primary{0, 0, 800, 600};
+        const std::vector<Rect> screens = ScreenRects(primary);
+        const Rect rect = PlaceOnScreens(placement.rect, screens, primary);
+        pendingOuter_ = qt::ToQRect(rect);
+        // The saved figures are the outer edges; the frame's margins are known only once the
+        // window manager has framed the window, so the size is corrected when they are.
+        move(rect.left, rect.top);
+        resize(std::max(rect.Width(), 1), std::max(rect.Height(), 1));
+    }
+    if (placement.showCommand == kShowMaximised) {
+        showMaximized();
+    } else {
+        // A minimised or hidden main window would hide the splash and the welcome window.
+        show();
+    }
+    CorrectPendingSize();
+}
+
+void CMainFrame::CorrectPendingSize() {
+    if (pendingOuter_.isNull() || isMaximized() || isMinimized()) {
+        return;
+    }
+    const QRect outer = frameGeometry();
+    const QRect inner = geometry();
+    const QMargins margins(inner.left() - outer.left(), inner.top() - outer.top(),
+                           outer.right() - inner.right(), outer.bottom() - inner.bottom());
+    if (margins.isNull()) {
+        return; // not framed yet (or never, without a window manager)
+    }
+    frameMargins_ = margins;
+    const QRect wanted = pendingOuter_;
+    pendingOuter_ = QRect();
+    resize(std::max(wanted.width() - margins.left() - margins.right(), 1),
+           std::max(wanted.height() - margins.top() - margins.bottom(), 1));
+    move(wanted.topLeft());
+}
+
+void CMainFrame::moveEvent(QMoveEvent* event) {
+    QMainWindow::moveEvent(event);
+    CorrectPendingSize();
+}
+
+void CMainFrame::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    CorrectPendingSize();
+    if (!isMaximized() && !isMinimized()) {
+        const QRect outer = frameGeometry();
+        const QRect inner = geometry();
+        const QMargins margins(inner.left() - outer.left(), inner.top() - outer.top(),
+                               outer.right() - inner.right(), outer.bottom() - inner.bottom());
+        if (!margins.isNull()) {
+            frameMargins_ = margins;
+        }
+    }
+}
+
 void CMainFrame::SavePlacement() {
     const WindowState state = isMinimized()   ? WindowState::Minimised
                               : isMaximized() ? WindowState::Maximised
                                               : WindowState::Normal;
-    // A minimised or maximised window keeps its normal rectangle, which is what comes back.
-    const QRect frame = (state == WindowState::Normal) ? frameGeometry() : normalGeometry();
-    app_.SaveMainWindowPlacement(qt::FromQRect(frame), state);
+    // One kind of rectangle: the outer edges. A minimised or maximised window keeps its normal
+    // rectangle, which Qt gives without the frame; the margins last seen are added back.
+    QRect outer = frameGeometry();
+    if (state != WindowState::Normal) {
+        outer = normalGeometry().marginsAdded(frameMargins_);
+    } else if (!pendingOuter_.isNull()) {
+        outer = pendingOuter_; // never framed: what was asked for is what comes back
+    }
+    app_.SaveMainWindowPlacement(qt::FromQRect(outer), state);
+}
+
+void CMainFrame::RunClosing() {
+    if (app_.BeginClosing()) {
+        OnCommand(cmd::kCloseAll);
+    }
+    SavePlacement();
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
-    if (app_.BeginClosing()) {
-        mdiArea_->closeAllSubWindows();
-    }
-    SavePlacement();
+    RunClosing();
     event->accept();
+}
+
+bool CMainFrame::event(QEvent* event) {
+    if (event->type() == QEvent::StatusTip) {
+        return true; // prompts come from the command table only
+    }
+    return QMainWindow::event(event);
+}
+
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyRelease) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_CapsLock || key == Qt::Key_NumLock || key == Qt::Key_ScrollLock) {
+            RefreshLockPanes();
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void CMainFrame::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        RefreshLockPanes();
+    }
 }
 
 } // namespace qvr

@@ -1,15 +1,25 @@
 #include "shell/ui/ProgramRun.h"
 
+#include "pictures/ui/SplashWindow.h"
 #include "platform/MessageBoxes.h"
 #include "platform/ObjectFactory.h"
 #include "platform/qt/QtConversions.h"
+#include "platform/qt/QtDialog.h"
 #include "platform/qt/QtMessageBoxes.h"
+#include "shell/ScreenPlacement.h"
 #include "shell/SettingsLocation.h"
+#include "shell/StringTable.h"
+#include "shell/ui/AboutDialog.h"
+#include "shell/ui/LockKeys.h"
+#include "shell/ui/TermSignal.h"
 #include "textengine/ui/TextPane.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScreen>
+#include <QThread>
 #include <cstdlib>
 #include <filesystem>
 #include <unistd.h>
@@ -17,11 +27,18 @@
 namespace qvr {
 namespace {
 
-constexpr const char* kProgramTitle = "Quillory";
-constexpr const char* kDataFilesMissing = "Couldn't load the data files.";
-constexpr const char* kLowMemoryStart =
-    "Unable to start program.\rNot enough memory and/or free resources.";
-constexpr const char* kLowMemoryCaption = "Low Memory";
+using strings::kDataFilesMissing;
+using strings::kLowMemoryCaption;
+using strings::kLowMemoryStart;
+using strings::kProgramTitle;
+
+// Record titles keep their trailing blanks in the titles file.
+std::string TrimmedTitle(std::string_view title) {
+    while (!title.empty() && title.back() == ' ') {
+        title.remove_suffix(1);
+    }
+    return std::string(title);
+}
 
 std::string_view Variable(const char* name) {
     const char* value = std::getenv(name);
@@ -34,7 +51,10 @@ ProgramRun::ProgramRun(const ProgramPaths& paths, MessageBoxes& boxes)
     : boxes_(boxes), settings_(files_, paths.settingsFile), app_(settings_, colours_, system_),
       content_(files_, system_, paths.programFolder, &settings_),
       personal_(storeFiles_, settings_, content_, system_),
-      texts_(app_, settings_, boxes_, system_, personal_.Annotations()) {
+      texts_(app_, settings_, boxes_, system_, personal_.Annotations()),
+      desktop_(app_, settings_, system_, boxes_),
+      clock_([this] { return system_.MonotonicMilliseconds(); }) {
+    CreateAppCommands();
     if (!paths.userDataDefault.empty()) {
         content_.SetDefaultUserDataFolder(paths.userDataDefault);
     }
@@ -53,19 +73,123 @@ bool ProgramRun::Start() {
         return false;
     }
     app_.ReadOptions();
-    frame_ = MakeProgramObject<CMainFrame>(system_, app_);
+    CQvrDialog::SetHelpService(help_);
+    frame_ = MakeProgramObject<CMainFrame>(system_, app_, desktop_, appCommands_, *help_);
     if (!frame_) {
         boxes_.Show(kLowMemoryStart, kLowMemoryCaption, MessageIcon::Error, MessageButtons::Ok,
                     false);
         return false;
     }
+    frame_->SetLockReader(ReadLockKeys);
     frame_->ShowPlaced(app_.ReadMainWindowPlacement(kStartShowCommand));
     if (!LoadControlLibrary()) {
         return false;
     }
     OpenPersonalData();
-    OpenFirstTopics();
+    if (windowModule_) {
+        windowModule_(*this);
+    }
+    // ID_APP_STARTUP: the rest runs once the event loop does.
+    QMetaObject::invokeMethod(
+        frame_.get(), [this] { (void)frame_->RouteCommand(cmd::ID_APP_STARTUP); },
+        Qt::QueuedConnection);
     return true;
+}
+
+void ProgramRun::SetHelp(HelpService* help) {
+    help_ = help != nullptr ? help : &noHelp_;
+    CQvrDialog::SetHelpService(help_);
+}
+
+void ProgramRun::CreateAppCommands() {
+    appCommands_.Set(cmd::ID_APP_STARTUP, [this] { DeferredStartup(); });
+    appCommands_.Set(
+        cmd::kOpenTopicList,
+        [this] {
+            if (!desktop_.OpenNew(kDocTopicList)) {
+                desktop_.ShowLowMemoryOrFileWindow();
+            }
+        },
+        [this] {
+            return CommandState{desktop_.Makers().Has(kDocTopicList), false};
+        });
+    const auto topicsOpen = [this] {
+        return CommandState{desktop_.Makers().Has(kDocTopic), false};
+    };
+    appCommands_.Set(
+        cmd::kPublicationCredits, [this] { OpenRecord(kPublicationCreditsRecord); }, topicsOpen);
+    appCommands_.Set(
+        cmd::kAdvisors, [this] { OpenRecord(kAdvisorsRecord); }, topicsOpen);
+    appCommands_.Set(
+        cmd::kForeword, [this] { OpenRecord(kForewordRecord); }, topicsOpen);
+    appCommands_.Set(cmd::kAbout, [this] { ShowAbout(); });
+    appCommands_.Set(cmd::kExit, [this] {
+        help_->Close();
+        QApplication::quit(); // the exit sequence after the loop does the closing
+    });
+}
+
+void ProgramRun::OpenRecord(std::int32_t record) {
+    auto request = MakeProgramObject<CTopicRequest>(system_);
+    if (!request || !frame_) {
+        return;
+    }
+    request->topicKey = record;
+    request->title = TrimmedTitle(content_.Title(static_cast<std::uint32_t>(record)));
+    (void)frame_->HandleMessage(WM_QVR_OPENTOPIC, kSectionInfo,
+                                reinterpret_cast<LParam>(request.release()));
+}
+
+void ProgramRun::ShowAbout() {
+    desktop_.BeforeModal();
+    {
+        CAboutDlg about(frame_.get());
+        about.exec();
+    }
+    desktop_.AfterModal();
+}
+
+void ProgramRun::DeferredStartup() {
+    if (startupDone_ || !frame_) {
+        return;
+    }
+    startupDone_ = true;
+    ShowSplash();
+    if (app_.WelcomeFlag() && welcome_) {
+        welcome_();
+    }
+    RestoreDesktop();
+}
+
+void ProgramRun::ShowSplash() {
+    pictures::CSplashWindow splash(frame_.get());
+    splash.ShowAndPaint();
+    const std::uint64_t shownAt = clock_();
+    // Wait while painting: window-system and paint events are handled, user input is not.
+    std::uint64_t now = shownAt;
+    do {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
+        now = clock_();
+        if (now - shownAt < kSplashMinimumMs) {
+            QThread::msleep(5);
+        }
+    } while (now - shownAt < kSplashMinimumMs);
+    splashShownMs_ = now - shownAt;
+}
+
+void ProgramRun::RestoreDesktop() {
+    // Until the topic list windows exist in this build, the fresh start opens the two text
+    // windows; a saved desktop still reopens whatever kinds exist.
+    if (desktop_.Makers().Has(kDocTopicList)) {
+        desktop_.RestoreAtStart();
+        return;
+    }
+    if (app_.DecideDesktopRestore().action == DesktopRestore::Action::ReopenSaved) {
+        desktop_.RestoreAtStart();
+    }
+    if (desktop_.Registry().Empty()) {
+        OpenFirstTopics();
+    }
 }
 
 void ProgramRun::OpenFirstTopics() {
@@ -109,11 +233,10 @@ void ProgramRun::OpenPersonalData() {
 }
 
 void ProgramRun::Exit() {
-    if (app_.BeginClosing() && frame_) {
-        frame_->MdiArea()->closeAllSubWindows();
-    }
     if (frame_) {
-        frame_->SavePlacement();
+        frame_->RunClosing();
+    } else {
+        (void)app_.BeginClosing();
     }
     frame_.reset();
     // Every toggle has stored the list already; this catches anything changed without one.
@@ -141,7 +264,7 @@ ProgramPaths FindProgramPaths(const std::string& executableFolder,
     return paths;
 }
 
-int RunProgram(const ProgramPaths& paths) {
+int RunProgram(const ProgramPaths& paths, ProgramRun::WindowModule windows) {
     // The settings file's folder may not exist on a first run.
     std::error_code ignored;
     const auto folder = std::filesystem::path(paths.settingsFile).parent_path();
@@ -155,8 +278,15 @@ int RunProgram(const ProgramPaths& paths) {
     int status = 1;
     {
         ProgramRun run(paths, boxes);
+        run.SetWindowModule(std::move(windows));
         if (run.Start()) {
             boxes.SetOwner(run.Frame());
+            // A logout or a kill asks to close: the same closing as the close box.
+            const TermSignalWatcher term([&run] {
+                if (run.Frame() != nullptr) {
+                    CloseFromOuterLoop(*run.Frame());
+                }
+            });
             status = QApplication::exec();
         }
         boxes.SetOwner(nullptr);

@@ -4,16 +4,20 @@
 #include "content/ContentSet.h"
 #include "personal/PersonalData.h"
 #include "platform/ControlRegistry.h"
+#include "platform/HelpService.h"
 #include "platform/Profile.h"
 #include "platform/posix/PosixFileSystem.h"
 #include "platform/posix/PosixRandomAccessFile.h"
 #include "platform/posix/PosixSystemInfo.h"
 #include "platform/qt/ControlLibraryLoader.h"
 #include "platform/qt/QtSystemColours.h"
+#include "shell/CommandHandlers.h"
+#include "shell/Desktop.h"
 #include "shell/QvrApp.h"
 #include "shell/ui/MainFrame.h"
 #include "shell/ui/ProgramTextEnvironment.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,8 +48,39 @@ public:
 
     // The start sequence; false when a step failed (its message has been shown).
     bool Start();
+    // The deferred start-up (ID_APP_STARTUP), posted by Start to run once the event loop
+    // does: the splash for at least its minimum time, the welcome window, the desktop. Runs
+    // once; a test may call it directly.
+    void DeferredStartup();
     // The exit sequence, also after a failed start.
     void Exit();
+
+    // The clock the splash's minimum time is measured with (milliseconds, never backwards);
+    // the machine's monotonic clock unless set. A benchmark sets one that jumps.
+    void SetStartupClock(std::function<std::uint64_t()> clock) { clock_ = std::move(clock); }
+    // The welcome window of the deferred start-up; shown modally when the welcome flag is set.
+    void SetWelcomeWindow(std::function<void()> show) { welcome_ = std::move(show); }
+    // The help book; NoHelp until one is set. help outlives this object.
+    void SetHelp(HelpService* help);
+    // Shown time of the splash in the last start-up, and whether the restore ran after it.
+    std::uint64_t SplashShownMs() const { return splashShownMs_; }
+
+    static constexpr std::uint64_t kSplashMinimumMs = 1500;
+    static constexpr int kSplashWidth = 465;
+    static constexpr int kSplashHeight = 312;
+
+    // What adds the program's windows (makers, list commands) once the main frame exists; run
+    // by Start before the desktop is restored.
+    using WindowModule = std::function<void(ProgramRun&)>;
+    void SetWindowModule(WindowModule module) { windowModule_ = std::move(module); }
+
+    CDesktop& Desktop() { return desktop_; }
+    ProfileFile& Settings() { return settings_; }
+    FileSystem& Files() { return files_; }
+    const SystemInfo& System() const { return system_; }
+    MessageBoxes& Boxes() { return boxes_; }
+    ProgramTextEnvironment& ProgramTexts() { return texts_; }
+    CCommandHandlers& AppCommands() { return appCommands_; }
 
     CQvrApp& App() { return app_; }
     CContentSet& Content() { return content_; }
@@ -63,6 +98,11 @@ private:
     bool LoadControlLibrary();
     void OpenPersonalData();
     void OpenFirstTopics();
+    void CreateAppCommands();
+    void ShowSplash();
+    void RestoreDesktop();
+    void OpenRecord(std::int32_t record);
+    void ShowAbout();
 
     // The show command a program gets when started normally.
     static constexpr int kStartShowCommand = 1;
@@ -77,13 +117,22 @@ private:
     PosixRandomAccessFiles storeFiles_;
     CPersonalData personal_;
     ProgramTextEnvironment texts_;
-    ControlRegistry controls_;          // the classes the control library registered
+    ControlRegistry controls_; // the classes the control library registered
+    NoHelp noHelp_;
+    HelpService* help_ = &noHelp_; // not owned
+    CDesktop desktop_;
+    CCommandHandlers appCommands_;
+    std::function<std::uint64_t()> clock_;
+    std::function<void()> welcome_;
+    WindowModule windowModule_;
+    bool startupDone_ = false;
+    std::uint64_t splashShownMs_ = 0;
     qt::ControlLibraryLoader library_;  // unloaded only after the frame and its windows
     std::unique_ptr<CMainFrame> frame_; // last: its windows use everything above
 };
 
 // Runs the program on an existing QApplication: start, message loop, exit. The result is the
 // process exit status.
-int RunProgram(const ProgramPaths& paths);
+int RunProgram(const ProgramPaths& paths, ProgramRun::WindowModule windows = {});
 
 } // namespace qvr

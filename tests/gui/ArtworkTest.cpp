@@ -80,7 +80,14 @@ TEST(Artwork, StripFramesAreCutAtTheirWidthAndFramesOutsideTheStripAreNull) {
     }
     EXPECT_TRUE(art.Frame(ArtKind::Bitmap, 2, 9, 1.0).isNull());
     EXPECT_TRUE(art.Frame(ArtKind::Bitmap, 2, -1, 1.0).isNull());
-    EXPECT_FALSE(art.FrameIcon(ArtKind::Bitmap, 2, 8).isNull());
+    // A toolbar asks its icons at the image size; a dense screen gets the denser drawing.
+    const QIcon help = art.FrameIcon(ArtKind::Bitmap, 2, 8);
+    ASSERT_FALSE(help.isNull());
+    EXPECT_EQ(help.pixmap(QSize(31, 24), 1.0).size(), QSize(31, 24));
+    const QPixmap dense = help.pixmap(QSize(31, 24), 2.0);
+    EXPECT_EQ(dense.size(), QSize(62, 48));
+    EXPECT_EQ(dense.toImage(),
+              art.Frame(ArtKind::Bitmap, 2, 8, 2.0).convertToFormat(dense.toImage().format()));
     EXPECT_EQ(art.Frame(ArtKind::Bitmap, 137, 0, 2.0).size(), QSize(62, 48));
 }
 
@@ -96,6 +103,45 @@ TEST(Artwork, IconsAndTheCursorCarryEverySize) {
     EXPECT_EQ(cursor->hotSpot(), QPoint(10, 3));
     EXPECT_FALSE(art.Cursor(187).has_value());
     EXPECT_TRUE(art.Icon(ArtKind::Bitmap, 2).isNull()); // a strip is no single icon
+}
+
+// Title bars show window icons at 16 x 16 from their own small drawing; without it the
+// full-size drawing serves at that size too.
+TEST(Artwork, SixteenPixelIconsComeFromTheirSmallDrawingWhenThereIsOne) {
+    QTemporaryDir withSmall;
+    QTemporaryDir withoutSmall;
+    for (const ArtworkEntry& e : AllArtwork()) {
+        if (e.smallFile.empty()) {
+            continue;
+        }
+        const auto copy = [](std::string_view file, const QTemporaryDir& to) {
+            const QString name = QString::fromLatin1(file.data(), qsizetype(file.size()));
+            ASSERT_TRUE(QFile::copy(QStringLiteral(":/art/") + name, to.filePath(name)));
+        };
+        copy(e.file, withSmall);
+        copy(e.smallFile, withSmall);
+        copy(e.file, withoutSmall);
+    }
+    Artwork small(withSmall.path());
+    Artwork fallback(withoutSmall.path());
+    int checked = 0;
+    for (const ArtworkEntry& e : AllArtwork()) {
+        if (e.smallFile.empty()) {
+            continue;
+        }
+        const QImage drawn = small.Icon(e.kind, e.number).pixmap(QSize(16, 16), 1.0).toImage();
+        const QImage scaled = fallback.Icon(e.kind, e.number).pixmap(QSize(16, 16), 1.0).toImage();
+        ASSERT_EQ(drawn.size(), QSize(16, 16)) << e.file;
+        ASSERT_EQ(scaled.size(), QSize(16, 16)) << e.file;
+        EXPECT_GT(InkOf(drawn).opaque, 16 * 16 / 6) << e.file; // line drawings ink less
+        EXPECT_NE(drawn, scaled) << e.file;
+        // Larger sizes come from the full drawing in both.
+        EXPECT_EQ(small.Icon(e.kind, e.number).pixmap(QSize(32, 32), 1.0).toImage(),
+                  fallback.Icon(e.kind, e.number).pixmap(QSize(32, 32), 1.0).toImage())
+            << e.file;
+        ++checked;
+    }
+    EXPECT_EQ(checked, 6);
 }
 
 TEST(Artwork, AMissingDamagedOrOversizedSourceGivesNoPicture) {
@@ -120,6 +166,14 @@ TEST(Artwork, AMissingDamagedOrOversizedSourceGivesNoPicture) {
     }
     EXPECT_TRUE(art.Pixmap("HELLODOC_U").isNull());
     EXPECT_FALSE(art.Cursor(188).has_value());
+
+    // A good source asked for an absurd size gives nothing rather than gigabytes.
+    const ArtworkEntry& background = *FindArtwork(ArtKind::Bitmap, art::kBackground);
+    EXPECT_TRUE(Artwork::Shared()
+                    .Render(background, QRectF(0, 0, 800, 600), QSize(40000, 30000), 1.0)
+                    .isNull());
+    EXPECT_TRUE(
+        Artwork::Shared().Render(background, QRectF(0, 0, 800, 600), QSize(0, 30), 1.0).isNull());
 }
 
 // The sheet for review: every picture at its size on the program's grey, labelled, and the
@@ -202,6 +256,19 @@ TEST(Artwork, TheArtworkSheetIsWrittenForReview) {
                 painter.drawImage(at, kGap + row * (32 * kZoom + kGap), big);
                 at += big.width() + kGap;
             }
+        }
+        // The window icons as a title bar shows them, at 16 x 16.
+        at = kGap;
+        ++row;
+        for (const int number :
+             {art::kProgramIcon, art::kInfoWindowIcon, art::kHelloWindowIcon, art::kExtraWindowIcon,
+              art::kTopicListIcon, art::kSearchResultIcon}) {
+            const QImage small =
+                art.Icon(ArtKind::Icon, number).pixmap(QSize(16, 16), 1.0).toImage();
+            painter.drawImage(
+                at, kGap + row * (32 * kZoom + kGap),
+                small.scaled(small.size() * kZoom, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+            at += 16 * kZoom + kGap;
         }
     }
     ASSERT_TRUE(zoomed.save(QStringLiteral(QVR_BUILD_DIR "/artwork-sheet-small.png")));

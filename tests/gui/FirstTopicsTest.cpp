@@ -50,8 +50,10 @@ protected:
 TEST_F(FirstTopicsTest, TheForewordAndTheFirstTopicOpenScrollableAndCopyable) {
     WriteBook(12);
     ProgramRun run(Paths(), boxes);
+    std::uint64_t now = 0;
+    run.SetStartupClock([&now] { return now += 1000; }); // no real wait for the splash
     ASSERT_TRUE(run.Start());
-    QApplication::processEvents();
+    QApplication::processEvents(); // ID_APP_STARTUP
     const QList<QMdiSubWindow*> children = run.Frame()->MdiArea()->subWindowList();
     ASSERT_EQ(children.size(), 2);
     EXPECT_EQ(children[0]->windowTitle(), QStringLiteral("Foreword"));
@@ -77,14 +79,17 @@ TEST_F(FirstTopicsTest, TheForewordAndTheFirstTopicOpenScrollableAndCopyable) {
     EXPECT_TRUE(QApplication::clipboard()->text().startsWith(QStringLiteral("Line ")))
         << QApplication::clipboard()->text().toStdString();
 
-    run.Frame()->grab().save(QStringLiteral("first-topics.png"));
+    run.Frame()->grab().save(QStringLiteral(QVR_BUILD_DIR "/first-topics.png"));
     run.Exit();
 }
 
 TEST_F(FirstTopicsTest, ABookWithoutTheFirstTopicOpensOnlyTheForeword) {
     WriteBook(8);
     ProgramRun run(Paths(), boxes);
+    std::uint64_t now = 0;
+    run.SetStartupClock([&now] { return now += 1000; });
     ASSERT_TRUE(run.Start());
+    run.DeferredStartup();
     const QList<QMdiSubWindow*> children = run.Frame()->MdiArea()->subWindowList();
     ASSERT_EQ(children.size(), 1);
     EXPECT_EQ(children[0]->windowTitle(), QStringLiteral("Foreword"));

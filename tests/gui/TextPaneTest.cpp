@@ -137,6 +137,20 @@ TEST_F(TextPaneTest, MouseDragSelectsAndDoubleClickTakesAWord) {
     EXPECT_EQ(pane.View().Caret().column, 3);
 }
 
+// Qt merges the moves of a quick drag: the one move that arrives is far from the press.
+TEST_F(TextPaneTest, AQuickDragSelectsFromThePress) {
+    CTopicPane pane(environment);
+    Show(pane, "Rest and plenty of fluids help most colds.");
+    CTextViewWidget* window = pane.ViewWindow();
+    QTest::mousePress(window, Qt::LeftButton, {}, PointOf(pane, 0, 5));
+    const QPoint at = PointOf(pane, 0, 14);
+    QMouseEvent drag(QEvent::MouseMove, at, window->mapToGlobal(at), Qt::NoButton, Qt::LeftButton,
+                     {});
+    QApplication::sendEvent(window, &drag);
+    QTest::mouseRelease(window, Qt::LeftButton, {}, at);
+    EXPECT_EQ(pane.View().SelectedText(), "and plenty");
+}
+
 TEST_F(TextPaneTest, APreviewTakesNoMousePresses) {
     CPreviewPane pane(environment);
     Show(pane, "Rest and plenty of fluids help most colds.");

@@ -52,7 +52,7 @@ protected:
         pane.ViewWindow()->clearFocus(); // no caret in the picture
         QApplication::processEvents();
         image = pane.ViewWindow()->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        image.save(QStringLiteral("text-render.png"));
+        image.save(QStringLiteral(QVR_BUILD_DIR "/text-render.png"));
     }
 
     Cell Find(std::string_view text) const {

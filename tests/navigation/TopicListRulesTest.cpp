@@ -2,9 +2,9 @@
 // its desktop entry, over a small book laid out as the book compiler lays it out.
 
 #include "navigation/FindInList.h"
+#include "navigation/LineOpening.h"
 #include "navigation/TopicListModel.h"
 #include "navigation/TopicListSetup.h"
-#include "navigation/TopicRequest.h"
 #include "search/SearchHits.h"
 
 #include "tests/navigation/NavigationFixtures.h"
@@ -157,15 +157,15 @@ TEST(OpeningALine, RequestTakesTopicAndSectionFromTheRecordNumber) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.record);
-        const auto request =
+        const auto [request, section] =
             RequestForRow(model, model.RowOfRecord(c.record), book.titles, "acne|skin", true);
-        EXPECT_EQ(request.topicKey, c.topicKey);
-        EXPECT_EQ(request.section, c.section);
+        EXPECT_EQ(static_cast<std::uint32_t>(request.topicKey), c.topicKey);
+        EXPECT_EQ(section, c.section);
         EXPECT_EQ(request.title, c.title);
         EXPECT_EQ(request.searchText, "acne|skin");
         EXPECT_TRUE(request.wholeWord);
         // The caption the look-up compares is the one the window will carry.
-        EXPECT_EQ(CaptionFor(request.title, request.section), c.caption);
+        EXPECT_EQ(CaptionFor(request.title, section), c.caption);
     }
     EXPECT_EQ(CaptionFor("Acne - Hello, Doctor?", TopicSection::Hello), "Acne - Hello, Doctor?");
     EXPECT_EQ(TopicTitleOf("Acne - Extra! Extra!"), "Acne");

@@ -20,11 +20,39 @@ public:
     }
 };
 
-std::string Table(std::int32_t count) {
+// A table with notes 1..count, and a stored count field of storedCount.
+std::string Table(int count, std::int32_t storedCount) {
     NoteAnchorTable table;
-    table.count = count;
+    for (int k = 1; k <= count; ++k) {
+        table.Use(k, 10 * k);
+    }
+    table.count = storedCount;
     const auto bytes = table.Encode();
     return std::string(bytes.begin(), bytes.end());
+}
+std::string Table(int count) {
+    return Table(count, count);
+}
+
+// The list counts what the topic view will show: used slots, whatever the count field says.
+TEST(NoteTopicListTest, CountsTheUsedSlotsNotTheStoredCount) {
+    test::FaultyFiles files;
+    files.Put("/u", test::UserDataBuilder()
+                        .Live("D0000401", Table(1, 3)) // a count field that says three
+                        .Live("D0000701", Table(0, 2)) // no used slot at all
+                        .Live("D0001001", "too short") // unreadable: its notes still exist
+                        .Bytes());
+    CUserDataFile store(files);
+    ASSERT_TRUE(store.Open("/u", "KBX FOR WINDOWS", 2, 8));
+    CNoteTopicList list(nullptr);
+    list.Build(store);
+    ASSERT_EQ(list.Count(), 2u);
+    EXPECT_EQ(list.GetKey(1), 4u);
+    EXPECT_EQ(list.GetNoteCount(1), 1);
+    EXPECT_EQ(list.GetKey(2), 10u);
+    // Deleting the topic's one note takes its line away.
+    EXPECT_TRUE(list.NoteRemoved(4));
+    EXPECT_EQ(list.Count(), 1u);
 }
 
 TEST(NoteTopicListTest, BuiltFromTheAnchorTablesWithTitles) {

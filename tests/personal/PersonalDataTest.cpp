@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace qvr {
 namespace {
 
@@ -92,6 +95,49 @@ TEST_F(PersonalDataTest, AnUnreadableFileIsLeftAloneAndTheUserIsTold) {
     EXPECT_NE(message.find(folder.File("USER.DAT")), std::string::npos);
     EXPECT_NE(message.find("qvrdat check"), std::string::npos);
     EXPECT_NE(message.find("left exactly as it was"), std::string::npos);
+
+    // With the tool beside the program, the message names it by its full path.
+    folder.Write("qvrdat", "#!/bin/sh\n");
+    EXPECT_NE(personal.MessageFor(outcome).find(folder.File("qvrdat") + " check " +
+                                                folder.File("USER.DAT")),
+              std::string::npos)
+        << personal.MessageFor(outcome);
+}
+
+TEST_F(PersonalDataTest, AReadOnlyFileIsCalledReadOnlyAndLeftAlone) {
+    {
+        CPersonalData first(storeFiles, settings, content, system);
+        ASSERT_EQ(first.OpenStore(), PersonalDataOpen::Created);
+    }
+    const std::string path = folder.File("USER.DAT");
+    ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+    const std::string before = folder.Read("USER.DAT");
+    CPersonalData personal(storeFiles, settings, content, system);
+    const PersonalDataOpen outcome = personal.OpenStore();
+    EXPECT_EQ(outcome, PersonalDataOpen::ReadOnly);
+    const std::string message = personal.MessageFor(outcome);
+    EXPECT_NE(message.find("read-only"), std::string::npos) << message;
+    EXPECT_EQ(message.find("could not be read"), std::string::npos) << message;
+    EXPECT_EQ(folder.Read("USER.DAT"), before);
+}
+
+TEST_F(PersonalDataTest, ADanglingLinkOrAnUncreatableFileIsSaidOnce) {
+    const std::string path = folder.File("USER.DAT");
+    const std::string target = folder.File("gone/USER.DAT");
+    ASSERT_EQ(::symlink(target.c_str(), path.c_str()), 0);
+    CPersonalData linked(storeFiles, settings, content, system);
+    PersonalDataOpen outcome = linked.OpenStore();
+    EXPECT_EQ(outcome, PersonalDataOpen::CannotCreate);
+    EXPECT_NE(linked.MessageFor(outcome).find("It is a link to " + target + ", which does not"),
+              std::string::npos)
+        << linked.MessageFor(outcome);
+
+    folder.Write("QUILLORY.INI", "[PATHS]\nuser_data=" + folder.File("no such folder/") + "\n");
+    CPersonalData nowhere(storeFiles, settings, content, system);
+    outcome = nowhere.OpenStore();
+    EXPECT_EQ(outcome, PersonalDataOpen::CannotCreate);
+    EXPECT_NE(nowhere.MessageFor(outcome).find("could not create your notes file"),
+              std::string::npos);
 }
 
 TEST_F(PersonalDataTest, ASecondCopyFindsTheStoreInUse) {

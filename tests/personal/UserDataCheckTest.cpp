@@ -116,7 +116,7 @@ TEST(UserDataCheckTest, RepairFreesEarlierDuplicatesAndCompletesAShortHeader) {
     EXPECT_EQ(files.Bytes(kPath), UserDataBuilder().Bytes());
 }
 
-TEST(UserDataCheckTest, RepairRefusesOtherDamageAndALockedFileWritingNothing) {
+TEST(UserDataCheckTest, RepairRefusesAForeignFileAndALockedFileWritingNothing) {
     struct Case {
         const char* label;
         UserDataBuilder image;
@@ -124,15 +124,11 @@ TEST(UserDataCheckTest, RepairRefusesOtherDamageAndALockedFileWritingNothing) {
         RepairOutcome outcome;
     };
     const Case cases[] = {
-        {"bad marker", UserDataBuilder().Live("N0000101", "a").Raw("\x01\x02\x03\x04xxxxxxxxxxxx"),
-         false, RepairOutcome::Refused},
-        {"length in the middle",
-         UserDataBuilder().Live("N0000101", "a").Live("N0000102", "b").Patch16(85 + 4, 900), false,
-         RepairOutcome::Refused},
-        {"used above allocated", UserDataBuilder().Live("N0000101", "a").Patch16(85 + 6, 2), false,
-         RepairOutcome::Refused},
         {"foreign signature", UserDataBuilder("OTHER"), false, RepairOutcome::Refused},
         {"short foreign header", UserDataBuilder("OTHER").CutTo(30), false, RepairOutcome::Refused},
+        {"foreign with records",
+         UserDataBuilder("KBX FOR WINDOWS", 3).Live("N0000101", "a").Raw("junk"), false,
+         RepairOutcome::Refused},
         {"held by the program", UserDataBuilder(kSound).Raw("\xCD"), true, RepairOutcome::Locked},
     };
     for (const auto& c : cases) {
@@ -146,6 +142,120 @@ TEST(UserDataCheckTest, RepairRefusesOtherDamageAndALockedFileWritingNothing) {
         EXPECT_EQ(files.Snapshot().size(), 1u);
         EXPECT_EQ(files.Bytes(kPath), c.image.Bytes());
     }
+}
+
+// Damage inside the records costs only the damaged record: repair keeps a backup of the input
+// and rewrites the file from every record it can still read, finding the records behind the
+// damage by their marker.
+TEST(UserDataCheckTest, RepairSalvagesEveryRecordItCanStillRead) {
+    using Dropped = std::pair<std::uint64_t, std::uint64_t>; // offset, length
+    struct Case {
+        const char* label;
+        UserDataBuilder image;
+        UserDataBuilder expected;
+        std::vector<Dropped> dropped;
+    };
+    const Case cases[] = {
+        {"used above allocated in the middle",
+         UserDataBuilder()
+             .Live("N0000101", "a")
+             .Record("N0000102", 2, 3, "bc")
+             .Live("N0000103", "d"),
+         UserDataBuilder().Live("N0000101", "a").Live("N0000103", "d"),
+         {{102, 18}}},
+        {"allocated length damaged in the middle",
+         UserDataBuilder()
+             .Live("N0000101", "a")
+             .Live("N0000102", "b")
+             .Live("N0000103", "c")
+             .Patch16(85 + 4, 900),
+         UserDataBuilder().Live("N0000102", "b").Live("N0000103", "c"),
+         {{85, 17}}},
+        {"bytes that are no record",
+         UserDataBuilder().Live("N0000101", "a").Raw("garbage").Live("N0000103", "c"),
+         UserDataBuilder().Live("N0000101", "a").Live("N0000103", "c"),
+         {{102, 7}}},
+        {"two damaged places, a duplicate, slack and a free record",
+         UserDataBuilder()
+             .Live("N0000101", "old")
+             .Record("N0000104", 4, 0, "")
+             .Raw("\xCD\xAB\x34\x12zz")
+             .Record("N0000102", 5, 2, "bb")
+             .Live("N0000101", "new")
+             .Record("N0000105", 1, 9, "x")
+             .Raw("\x01"),
+         UserDataBuilder().Live("N0000102", "bb").Live("N0000101", "new"),
+         {{124, 6}, {170, 18}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        FaultyFiles files;
+        files.Put(kPath, c.image.Bytes());
+        const auto result = RepairUserDataFile(files, kPath);
+        ASSERT_EQ(result.outcome, RepairOutcome::Repaired);
+        EXPECT_TRUE(result.salvaged);
+        EXPECT_EQ(files.Bytes(kPath), c.expected.Bytes());
+        EXPECT_EQ(files.Bytes(result.backupPath), c.image.Bytes());
+        std::vector<Dropped> dropped;
+        for (const auto& part : result.before.salvage.dropped) {
+            dropped.push_back({part.offset, part.length});
+        }
+        EXPECT_EQ(dropped, c.dropped);
+        EXPECT_EQ(RepairUserDataFile(files, kPath).outcome, RepairOutcome::AlreadySound);
+    }
+}
+
+// A flipped bit in the last record's allocated length looks like a record cut short, but its
+// value is all there: repair keeps it. A value that is not all there is cut off.
+TEST(UserDataCheckTest, RepairKeepsALastRecordWhoseValueIsWhole) {
+    const auto sound = UserDataBuilder().Live("N0000101", "a").Live("N0000102", "bcd");
+    struct Case {
+        const char* label;
+        UserDataBuilder image;
+        bool whole;
+        UserDataBuilder expected;
+    };
+    const Case cases[] = {
+        {"allocated length too large", UserDataBuilder(sound).Patch16(102 + 4, 3 | 0x400), true,
+         sound},
+        {"slack cut short",
+         UserDataBuilder()
+             .Live("N0000101", "a")
+             .Record("N0000102", 6, 3, "bcd")
+             .CutTo(102 + 16 + 4),
+         true, UserDataBuilder().Live("N0000101", "a").Record("N0000102", 4, 3, "bcd")},
+        {"value cut short", UserDataBuilder(sound).CutTo(102 + 16 + 2), false,
+         UserDataBuilder().Live("N0000101", "a")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        FaultyFiles files;
+        files.Put(kPath, c.image.Bytes());
+        const auto result = RepairUserDataFile(files, kPath);
+        ASSERT_EQ(result.outcome, RepairOutcome::Repaired);
+        EXPECT_EQ(result.before.lastValueWhole, c.whole);
+        EXPECT_EQ(result.shrunk, c.whole);
+        EXPECT_EQ(files.Bytes(kPath), c.expected.Bytes());
+    }
+}
+
+// Tables of the program's kinds whose length the program cannot read are reported, not
+// called sound.
+TEST(UserDataCheckTest, CheckReportsTablesTheProgramCannotUse) {
+    const std::string table800(800, '\xFF');
+    FaultyFiles files;
+    files.Put(kPath, UserDataBuilder()
+                         .Live("D0000101", std::string(40, '\xFF'))
+                         .Live("D0000102", std::string("\x02\0\0\0\x01\0\0\0\x02\0\0\0", 12))
+                         .Live("D0000201", table800)
+                         .Live("D0000202", std::string("\x01\0\0\0\x01\0\0\0\x02\0\0\0", 12))
+                         .Bytes());
+    const FileCheck check = Check(files);
+    ASSERT_TRUE(check.Sound());
+    ASSERT_EQ(check.unusable.size(), 2u);
+    EXPECT_EQ(check.unusable[0].offset, 85u);
+    EXPECT_NE(check.unusable[0].problem.find("40 bytes, not 800"), std::string::npos);
+    EXPECT_NE(check.unusable[1].problem.find("count says 2 ranges"), std::string::npos);
 }
 
 TEST(UserDataCheckTest, AFailedBackupStopsTheRepair) {

@@ -318,6 +318,21 @@ TEST_F(UserDataFileTest, CompactionDropsFreeAndShadowedRecordsAndSlack) {
     EXPECT_EQ(ReadValue("N0000102"), "b1");
 }
 
+// The shadow's old place is taken by the record moved down over it before the winner moves;
+// freeing the shadow there would free that live record.
+TEST_F(UserDataFileTest, CompactionNeverFreesARecordMovedOverAShadowsPlace) {
+    Put(UserDataBuilder()
+            .Live("N0000103", "old")
+            .Live("N0000101", "other")
+            .Live("N0000103", "winner"));
+    ASSERT_TRUE(OpenStore());
+    ASSERT_TRUE(store.Compact());
+    EXPECT_EQ(Disk(),
+              UserDataBuilder().Live("N0000101", "other").Live("N0000103", "winner").Bytes());
+    EXPECT_EQ(ReopenAndRead("N0000101"), "other");
+    EXPECT_EQ(ReadValue("N0000103"), "winner");
+}
+
 TEST_F(UserDataFileTest, HoldsFarMoreThanSixtyFourKilobytesOfIndex) {
     ASSERT_TRUE(store.Create(kPath, kSignature, 2, 8, 64));
     constexpr int kCount = 6000;

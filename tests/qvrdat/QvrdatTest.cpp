@@ -61,16 +61,23 @@ TEST(QvrdatTest, CheckNamesTheDamageAndItsOffsetAndListShowsFreeRecords) {
          "damaged at offset 102: bad record marker"},
         {"data past the end",
          UserDataBuilder().Live("N0000101", "a").Live("N0000102", "bcd").CutTo(118), 1,
-         "damaged at offset 102: record runs past the end of the file\nthe last record was cut "
-         "short"},
+         "damaged at offset 102: record runs past the end of the file\nthe last record runs past "
+         "the end of the file; 0 bytes of its value are there; qvrdat repair cuts the incomplete "
+         "record off"},
+        {"allocated past the end, value whole",
+         UserDataBuilder().Live("N0000101", "a").Live("N0000102", "bcd").Patch16(102 + 4, 9), 1,
+         "its whole value is there (3 data bytes); qvrdat repair shrinks the allocated length"},
         {"used above allocated",
          UserDataBuilder()
              .Live("N0000101", "a")
              .Record("N0000102", 2, 3, "bc")
              .Live("N0000103", "d"),
          1,
-         "damaged at offset 102: used length larger than allocated length\nqvrdat repair does not "
-         "mend"},
+         "damaged at offset 102: used length larger than allocated length\nqvrdat repair can "
+         "salvage the rest: it keeps the 2 live records it can still read and drops 1 damaged "
+         "part(s)"},
+        {"unusable table", UserDataBuilder().Live("D0000101", std::string(40, 'x')), 1,
+         "record D0000101 at offset 85: a note anchor table of 40 bytes, not 800"},
         {"version", UserDataBuilder("KBX FOR WINDOWS", 3), 1, "damaged at offset 0"},
         {"duplicate", UserDataBuilder().Live("N0000101", "a").Live("N0000101", "b"), 0,
          "duplicate live key N0000101 at offset 85"},
@@ -91,6 +98,100 @@ TEST(QvrdatTest, CheckNamesTheDamageAndItsOffsetAndListShowsFreeRecords) {
     EXPECT_EQ(list.out, "offset\tkey\tkind\tallocated\tused\tstate\n"
                         "85\tN0000101\tnote\t3\t0\tfree\n"
                         "104\tD0000102\thighlights\t1\t1\tlive\n");
+}
+
+// list, check and export only read: they work while the program holds the file, and a last
+// record it is still writing is a change in progress, not damage. Only repair needs it closed.
+TEST(QvrdatTest, ReadingCommandsWorkWhileTheProgramHoldsTheFile) {
+    const auto sound = UserDataBuilder().Live("N0000401", std::string("Rest\0", 5));
+    const auto writing = UserDataBuilder(sound).Raw("\xCD\xAB\x34\x12\x05\x00");
+    for (const auto* image : {&sound, &writing}) {
+        test::FaultyFiles files;
+        files.Put("/u", image->Bytes());
+        files.HoldLock("/u");
+        const ToolRun check = Qvrdat(files, {"check", "/u"});
+        EXPECT_EQ(check.status, 0) << check.out;
+        if (image == &writing) {
+            EXPECT_NE(check.out.find("a change in progress at offset 106"), std::string::npos)
+                << check.out;
+        }
+        const ToolRun list = Qvrdat(files, {"list", "/u"});
+        EXPECT_EQ(list.status, 0);
+        if (image == &writing) {
+            EXPECT_NE(list.out.find("change in progress at offset 106"), std::string::npos);
+        }
+        const ToolRun md = Qvrdat(files, {"export", "/u", "--format", "md"});
+        EXPECT_EQ(md.status, 0) << md.err;
+        EXPECT_NE(md.out.find("### Note 1\n\nRest\n"), std::string::npos) << md.out;
+        const ToolRun repair = Qvrdat(files, {"repair", "/u"});
+        EXPECT_EQ(repair.status, 1);
+        EXPECT_NE(repair.err.find("in use by a running program"), std::string::npos);
+        EXPECT_EQ(files.Bytes("/u"), image->Bytes());
+    }
+    // Without the program, the same bytes are damage.
+    test::FaultyFiles files;
+    files.Put("/u", writing.Bytes());
+    EXPECT_EQ(Qvrdat(files, {"check", "/u"}).status, 1);
+    EXPECT_EQ(Qvrdat(files, {"list", "/u"}).status, 1);
+    EXPECT_EQ(Qvrdat(files, {"export", "/u", "--format", "md"}).status, 1);
+}
+
+// Keys with record numbers past 16 bits belong to their own record, read through their own key.
+TEST(QvrdatTest, ExportReadsEveryRecordThroughItsOwnKey) {
+    test::FaultyFiles files;
+    files.Put("/u", UserDataBuilder()
+                        .Live("N0000401", std::string("four\0", 5))
+                        .Live("N6553601", std::string("past sixteen bits\0", 18))
+                        .Live("N6593601", std::string("four again?\0", 12))
+                        .Live("D6593602", std::string("\x01\0\0\0\x02\0\0\0\x03\0\0\0", 12))
+                        .Bytes());
+    const ToolRun md = Qvrdat(files, {"export", "/u", "--format", "md"});
+    ASSERT_EQ(md.status, 0) << md.err;
+    EXPECT_EQ(md.out, "# Notes and highlights\n"
+                      "\n## Record 4\n\n### Note 1\n\nfour\n"
+                      "\n## Record 65536\n\n### Note 1\n\npast sixteen bits\n"
+                      "\n## Record 65936\n\n### Note 1\n\nfour again?\n"
+                      "\nHighlighted character ranges: 2–3\n");
+}
+
+TEST(QvrdatTest, MarkdownExportEscapesHeadingsAndControlBytesInNotes) {
+    test::FaultyFiles files;
+    files.Put("/u", UserDataBuilder()
+                        .Live("N0000401", std::string("# not a heading\r\n### Note 2\r\nbell\x07 "
+                                                      "esc\x1B[31m del\x7F tab\tend #x\0",
+                                                      65))
+                        .Bytes());
+    const ToolRun md = Qvrdat(files, {"export", "/u", "--format", "md"});
+    ASSERT_EQ(md.status, 0) << md.err;
+    EXPECT_EQ(md.out, "# Notes and highlights\n\n## Record 4\n\n### Note 1\n\n"
+                      "\\# not a heading\n\\### Note 2\n"
+                      "bell\\x07 esc\\x1B[31m del\\x7F tab\tend #x\n");
+}
+
+TEST(QvrdatTest, HelpGoesToStandardOutput) {
+    test::FaultyFiles files;
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"--help"},
+                                                 {"help"},
+                                                 {"list", "--help"},
+                                                 {"export", "--help"},
+                                                 {"check", "--help"},
+                                                 {"repair", "--help"},
+                                                 {"help", "repair"}}) {
+        const ToolRun run = Qvrdat(files, args);
+        EXPECT_EQ(run.status, 0) << args[0];
+        EXPECT_TRUE(run.err.empty()) << run.err;
+        EXPECT_NE(run.out.find("qvrdat " + (args.size() > 1 && args[1] != "--help" ? args[1]
+                                            : args.size() > 1                      ? args[0]
+                                                                                   : "list")),
+                  std::string::npos)
+            << run.out;
+    }
+    const ToolRun full = Qvrdat(files, {"--help"});
+    for (const char* command : {"list", "export", "check", "repair"}) {
+        EXPECT_NE(full.out.find(std::string("qvrdat ") + command + " USER.DAT"), std::string::npos);
+    }
+    EXPECT_EQ(Qvrdat(files, {"help", "frobnicate"}).status, 2);
+    EXPECT_EQ(Qvrdat(files, {}).status, 2);
 }
 
 } // namespace

@@ -6,6 +6,10 @@
 // after the last reported write or the one after it, replayed in memory. Temporaries that
 // killed children leave behind must not pile up.
 //
+// This is a smoke test of write ordering: a killed process cannot tear a write the kernel has
+// taken, and its page cache survives, so a missing sync passes here. PosixSyncOrderTest checks
+// at the system-call seam that every rename and every next write comes after a sync.
+//
 // QVR_SETTINGS_KILLS sets the number of kills (200 by default), QVR_SETTINGS_KILL_SEED the seed.
 
 #include "platform/Profile.h"

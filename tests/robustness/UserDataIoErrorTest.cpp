@@ -235,23 +235,35 @@ std::vector<std::uint8_t> Baseline() {
     return image.Bytes();
 }
 
+// The calls a scenario's change must make at least, by kind. A fault loop that runs out of
+// calls early would otherwise pass a store that stopped syncing or writing.
+using CallTable = std::map<FileOp, int>;
+
 struct Scenario {
     const char* label;
     std::optional<Change> change; // none: Create or Open
     bool create = false;
+    CallTable mustCall;
 };
 
 std::vector<Scenario> Scenarios() {
+    using enum FileOp;
+    const CallTable oneSyncedWrite{{Write, 1}, {Sync, 1}};
+    const CallTable twoSyncedWrites{{Write, 2}, {Sync, 2}};
     return {
-        {"in-place rewrite", Change{Change::Write, kA, "ALPHA-VALUE?"}},
-        {"shorter reuse", Change{Change::Write, kB, "short"}},
-        {"growing re-append", Change{Change::Write, kC, std::string(40, 'g')}},
-        {"new key", Change{Change::Write, kNew, "brand new"}},
-        {"rewrite freeing a duplicate", Change{Change::Write, kX, "x-latest!"}},
-        {"delete", Change{Change::Delete, kD, ""}},
-        {"rename", Change{Change::Rename, kE, kRenamed}},
-        {"create", std::nullopt, true},
-        {"open", std::nullopt, false},
+        {"in-place rewrite", Change{Change::Write, kA, "ALPHA-VALUE?"}, false, oneSyncedWrite},
+        {"shorter reuse", Change{Change::Write, kB, "short"}, false, oneSyncedWrite},
+        // the append, then the old record freed
+        {"growing re-append", Change{Change::Write, kC, std::string(40, 'g')}, false,
+         twoSyncedWrites},
+        {"new key", Change{Change::Write, kNew, "brand new"}, false, oneSyncedWrite},
+        // the duplicate freed, then the rewrite in place
+        {"rewrite freeing a duplicate", Change{Change::Write, kX, "x-latest!"}, false,
+         twoSyncedWrites},
+        {"delete", Change{Change::Delete, kD, ""}, false, oneSyncedWrite},
+        {"rename", Change{Change::Rename, kE, kRenamed}, false, oneSyncedWrite},
+        {"create", std::nullopt, true, {{Create, 1}, {Write, 1}, {Sync, 1}, {FolderSync, 1}}},
+        {"open", std::nullopt, false, {{Read, 2}, {Size, 1}}},
     };
 }
 
@@ -425,6 +437,11 @@ TEST(UserDataIoErrorTest, EveryFailingCallLeavesCompletedChangesAndNoLeaks) {
                         if (HasFailure()) {
                             return;
                         }
+                    }
+                    const auto must = scenario.mustCall.find(fault.op);
+                    if (must != scenario.mustCall.end()) {
+                        EXPECT_GE(nth - 1, must->second) << scenario.label << " never reached "
+                                                         << fault.label << " call " << nth;
                     }
                 }
             }

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <sstream>
 #include <string>
 
@@ -58,16 +60,26 @@ struct Tally {
     int opened = 0;
     int repaired = 0;
     int keysRead = 0;
+    int salvagedRecords = 0; // records behind the damage that repair kept
 };
 
-// Reads every key of an open store the way the program does.
-void ReadEveryKey(CUserDataFile& store, Tally& tally) {
+// Reads every key of an open store the way the program does; the number of tables the program
+// could not read.
+int ReadEveryKey(CUserDataFile& store, Tally& tally) {
+    int unreadable = 0;
     CNoteStore notes(&store);
     UserDataAnnotationStore annotations(store);
-    std::uint8_t key[kUserDataKeyLength];
-    for (bool more = store.First(key); more; more = store.Next(key)) {
+    // The keys are taken first: every read moves the store's cursor, so reading a topic's
+    // notes in the middle of the walk would skip the keys between.
+    std::vector<UserDataKey> keys;
+    UserDataKey next{};
+    for (bool more = store.First(next); more; more = store.Next(next)) {
+        keys.push_back(next);
+    }
+    for (const UserDataKey& key : keys) {
         ++tally.keysRead;
-        (void)annotations.Read(std::string_view(reinterpret_cast<const char*>(key), sizeof key));
+        (void)annotations.Read(
+            std::string_view(reinterpret_cast<const char*>(key.data()), key.size()));
         const auto parsed = ParseUserDataKey(key);
         if (!parsed) {
             continue;
@@ -75,6 +87,7 @@ void ReadEveryKey(CUserDataFile& store, Tally& tally) {
         const auto topic = static_cast<std::int32_t>(parsed->record);
         if (parsed->kind == kTableKind && parsed->sub == kAnchorTableSub) {
             const NoteAnchorTable table = notes.LoadAnchorTable(topic);
+            unreadable += table.origin == TableLoad::Unreadable ? 1 : 0;
             for (int k = 1; k <= kMaxNotes; ++k) {
                 if (table.Used(k)) {
                     (void)notes.ReadNote(topic, k);
@@ -82,6 +95,7 @@ void ReadEveryKey(CUserDataFile& store, Tally& tally) {
             }
         } else if (parsed->kind == kTableKind && parsed->sub == kHighlightTableSub) {
             const HighlightTable highlights = notes.LoadHighlights(topic);
+            unreadable += highlights.origin == TableLoad::Unreadable ? 1 : 0;
             EXPECT_LE(highlights.ranges.size(), kMaxHighlightRanges);
         } else if (parsed->kind == kNoteKind) {
             std::vector<char> buffer(kNoteBufferSize, 'x');
@@ -90,6 +104,62 @@ void ReadEveryKey(CUserDataFile& store, Tally& tally) {
             }
         }
     }
+    return unreadable;
+}
+
+using Values = std::map<std::string, std::vector<std::uint8_t>>;
+
+// The latest live value of each key before the first damage, as the store's walk reads them,
+// and where that damage is (the size when there is none).
+struct BeforeDamage {
+    Values values;
+    std::uint64_t damageAt = 0;
+};
+
+BeforeDamage ReadBeforeDamage(FaultyFiles& files) {
+    BeforeDamage before;
+    auto file = files.OpenExisting(kPath, FileAccess::ReadOnly);
+    const auto size = file ? file->Size() : std::nullopt;
+    if (!size || *size < kUserFileHeaderSize) {
+        return before;
+    }
+    const ScanResult scan = ScanRecords(
+        *file, *size, kUserDataKeyLength, [&](std::uint64_t offset, const RecordHeader& header) {
+            if (header.used != 0) {
+                std::vector<std::uint8_t> value(header.used);
+                (void)file->ReadAt(offset + RecordHeaderSize(kUserDataKeyLength), value);
+                before.values[std::string(header.key.begin(),
+                                          header.key.begin() + kUserDataKeyLength)] = value;
+            }
+            return true;
+        });
+    before.damageAt = scan.damage == ScanDamage::None ? *size : scan.offset;
+    return before;
+}
+
+Values ReadStore(CUserDataFile& store) {
+    Values values;
+    std::uint8_t key[kUserDataKeyLength];
+    for (bool more = store.First(key); more; more = store.Next(key)) {
+        std::vector<std::uint8_t> value(store.GetSize(key));
+        EXPECT_TRUE(store.Read(key, value));
+        values[std::string(key, key + sizeof key)] = value;
+    }
+    return values;
+}
+
+// A key whose bytes occur in the image at or after offset: a later copy may be there.
+bool KeyOccursFrom(const std::vector<std::uint8_t>& image, const std::string& key,
+                   std::uint64_t offset) {
+    return offset < image.size() && std::search(image.begin() + static_cast<std::ptrdiff_t>(offset),
+                                                image.end(), key.begin(), key.end()) != image.end();
+}
+
+std::string CheckText(FaultyFiles& files) {
+    std::ostringstream out;
+    std::ostringstream err;
+    (void)RunQvrdat({"check", kPath}, files, out, err);
+    return out.str();
 }
 
 int Qvrdat(FaultyFiles& files, std::vector<std::string> args) {
@@ -104,6 +174,7 @@ void Sweep(const std::vector<std::uint8_t>& image, const std::string& label, Tal
     FaultyFiles files;
     files.Put(kPath, image);
     bool opened = false;
+    int unreadableTables = 0;
     {
         CUserDataFile store(files);
         files.ClearCalls();
@@ -114,7 +185,7 @@ void Sweep(const std::vector<std::uint8_t>& image, const std::string& label, Tal
         ASSERT_EQ(files.Bytes(kPath), image) << "open changed the file";
         if (opened) {
             ++tally.opened;
-            ReadEveryKey(store, tally);
+            unreadableTables = ReadEveryKey(store, tally);
         } else {
             EXPECT_FALSE(store.IsOpen());
             EXPECT_NE(store.LastProblem(), StoreProblem::None);
@@ -123,25 +194,46 @@ void Sweep(const std::vector<std::uint8_t>& image, const std::string& label, Tal
     ASSERT_EQ(files.OpenHandles(), 0);
 
     const int check = Qvrdat(files, {"check", kPath});
-    EXPECT_EQ(check == 0, opened) << "qvrdat check and the store disagree, check " << check;
+    // Sound for check is what the program opens and reads whole.
+    EXPECT_EQ(check == 0, opened && unreadableTables == 0)
+        << "qvrdat check and the program disagree, check " << check << CheckText(files);
     (void)Qvrdat(files, {"list", kPath});
     (void)Qvrdat(files, {"export", kPath, "--format", "json"});
     (void)Qvrdat(files, {"export", kPath, "--format", "md"});
     EXPECT_EQ(files.Bytes(kPath), image) << "a reading command changed the file";
 
+    const BeforeDamage before = ReadBeforeDamage(files);
     const int repair = Qvrdat(files, {"repair", kPath});
     ASSERT_EQ(files.OpenHandles(), 0);
+    const std::string backup = std::string(kPath) + ".bak";
     if (repair == 0) {
-        tally.repaired += files.Exists(std::string(kPath) + ".bak") ? 1 : 0;
+        if (files.Exists(backup)) {
+            ++tally.repaired;
+            EXPECT_EQ(files.Bytes(backup), image) << "the backup is not the input";
+        } else {
+            EXPECT_EQ(files.Bytes(kPath), image) << "a file changed without a backup";
+        }
         CUserDataFile store(files);
         EXPECT_TRUE(OpenStore(store)) << "repair reported success but the file does not open";
         if (store.IsOpen()) {
             ReadEveryKey(store, tally);
+            // Repair keeps every record before the damage: each such key keeps its value,
+            // unless a later copy of it lay behind the damage.
+            const Values after = ReadStore(store);
+            for (const auto& [key, value] : before.values) {
+                const auto it = after.find(key);
+                ASSERT_NE(it, after.end()) << "repair dropped " << key << ", which lay before "
+                                           << "the damage at " << before.damageAt;
+                if (!KeyOccursFrom(image, key, before.damageAt)) {
+                    EXPECT_EQ(it->second, value) << "repair changed " << key;
+                }
+            }
+            tally.salvagedRecords += static_cast<int>(after.size() - before.values.size());
         }
     } else {
         EXPECT_EQ(repair, 1);
         EXPECT_EQ(files.Bytes(kPath), image) << "a refused repair changed the file";
-        EXPECT_FALSE(files.Exists(std::string(kPath) + ".bak"));
+        EXPECT_FALSE(files.Exists(backup));
     }
 }
 
@@ -169,8 +261,11 @@ TEST(UserDataSweepTest, EveryBitFlipAndTruncationOpensOrIsRefusedCleanly) {
             return;
         }
     }
-    std::printf("%zu-byte fixture: %d damaged copies, %d opened, %d repaired, %d keys read\n",
-                fixture.size(), tally.copies - 1, tally.opened - 1, tally.repaired, tally.keysRead);
+    std::printf("%zu-byte fixture: %d damaged copies, %d opened, %d repaired, %d keys read, "
+                "%d records kept from behind the damage\n",
+                fixture.size(), tally.copies - 1, tally.opened - 1, tally.repaired, tally.keysRead,
+                tally.salvagedRecords);
+    EXPECT_GT(tally.salvagedRecords, 0);
 }
 
 } // namespace

@@ -64,5 +64,35 @@ TEST(SettingsLocationTest, InstalledCopiesKeepUserDataInTheXdgFolder) {
     EXPECT_EQ(DefaultUserDataFolder("/prog/", true, true, {}), "/prog/") << "no user folder known";
 }
 
+TEST(SettingsLocationTest, AnIniOptionWithoutAFileIsRefused) {
+    const auto isFolder = [](const std::string& path) { return path == "/home/me"; };
+    struct Case {
+        std::vector<std::string> arguments;
+        const char* problem; // nullptr: none
+    };
+    const Case cases[] = {
+        {{}, nullptr},
+        {{"--ini", "/home/me/a.ini"}, nullptr},
+        {{"--ini", ""}, "given an empty one"},
+        {{"--ini="}, "given an empty one"},
+        {{"--ini"}, "--ini needs the path of a settings file"},
+        {{"--ini", "/home/me"},
+         "--ini /home/me: that is a folder; give the path of a settings "
+         "file, such as /home/me/QUILLORY.INI"},
+        {{"--ini=/home/me"}, "that is a folder"},
+        {{"--ini", "", "--ini", "/home/me/a.ini"}, nullptr}, // the last one wins
+        {{"--ini", "/home/me/a.ini", "--ini", ""}, "given an empty one"},
+    };
+    for (const Case& c : cases) {
+        const auto problem = IniArgumentProblem(c.arguments, isFolder);
+        if (c.problem == nullptr) {
+            EXPECT_FALSE(problem) << *problem;
+        } else {
+            ASSERT_TRUE(problem) << c.problem;
+            EXPECT_NE(problem->find(c.problem), std::string::npos) << *problem;
+        }
+    }
+}
+
 } // namespace
 } // namespace qvr

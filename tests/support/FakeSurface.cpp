@@ -43,6 +43,9 @@ void FakeSurface::DrawRun(Point origin, std::string_view text, BackgroundMode) {
     call.textColour = text_;
     call.backColour = back_;
     call.font = font_;
+    if (font_) {
+        call.fontRecord = font_->Description();
+    }
     calls_.push_back(call);
 }
 
@@ -66,9 +69,16 @@ void FakeSurface::FillRect(const Rect& rect, Colour colour) {
     calls_.push_back(call);
 }
 
+int FakeSurface::SetPenWidth(int width) {
+    const int previous = penWidth_;
+    penWidth_ = width;
+    return previous;
+}
+
 void FakeSurface::FrameRect(const Rect& rect, Colour colour) {
     DrawCall call;
     call.kind = DrawCall::Kind::Frame;
+    call.penWidth = penWidth_;
     call.rect = rect;
     call.colour = colour;
     calls_.push_back(call);
@@ -77,6 +87,7 @@ void FakeSurface::FrameRect(const Rect& rect, Colour colour) {
 void FakeSurface::DrawLine(Point from, Point to, Colour pen) {
     DrawCall call;
     call.kind = DrawCall::Kind::Line;
+    call.penWidth = penWidth_;
     call.rect = Rect{from.x, from.y, to.x, to.y};
     call.colour = pen;
     calls_.push_back(call);

@@ -33,9 +33,12 @@ struct DrawCall {
     Colour textColour = 0;
     Colour backColour = 0;
     const Font* font = nullptr;
+    // The run's font record, kept after the font itself is gone (printer fonts die with the job).
+    LogicalFont fontRecord;
     int resource = 0;
     Rect rect;
     Colour colour = 0;
+    int penWidth = 1; // of frames and lines
 };
 
 class FakeSurface : public Surface {
@@ -55,6 +58,7 @@ public:
     Colour SetTextColour(Colour colour) override;
     Colour SetBackgroundColour(Colour colour) override;
     void FillRect(const Rect& rect, Colour colour) override;
+    int SetPenWidth(int width) override;
     void FrameRect(const Rect& rect, Colour colour) override;
     void DrawLine(Point from, Point to, Colour pen) override;
     void DrawIcon(int resourceId, Point topLeft) override;
@@ -71,6 +75,7 @@ public:
 
 private:
     int pixelsPerInch_;
+    int penWidth_ = 1;
     const Font* font_ = nullptr;
     Colour text_ = 0;
     Colour back_ = 0xFFFFFF;

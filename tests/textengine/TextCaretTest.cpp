@@ -53,6 +53,38 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"PageUpOnFirstLine", {0, 1}, {{Key::PageUp, false, false}}, {0, 1}}),
     [](const auto& testCase) { return std::string(testCase.param.label); });
 
+struct PageCase {
+    const char* label;
+    int startLine;
+    Key key;
+    int caretLine;
+    int topLine;
+};
+
+class PageKeyTest : public ::testing::TestWithParam<PageCase> {};
+
+// Ten lines of 16 in a client of 50: three visible lines. Page keys move the caret and the top
+// line by that count, within the text.
+TEST_P(PageKeyTest, PageKeysMoveByTheVisibleLineCount) {
+    TopicFixture f;
+    f.host.client = {400, 50};
+    f.Load(Repeat("line\\R", 9) + "last");
+    ASSERT_EQ(f.view->VisibleLines(), 3);
+    f.view->ScrollTo(std::max(0, GetParam().startLine - 1));
+    f.view->PlaceCaret(GetParam().startLine, 0);
+    f.view->KeyDown(GetParam().key, false, false);
+    EXPECT_EQ(f.view->Caret().line, GetParam().caretLine);
+    EXPECT_EQ(f.view->TopLine(), GetParam().topLine);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, PageKeyTest,
+                         ::testing::Values(PageCase{"PageDownFromTheTop", 0, Key::PageDown, 3, 3},
+                                           PageCase{"PageDownStopsAtTheLastLine", 8, Key::PageDown,
+                                                    9, 7},
+                                           PageCase{"PageUp", 7, Key::PageUp, 4, 3},
+                                           PageCase{"PageUpStopsAtLineZero", 2, Key::PageUp, 0, 0}),
+                         [](const auto& testCase) { return std::string(testCase.param.label); });
+
 TEST(TextCaretTest, ShiftMovesExtendThenMoveTheAnchor) {
     TopicFixture f;
     f.Load(kText);
@@ -113,6 +145,53 @@ TEST(TextCaretTest, MouseDragSelectsAndClickBelowTextDoesNothing) {
     f.view->MouseDown({5, 1000});
     f.view->MouseUp({5, 1000});
     EXPECT_EQ(f.view->Caret(), before);
+}
+
+struct DragCase {
+    const char* label;
+    TextPosition press;
+    std::vector<TextPosition> moves; // (-1, -1) is a point below the text
+    std::string copied;
+};
+
+class DragTest : public ::testing::TestWithParam<DragCase> {};
+
+// The selection runs from the character under the press to the one under the pointer.
+TEST_P(DragTest, SelectsFromThePressToThePointer) {
+    TopicFixture f;
+    f.Load(kText);
+    const auto at = [&](TextPosition p) {
+        return p.IsSet() ? f.At(p.line, p.column) : Point{5, 1000};
+    };
+    f.view->MouseDown(at(GetParam().press));
+    for (const TextPosition& move : GetParam().moves) {
+        f.view->MouseMove(at(move));
+    }
+    f.view->MouseUp(at(GetParam().moves.back()));
+    f.view->CopySelection();
+    EXPECT_EQ(f.host.clipboard, GetParam().copied);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Drags, DragTest,
+    ::testing::Values(
+        // Moves are merged: the first one may arrive far from the press.
+        DragCase{"QuickDragKeepsWhatItPassedOver", {0, 4}, {{1, 3}}, "two threefour"},
+        DragCase{"BackPastThePressSelectsBackwards", {1, 3}, {{1, 6}, {0, 4}}, "two threefour"},
+        DragCase{"ReturningShrinksTheSelection", {0, 4}, {{1, 3}, {0, 6}}, "two"},
+        DragCase{"PressBelowTheTextAnchorsAtTheFirstPointOverIt",
+                 {-1, -1},
+                 {{0, 4}, {1, 3}},
+                 "two threefour"}),
+    [](const auto& testCase) { return std::string(testCase.param.label); });
+
+TEST(TextCaretTest, OnlyALeftPressInTheViewStartsAMouseSelection) {
+    TopicFixture f;
+    f.Load(kText);
+    f.view->KeyDown(Key::Right, false, false); // a key move sets the selecting flag
+    f.view->MouseMove(f.At(0, 8));             // moves with another button held
+    f.view->MouseMove(f.At(0, 10));
+    EXPECT_FALSE(f.view->HasSelection());
 }
 
 TEST(TextCaretTest, ClickRightOfTextGivesTheLineLength) {

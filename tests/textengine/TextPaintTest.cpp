@@ -74,6 +74,76 @@ TEST(TextPaintTest, VisibleLinesAreCountedFromLineZero) {
     EXPECT_EQ(f.view->TopLine(), 3);
 }
 
+struct VisibleCase {
+    const char* label;
+    std::string raw;
+    int clientHeight;
+    int topLine;
+    int visible;
+};
+
+class VisibleTest : public ::testing::TestWithParam<VisibleCase> {};
+
+// The count adds line heights from line 0, whatever the top line: with lines of different
+// heights, counting from the top line gives another figure.
+TEST_P(VisibleTest, VisibleLinesAreCountedFromLineZeroWhateverTheTopLine) {
+    TopicFixture f;
+    f.host.client = {400, GetParam().clientHeight};
+    f.Load(GetParam().raw);
+    f.view->ScrollTo(GetParam().topLine);
+    f.view->RecountVisible(-1);
+    EXPECT_EQ(f.view->TopLine(), GetParam().topLine);
+    EXPECT_EQ(f.view->VisibleLines(), GetParam().visible);
+}
+
+// Font 0 lines are 16 high, font 8 lines 20.
+INSTANTIATE_TEST_SUITE_P(
+    Heights, VisibleTest,
+    ::testing::Values(
+        // 20 + 16 + 16 reaches 50: two lines, where the 16-high lines from line 2 would give 3.
+        VisibleCase{"TallFirstLine", "\\F8a\\F0\\Rb\\Rc\\Rd\\Re\\Rf", 50, 2, 2},
+        // 16 + 16 + 16 + 20 reaches 50: three lines, where the 20-high ones from line 3 give 2.
+        VisibleCase{"TallLaterLines", "a\\Rb\\Rc\\R\\F8d\\Re\\Rf", 50, 3, 3}),
+    [](const auto& testCase) { return std::string(testCase.param.label); });
+
+struct ColourCase {
+    const char* label;
+    std::vector<int> marks; // flag values marked on the character
+    bool selected;
+    Colour back;
+    Colour text;
+};
+
+class ColourTest : public ::testing::TestWithParam<ColourCase> {};
+
+// The first matching flag wins: selection, then search hit, then highlight.
+TEST_P(ColourTest, RunColoursFollowTheFlags) {
+    TopicFixture f;
+    f.Load("x");
+    for (const int value : GetParam().marks) {
+        f.view->MarkRanges(std::vector<CharRange>{{0, 0}}, value);
+    }
+    if (GetParam().selected) {
+        f.view->MarkSelection({0, 0}, {0, 0});
+    }
+    f.view->PaintLine(f.host.surface, 0);
+    const auto runs = f.host.surface.RunsOnly();
+    ASSERT_FALSE(runs.empty());
+    EXPECT_EQ(runs[0].backColour, GetParam().back);
+    EXPECT_EQ(runs[0].textColour, GetParam().text);
+}
+
+// FakeTextViewHost: highlight 0x00FFFF on 0x000001, search 0xFF00FF on 0x000002, font colour
+// 0x000003 on the window's 0xFFFFFF; selection is window text 0x000000 under window colour.
+INSTANTIATE_TEST_SUITE_P(
+    Flags, ColourTest,
+    ::testing::Values(ColourCase{"Plain", {}, false, 0xFFFFFF, 0x000003},
+                      ColourCase{"Highlight", {2}, false, 0x00FFFF, 0x000001},
+                      ColourCase{"SearchHit", {4}, false, 0xFF00FF, 0x000002},
+                      ColourCase{"SearchWinsOverHighlight", {2, 4}, false, 0xFF00FF, 0x000002},
+                      ColourCase{"SelectionWinsOverBoth", {2, 4}, true, 0x000000, 0xFFFFFF}),
+    [](const auto& testCase) { return std::string(testCase.param.label); });
+
 TEST(TextPaintTest, ScrollingAtTheLimitsDoesNothing) {
     TopicFixture f;
     f.host.client = {400, 40};

@@ -66,9 +66,21 @@ INSTANTIATE_TEST_SUITE_P(
                 "eeee sneez",
                 false,
                 {"....................^^^^^", "^^^^^..."}},
+        // Line 1 ends in a hyphen: the blank put between it and line 2 is no character of the
+        // text, so a hit found through the join starts one index earlier.
+        HitCase{"HitAfterALineThatDoesNotEndInABlank",
+                "x\\R" + Repeat("a", 20) + "-cold bbb",
+                "cold",
+                false,
+                {".....................", "^^^^...."}},
         HitCase{"SecondTermSearched", "x\\Rcold and flu", "cold|flu", false, {"^^^^.....^^^"}},
         HitCase{
-            "ThirdTermNotSearched", "x\\Rcold and flu", "cold|and|flu", false, {"^^^^.^^^...."}}),
+            "ThirdTermNotSearched", "x\\Rcold and flu", "cold|and|flu", false, {"^^^^.^^^...."}},
+        // The search engine's rule: the query through the code page's table, the text in its
+        // ASCII letters only. (Bytes from 0x82 up are objects to the view and take no marks.)
+        HitCase{
+            "QueryLoweredByTheCodePage", "x\\RCaf\xE9 au lait", "CAF\xC9", false, {"^^^........."}},
+        HitCase{"TextLoweredInItsAsciiLettersOnly", "x\\Rcaf\xC9", "caf\xE9", false, {"...."}}),
     [](const auto& testCase) { return std::string(testCase.param.label); });
 
 // A tab cell keeps its cell count in its word; counts whose bits look like the highlight (64) or

@@ -6,6 +6,8 @@
 
 #include <filesystem>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <sstream>
 
 namespace qvr::book {
@@ -154,6 +156,35 @@ TEST(CommandsTest, CheckFindsDamage) {
     out.Write("ChptTree.MED", tree);
     checked = RunTool({"check", out.Path()});
     EXPECT_NE(checked.err.find("chapter tree entry 0 is not 0"), std::string::npos) << checked.err;
+}
+
+TEST(CommandsTest, CheckReportsACutFileOnceAndCountsItsProblems) {
+    TempFolder source;
+    WriteSource(source, SmallBook());
+    TempFolder out;
+    ASSERT_EQ(RunTool({"build", source.Path(), out.Path()}).status, 0);
+    std::string large = out.Read("KBXLarge.MED");
+    large.resize(large.size() / 3);
+    out.Write("KBXLarge.MED", large);
+    const Outcome checked = RunTool({"check", out.Path()});
+    EXPECT_EQ(checked.status, 1);
+    EXPECT_EQ(std::count(checked.err.begin(), checked.err.end(), '\n'), 2) << checked.err;
+    EXPECT_NE(checked.err.find("KBXLarge.MED: "), std::string::npos) << checked.err;
+    EXPECT_NE(checked.err.find("the file may be cut short"), std::string::npos) << checked.err;
+    EXPECT_NE(checked.err.find("qvrbook check: 1 problem\n"), std::string::npos) << checked.err;
+}
+
+TEST(CommandsTest, EachCommandsHelpGoesToStandardOutputAndShowNamesItsColumns) {
+    for (const Command& command : Commands()) {
+        const Outcome help = RunTool({std::string(command.name), "--help"});
+        EXPECT_EQ(help.status, 0) << command.name;
+        EXPECT_NE(help.out.find("usage: qvrbook " + std::string(command.name)), std::string::npos);
+        EXPECT_TRUE(help.err.empty()) << help.err;
+    }
+    const Outcome show = RunTool({"show", "--help"});
+    for (const char* column : {"line", "indent", "raw", "char", "breaks", "height", "text"}) {
+        EXPECT_NE(show.out.find(std::string("\n  ") + column + " "), std::string::npos) << column;
+    }
 }
 
 TEST(CommandsTest, DumpPrintsEachKindOfFile) {

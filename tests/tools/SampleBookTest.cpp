@@ -5,6 +5,7 @@
 #include "content/ContentSet.h"
 #include "content/RecordFileSet.h"
 #include "content/TipsFile.h"
+#include "platform/AnsiText.h"
 #include "platform/posix/PosixFileSystem.h"
 #include "platform/posix/PosixFolders.h"
 #include "tests/support/FakeSystemInfo.h"
@@ -14,7 +15,6 @@
 #include "tools/qvrbook/Commands.h"
 
 #include <algorithm>
-#include <cctype>
 #include <gtest/gtest.h>
 #include <sstream>
 
@@ -23,12 +23,9 @@ namespace {
 
 // True when the text gives an amount of a medicine: a number followed by a unit of dose.
 bool StatesADose(std::string_view text) {
-    std::string lower(text);
-    for (char& c : lower) {
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
+    const std::string lower = AsciiLower(text);
     for (std::size_t i = 0; i < lower.size(); ++i) {
-        if (!std::isdigit(static_cast<unsigned char>(lower[i]))) {
+        if (!IsAsciiDigit(lower[i])) {
             continue;
         }
         std::size_t at = i + 1;
@@ -41,8 +38,7 @@ bool StatesADose(std::string_view text) {
             if (!rest.starts_with(unit)) {
                 continue;
             }
-            const bool wholeUnit = rest.size() == unit.size() ||
-                                   !std::isalpha(static_cast<unsigned char>(rest[unit.size()]));
+            const bool wholeUnit = rest.size() == unit.size() || !IsAsciiLetter(rest[unit.size()]);
             if (unit.size() > 2 || wholeUnit) {
                 return true;
             }
@@ -134,7 +130,7 @@ TEST_F(SampleBookTest, ReadsBackThroughTheContentStore) {
     for (std::uint32_t key = 10; key + 2 <= static_cast<std::uint32_t>(n); key += 3) {
         const std::string title = content.Title(key);
         ASSERT_FALSE(title.empty());
-        EXPECT_TRUE(std::isupper(static_cast<unsigned char>(title[0]))) << title;
+        EXPECT_TRUE(IsAsciiUpper(title[0])) << title;
         EXPECT_EQ(tree.Text(static_cast<std::int32_t>(key) + 1), title);
         EXPECT_EQ(content.Title(key + 1), title + " - Hello, Doctor?");
         EXPECT_EQ(content.Title(key + 2), title + " - Extra! Extra!");
@@ -168,6 +164,23 @@ TEST_F(SampleBookTest, HasFortyTopicsAndOneLongerThanSixtyFourKilobytes) {
         }
     }
     EXPECT_GE(longTopics, 1u);
+}
+
+// The book shows what the engine can do: inline icons (\I) and italics (font variant 3) in the
+// Foreword and in several topics.
+TEST_F(SampleBookTest, TheForewordAndSeveralTopicsShowIconsAndItalics) {
+    ASSERT_EQ(status_, 0) << messages_;
+    const PairedRecords large = Read(kTopicTextFile);
+    const auto showsBoth = [&](std::size_t key) {
+        const std::string text(*large.Text(key));
+        return text.find("\\I") != std::string::npos && text.find("\\F003") != std::string::npos;
+    };
+    EXPECT_TRUE(showsBoth(7));
+    std::size_t topics = 0;
+    for (std::size_t key = kFirstTopicKey; key <= large.Count(); key += 3) {
+        topics += showsBoth(key) ? 1 : 0;
+    }
+    EXPECT_GE(topics, 5u);
 }
 
 TEST_F(SampleBookTest, SectionsAreCautiousAndNoDoseIsGiven) {

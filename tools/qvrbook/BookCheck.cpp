@@ -1,6 +1,7 @@
 #include "tools/qvrbook/BookCheck.h"
 
 #include "content/TipsFile.h"
+#include "platform/AnsiText.h"
 #include "tools/qvrbook/BookFiles.h"
 
 #include <algorithm>
@@ -8,20 +9,6 @@
 
 namespace qvr::book {
 namespace {
-
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-bool IsLetter(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-
-std::string UpperCase(std::string_view text) {
-    std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(),
-                   [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; });
-    return out;
-}
 
 struct Book {
     std::optional<PairedRecords> titles;
@@ -45,6 +32,9 @@ public:
             return problems_; // record-by-record checks would only repeat the count's fault
         }
         CheckRecordsInside();
+        if (recordsOutside_) {
+            return problems_; // the checks of the texts would only repeat the lost records
+        }
         CheckTree();
         CheckFrontMatter();
         CheckTopics();
@@ -119,11 +109,12 @@ private:
             {kShortTextFile, &*book_.shortTexts},
             {kTopicTextFile, &*book_.topicTexts}};
         for (const auto& [name, records] : files) {
+            std::size_t firstOutside = 0;
+            std::size_t outside = 0;
             for (std::size_t n = 1; n <= book_.records; ++n) {
                 const auto text = records->Text(n);
                 if (!text) {
-                    Problem(std::string(name) + " record " + std::to_string(n) +
-                            " lies outside its file or has no closing zero byte");
+                    firstOutside = outside++ == 0 ? n : firstOutside;
                     continue;
                 }
                 const std::size_t length = text->size() + 1;
@@ -142,6 +133,17 @@ private:
                     Problem(std::string(name) + " record " + std::to_string(n) +
                             " holds a byte from 0x80 up");
                 }
+            }
+            // A file cut short loses every record behind the cut: one problem, not one a record.
+            recordsOutside_ = recordsOutside_ || outside > 0;
+            if (outside == 1) {
+                Problem(std::string(name) + " record " + std::to_string(firstOutside) +
+                        " lies outside its file or has no closing zero byte");
+            } else if (outside > 1) {
+                Problem(std::string(name) + ".MED: " + std::to_string(outside) +
+                        " records, the first of them record " + std::to_string(firstOutside) +
+                        ", lie outside the file or have no closing zero byte; the file may be "
+                        "cut short");
             }
         }
     }
@@ -188,7 +190,7 @@ private:
 
     void CheckTitle(std::size_t n) {
         const std::string_view title = Title(n);
-        if (title.empty() || !IsLetter(title.front())) {
+        if (title.empty() || !IsAsciiLetter(title.front())) {
             Problem("record " + std::to_string(n) + ": the title \"" + std::string(title) +
                     "\" does not start with a letter");
         }
@@ -241,7 +243,7 @@ private:
                 Title(key + 2) != title + std::string(kExtraSuffix)) {
                 Problem(where + ": section titles are not \"" + title + "\" with the suffixes");
             }
-            const std::string upper = UpperCase(title);
+            const std::string upper = AsciiUpper(title);
             if (!previous.empty() && upper <= previous) {
                 Problem(where + ": \"" + title + "\" is out of order (titles sort upper-cased)");
             }
@@ -285,6 +287,7 @@ private:
     const FileSystem& files_;
     Book book_;
     std::vector<std::string> problems_;
+    bool recordsOutside_ = false;
 };
 
 } // namespace
@@ -329,13 +332,13 @@ std::vector<int> SectionMarks(std::string_view raw) {
             continue;
         }
         std::size_t at = i + 2;
-        if (at < raw.size() && IsDigit(raw[at])) {
+        if (at < raw.size() && IsAsciiDigit(raw[at])) {
             int number = 0;
-            while (at < raw.size() && IsDigit(raw[at]) && number < 100000) {
+            while (at < raw.size() && IsAsciiDigit(raw[at]) && number < 100000) {
                 number = number * 10 + (raw[at++] - '0');
             }
             marks.push_back(number);
-        } else if (at < raw.size() && IsLetter(raw[at])) {
+        } else if (at < raw.size() && IsAsciiLetter(raw[at])) {
             marks.push_back((raw[at] | 0x20) - 'a');
             ++at;
         }

@@ -1,6 +1,7 @@
 #include "tools/qvrbook/BookDump.h"
 
 #include "content/TipsFile.h"
+#include "platform/AnsiText.h"
 #include "tools/qvrbook/BookFiles.h"
 
 #include <cstdio>
@@ -8,15 +9,6 @@
 
 namespace qvr::book {
 namespace {
-
-std::string UpperCase(std::string text) {
-    for (char& c : text) {
-        if (c >= 'a' && c <= 'z') {
-            c = static_cast<char>(c - 'a' + 'A');
-        }
-    }
-    return text;
-}
 
 // Shows a raw text on terminal lines: every line break escape starts a new output line, and
 // bytes that are not printable ASCII appear as <XX>.
@@ -120,11 +112,11 @@ bool DumpTips(const std::string& path, const FileSystem& files, std::ostream& ou
 bool DumpFile(const std::string& path, const FileSystem& files, std::ostream& out,
               std::ostream& err) {
     const std::size_t slash = path.find_last_of('/');
-    const std::string name = UpperCase(slash == std::string::npos ? path : path.substr(slash + 1));
-    if (name == UpperCase(std::string(kChapterTreeFile))) {
+    const std::string name = AsciiUpper(slash == std::string::npos ? path : path.substr(slash + 1));
+    if (name == AsciiUpper(std::string(kChapterTreeFile))) {
         return DumpTree(path, files, out, err);
     }
-    if (name == UpperCase(std::string(kTipsFileName))) {
+    if (name == AsciiUpper(std::string(kTipsFileName))) {
         return DumpTips(path, files, out, err);
     }
     if (name.ends_with(".MED") || name.ends_with(".MDX")) {

@@ -1,5 +1,6 @@
 #include "tools/qvrbook/BookLayout.h"
 
+#include "platform/AnsiText.h"
 #include "tools/qvrbook/SourceText.h"
 
 #include <algorithm>
@@ -7,16 +8,6 @@
 
 namespace qvr::book {
 namespace {
-
-std::string UpperCase(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) {
-        if (c >= 'a' && c <= 'z') {
-            c = static_cast<char>(c - 'a' + 'A');
-        }
-    }
-    return out;
-}
 
 std::string TitleLine(std::string_view title) {
     return std::string(kTitleFont) + std::string(title) + std::string(kPlainFont);
@@ -43,10 +34,10 @@ std::string Opening(std::string_view text, std::size_t limit) {
 
 void SortTopics(std::vector<SourceTopic>& topics) {
     std::stable_sort(topics.begin(), topics.end(), [](const SourceTopic& a, const SourceTopic& b) {
-        return UpperCase(a.title) < UpperCase(b.title);
+        return AsciiUpper(a.title) < AsciiUpper(b.title);
     });
     for (std::size_t i = 1; i < topics.size(); ++i) {
-        if (UpperCase(topics[i - 1].title) == UpperCase(topics[i].title)) {
+        if (AsciiUpper(topics[i - 1].title) == AsciiUpper(topics[i].title)) {
             throw BookError(topics[i].place, "the title \"" + topics[i].title +
                                                  "\" is already used by " +
                                                  topics[i - 1].place.file);
@@ -76,13 +67,13 @@ std::vector<Tip> ResolveTips(const SourceTips& source, const std::vector<SourceT
     std::map<std::string, std::uint32_t> keys;
     for (std::size_t i = 0; i < topics.size(); ++i) {
         const auto key = static_cast<std::uint32_t>(kFirstTopicKey + 3 * i);
-        keys.emplace(UpperCase(topics[i].name), key);
-        keys.emplace(UpperCase(topics[i].name + ".txt"), key);
-        keys.emplace(UpperCase(topics[i].title), key);
+        keys.emplace(AsciiUpper(topics[i].name), key);
+        keys.emplace(AsciiUpper(topics[i].name + ".txt"), key);
+        keys.emplace(AsciiUpper(topics[i].title), key);
     }
     std::vector<Tip> tips;
     for (const SourceTip& tip : source.tips) {
-        const auto found = keys.find(UpperCase(tip.topic));
+        const auto found = keys.find(AsciiUpper(tip.topic));
         if (found == keys.end()) {
             throw BookError(tip.place, "the tip names no topic: \"" + tip.topic +
                                            "\" is neither a topic file nor a title");

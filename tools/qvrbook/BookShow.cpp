@@ -95,7 +95,7 @@ int RunShow(std::span<const std::string> arguments, CommandContext& context) {
     bool cell = false;
     bool widthGiven = false;
     if (arguments.size() < 4 || !ReadNumber(arguments[1], record)) {
-        context.err << kUsage;
+        context.err << kUsage << "       (qvrbook show --help names the columns)\n";
         return 2;
     }
     for (std::size_t i = 2; i < arguments.size(); ++i) {

@@ -1,5 +1,6 @@
 #include "tools/qvrbook/BookSource.h"
 
+#include "platform/AnsiText.h"
 #include "platform/FileSystem.h"
 #include "platform/Folders.h"
 #include "tools/qvrbook/SourceText.h"
@@ -37,10 +38,6 @@ std::string_view Trim(std::string_view text) {
         text.remove_suffix(1);
     }
     return text;
-}
-
-bool IsLetter(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
 // The parts of a topic file while it is read.
@@ -113,7 +110,7 @@ std::string CheckedTitle(const RawTopic& raw, const std::string& file) {
     const SourcePlace place{file, raw.title->number};
     const std::string& title = raw.title->text;
     RequirePlain(title, place, "the title");
-    if (!IsLetter(title.front())) {
+    if (!IsAsciiLetter(title.front())) {
         throw BookError(place, "the title \"" + title +
                                    "\" must start with a letter A-Z (the list's letter keys "
                                    "jump by it)");

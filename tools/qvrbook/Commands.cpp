@@ -21,8 +21,23 @@ constexpr Command kCommands[] = {
      "only the count",
      RunSearch},
     {"show", "DIR RECORD --width W [--cell]",
-     "lay out a topic text record of the book in DIR and print its line records", RunShow},
+     "lay out a topic text record of the book in DIR and print its line records", RunShow,
+     "One row per laid-out line, its fields separated by tabs:\n"
+     "  line     the line's number, from 0\n"
+     "  indent   the line's left indent in pixels\n"
+     "  raw      the offset in the record's raw text where the line starts\n"
+     "  char     the number of display and break characters on all earlier lines\n"
+     "  breaks   the number of break characters on all earlier lines\n"
+     "  height   the line's height in pixels\n"
+     "  text     the line's display bytes; bytes outside printable ASCII, and the\n"
+     "           backslash, as \\xNN\n"
+     "W is the layout width in pixels; --cell lays out in a fixed cell font instead of the\n"
+     "display font.\n"},
 };
+
+std::string Plural(std::size_t count, std::string_view word) {
+    return std::to_string(count) + " " + std::string(word) + (count == 1 ? "" : "s");
+}
 
 void PrintUsage(std::ostream& out) {
     out << "usage: qvrbook COMMAND ARGUMENTS\n";
@@ -72,6 +87,13 @@ int RunQvrbook(std::span<const std::string> arguments, CommandContext& context) 
         return arguments.empty() ? 2 : 0;
     }
     for (const Command& command : Commands()) {
+        if (command.name == arguments[0] && arguments.size() >= 2 &&
+            (arguments[1] == "--help" || arguments[1] == "-h")) {
+            context.out << "usage: qvrbook " << command.name << " " << command.usage << "\n  "
+                        << command.summary << "\n"
+                        << command.details;
+            return 0;
+        }
         if (command.name == arguments[0]) {
             try {
                 return command.run(arguments.subspan(1), context);
@@ -117,7 +139,7 @@ int RunCheck(std::span<const std::string> arguments, CommandContext& context) {
         context.err << arguments[0] << ": " << problem << "\n";
     }
     if (!problems.empty()) {
-        context.err << "qvrbook check: " << problems.size() << " problems\n";
+        context.err << "qvrbook check: " << Plural(problems.size(), "problem") << "\n";
         return 1;
     }
     context.out << "qvrbook check: " << arguments[0] << " is a sound book\n";

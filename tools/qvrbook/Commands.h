@@ -26,6 +26,7 @@ struct Command {
     std::string_view usage; // the arguments, for the help text
     std::string_view summary;
     int (*run)(std::span<const std::string> arguments, CommandContext& context);
+    std::string_view details = {}; // more for "qvrbook COMMAND --help", such as output columns
 };
 
 // Every subcommand qvrbook knows; new ones are added to the table in Commands.cpp.

@@ -1,5 +1,7 @@
 #include "tools/qvrbook/SourceText.h"
 
+#include "platform/AnsiText.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <optional>
@@ -79,14 +81,6 @@ std::optional<std::uint32_t> DecodeUtf8(std::string_view bytes, std::size_t at,
         return std::nullopt;
     }
     return value;
-}
-
-bool IsLetter(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-
-char Upper(char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
 std::string_view Trim(std::string_view text) {
@@ -235,13 +229,13 @@ std::string CompileInline(std::string_view text, const SourcePlace& place) {
                 out += "\\\\";
             } else if (next == '*' || next == '[') {
                 out += next;
-            } else if (IsLetter(next)) {
-                if (Upper(next) == 'N') {
+            } else if (IsAsciiLetter(next)) {
+                if (AsciiUpper(next) == 'N') {
                     throw BookError(place, "note markers (\\N) come from the reader's own notes "
                                            "and cannot be written in the book");
                 }
                 out += '\\';
-                out += Upper(next);
+                out += AsciiUpper(next);
             } else {
                 throw BookError(place, "a backslash must begin an escape such as \\R or \\F1, "
                                        "or be doubled (\\\\)");

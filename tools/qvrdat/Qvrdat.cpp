@@ -11,7 +11,53 @@ namespace {
 constexpr const char* kUsage = "usage: qvrdat list USER.DAT\n"
                                "       qvrdat export USER.DAT [--book DIR] --format md|json\n"
                                "       qvrdat check USER.DAT\n"
-                               "       qvrdat repair USER.DAT\n";
+                               "       qvrdat repair USER.DAT\n"
+                               "       qvrdat [COMMAND] --help\n";
+
+struct CommandHelp {
+    const char* name;
+    const char* text;
+};
+
+constexpr CommandHelp kHelp[] = {
+    {"list", "qvrdat list USER.DAT\n"
+             "  Lists every record of the personal data file in file order: offset, key, kind,\n"
+             "  allocated and used length, and whether it is live, free or shadowed by a later\n"
+             "  copy of its key. Reads only; works while the program runs.\n"},
+    {"export",
+     "qvrdat export USER.DAT [--book DIR] --format md|json\n"
+     "  Writes the notes and highlights to standard output as Markdown or JSON, grouped\n"
+     "  by the topic text's record number. With --book, the book in DIR gives the\n"
+     "  titles and the highlighted passages. Reads only; works while the program runs.\n"},
+    {"check", "qvrdat check USER.DAT\n"
+              "  Checks the file's header and every record, names any damage and its offset, and\n"
+              "  says what repair would do about it. Reports tables the program cannot use.\n"
+              "  Reads only; works while the program runs. Exit status 0 when sound.\n"},
+    {"repair", "qvrdat repair USER.DAT\n"
+               "  Mends the file after writing a backup beside it (USER.DAT.bak, .bak2, ...):\n"
+               "  cuts off a last record a crash left incomplete, frees earlier duplicates, and\n"
+               "  otherwise salvages every record it can still read, listing what it dropped.\n"
+               "  Needs the program closed.\n"},
+};
+
+int Help(const std::string& command, std::ostream& out) {
+    if (command.empty()) {
+        out << "qvrdat: inspect and mend Quillory's personal data file (USER.DAT).\n\n";
+        for (const auto& help : kHelp) {
+            out << help.text << "\n";
+        }
+        out << "Exit status: 0 sound or done, 1 damage or refusal, 2 usage or an unreadable "
+               "file.\n";
+        return 0;
+    }
+    for (const auto& help : kHelp) {
+        if (command == help.name) {
+            out << help.text;
+            return 0;
+        }
+    }
+    return -1;
+}
 
 std::string HeaderProblem(const FileCheck& check) {
     if (check.headerShort) {
@@ -28,6 +74,25 @@ std::string HeaderProblem(const FileCheck& check) {
         return "the key length is not 8";
     }
     return "";
+}
+
+// What is known about damage at the last record, worded as what the bytes show.
+std::string TailText(const FileCheck& check) {
+    if (check.scan.damage == ScanDamage::TornHeader) {
+        return "the file ends " + std::to_string(check.size - check.scan.offset) +
+               " bytes into a record header";
+    }
+    if (check.lastValueWhole) {
+        return "the last record's allocated length runs past the end of the file, but its whole "
+               "value is there (" +
+               std::to_string(check.bytesPresent) + " data bytes)";
+    }
+    return "the last record runs past the end of the file; " + std::to_string(check.bytesPresent) +
+           " bytes of its value are there";
+}
+
+std::string KeyOf(const RecordHeader& header) {
+    return KeyText(std::span(header.key.data(), kUserDataKeyLength));
 }
 
 bool Inspect(RandomAccessFiles& files, const std::string& path, FileCheck& check,
@@ -64,6 +129,11 @@ int List(RandomAccessFiles& files, const std::string& path, std::ostream& out, s
             << record.header.allocated << "\t" << record.header.used << "\t" << state << "\n";
     }
     if (check.scan.damage != ScanDamage::None) {
+        if (check.tornTail && HeldByProgram(files, path)) {
+            out << "change in progress at offset " << check.scan.offset
+                << ": the running program is writing this record\n";
+            return 0;
+        }
         out << "damage at offset " << check.scan.offset << ": " << DamageName(check.scan.damage)
             << "\n";
         return 1;
@@ -89,17 +159,44 @@ int Check(RandomAccessFiles& files, const std::string& path, std::ostream& out, 
     }
     for (const auto& record : check.records) {
         if (record.shadowed) {
-            out << "duplicate live key "
-                << KeyText(std::span(record.header.key.data(), kUserDataKeyLength)) << " at offset "
-                << record.offset << " (a later record wins; qvrdat repair frees this one)\n";
+            out << "duplicate live key " << KeyOf(record.header) << " at offset " << record.offset
+                << " (a later record wins; qvrdat repair frees this one)\n";
         }
     }
+    for (const auto& record : check.unusable) {
+        out << "record " << KeyOf(record.header) << " at offset " << record.offset << ": "
+            << record.problem << "\n";
+    }
+    int status = check.unusable.empty() ? 0 : 1;
     if (check.scan.damage != ScanDamage::None) {
+        if (check.tornTail && HeldByProgram(files, path)) {
+            // The program appends a record with one write; a reader can see it half done.
+            out << path << ": a change in progress at offset " << check.scan.offset
+                << " (a running program holds the file and is writing its last record); " << live
+                << " live records before it are sound\n";
+            return status;
+        }
         out << path << ": damaged at offset " << check.scan.offset << ": "
             << DamageName(check.scan.damage) << "\n";
-        out << (check.tornTail ? "the last record was cut short; qvrdat repair can mend this\n"
-                               : "qvrdat repair does not mend this damage\n");
+        if (check.tornTail) {
+            out << TailText(check) << "; qvrdat repair "
+                << (check.lastValueWhole ? "shrinks the allocated length to the bytes present\n"
+                                         : "cuts the incomplete record off\n");
+        } else {
+            std::size_t kept = 0;
+            for (const auto& record : check.salvage.kept) {
+                kept += record.shadowed ? 0 : 1;
+            }
+            out << "qvrdat repair can salvage the rest: it keeps the " << kept
+                << " live records it can still read and drops " << check.salvage.dropped.size()
+                << " damaged part(s)\n";
+        }
         return 1;
+    }
+    if (!check.unusable.empty()) {
+        out << path << ": " << check.unusable.size()
+            << " record(s) the program cannot use; repair does not change them\n";
+        return status;
     }
     out << path << ": sound, " << live << " live records, " << check.size << " bytes\n";
     return 0;
@@ -115,7 +212,23 @@ int Repair(RandomAccessFiles& files, const std::string& path, std::ostream& out,
     case RepairOutcome::Repaired:
         out << path << ": repaired; the original is kept as " << result.backupPath << "\n";
         if (result.cutAt != 0) {
-            out << "cut a torn last record at offset " << result.cutAt << "\n";
+            out << "cut an incomplete last record at offset " << result.cutAt << "\n";
+        }
+        if (result.shrunk) {
+            out << "shrank the allocated length of the last record at offset "
+                << result.before.scan.offset << " to the " << result.before.bytesPresent
+                << " bytes present\n";
+        }
+        if (result.salvaged) {
+            std::size_t kept = 0;
+            for (const auto& record : result.before.salvage.kept) {
+                kept += record.shadowed ? 0 : 1;
+            }
+            out << "salvaged " << kept << " live records; dropped:\n";
+            for (const auto& part : result.before.salvage.dropped) {
+                out << "  offset " << part.offset << ", " << part.length
+                    << " bytes: " << DamageName(part.damage) << "\n";
+            }
         }
         if (result.freed != 0) {
             out << "freed " << result.freed << " earlier duplicate record(s)\n";
@@ -127,7 +240,7 @@ int Repair(RandomAccessFiles& files, const std::string& path, std::ostream& out,
             << (HeaderProblem(result.before).empty()
                     ? std::string(DamageName(result.before.scan.damage))
                     : HeaderProblem(result.before))
-            << ") is not a torn last record\n";
+            << ") is not in a personal data file's records\n";
         return 1;
     case RepairOutcome::Locked:
         err << "qvrdat: " << path << " is in use by a running program; close it first\n";
@@ -149,6 +262,19 @@ int Repair(RandomAccessFiles& files, const std::string& path, std::ostream& out,
 
 int RunQvrdat(const std::vector<std::string>& args, RandomAccessFiles& files, std::ostream& out,
               std::ostream& err, const BookAccess* book) {
+    if (!args.empty() && (args[0] == "--help" || args[0] == "-h" || args[0] == "help")) {
+        if (Help(args.size() > 1 ? args[1] : std::string(), out) == 0) {
+            return 0;
+        }
+        err << kUsage;
+        return 2;
+    }
+    if (args.size() >= 2 && (args[1] == "--help" || args[1] == "-h")) {
+        const int status = Help(args[0], out);
+        if (status == 0) {
+            return 0;
+        }
+    }
     if (args.size() < 2) {
         err << kUsage;
         return 2;

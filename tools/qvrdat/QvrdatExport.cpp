@@ -4,7 +4,7 @@
 #include "personal/NoteStore.h"
 #include "personal/PersonalData.h"
 #include "personal/RecordKinds.h"
-#include "personal/UserDataFile.h"
+#include "personal/UserDataCheck.h"
 #include "textengine/DisplayText.h"
 
 #include <cstdio>
@@ -69,44 +69,63 @@ std::string JsonText(std::string_view latin1) {
     return json + "\"";
 }
 
-// A note typed in the editor ends its lines with CR LF; Markdown wants plain line ends.
+// A note typed in the editor ends its lines with CR LF; Markdown wants plain line ends. A line
+// of the note that starts with '#' would read as a heading of the export (and could pose as
+// another note), so it is escaped; other control bytes are shown as \xNN, never written raw.
 std::string MarkdownText(std::string_view latin1) {
     std::string text;
+    bool lineStart = true;
     for (std::size_t i = 0; i < latin1.size(); ++i) {
-        if (latin1[i] != '\r' || i + 1 >= latin1.size() || latin1[i + 1] != '\n') {
-            text += latin1[i];
+        const char c = latin1[i];
+        if (c == '\r' && i + 1 < latin1.size() && latin1[i + 1] == '\n') {
+            continue;
         }
+        if (lineStart && c == '#') {
+            text += '\\';
+        }
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte < 0x20 && c != '\n' && c != '\t') || byte == 0x7F) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
+            text += escaped;
+        } else {
+            text += c;
+        }
+        lineStart = c == '\n';
     }
     return Utf8(text);
 }
 
-Records Collect(CUserDataFile& store) {
-    CNoteStore notes(&store);
+// Every record is read at the place the walk found it, under the key it has there, so a
+// record number of any size (the program writes only 16-bit ones) belongs to its own key.
+Records Collect(RandomAccessFile& file, const FileCheck& check) {
     Records records;
-    // The keys are taken first: a read moves the store's cursor, and a key the program would
-    // not have written (a record number above 16 bits) reads another record than itself, which
-    // would send the walk back to an earlier key for ever.
-    std::vector<UserDataKey> keys;
-    UserDataKey next{};
-    for (bool more = store.First(next); more; more = store.Next(next)) {
-        keys.push_back(next);
-    }
-    for (const UserDataKey& key : keys) {
+    for (const RecordInfo& record : check.records) {
+        if (record.header.used == 0 || record.shadowed) {
+            continue;
+        }
+        const std::span<const std::uint8_t> key(record.header.key.data(), kUserDataKeyLength);
         const auto parsed = ParseUserDataKey(key);
         if (!parsed) {
             continue;
         }
-        const auto topic = static_cast<std::int32_t>(parsed->record);
-        if (KindOf(key) == RecordKind::NoteText) {
-            records[parsed->record].notes[parsed->sub] =
-                notes.ReadNote(topic, parsed->sub).value_or("(unreadable)");
-        } else if (KindOf(key) == RecordKind::HighlightTable) {
-            const HighlightTable table = notes.LoadHighlights(topic);
-            RecordData& data = records[parsed->record];
-            for (const HighlightRange& range : table.ranges) {
-                data.highlights.push_back({range, std::nullopt});
-            }
-            data.highlightsUnreadable = table.origin == TableLoad::Unreadable;
+        const RecordKind kind = KindOf(key);
+        if (kind != RecordKind::NoteText && kind != RecordKind::HighlightTable) {
+            continue;
+        }
+        const auto value = ReadRecordValue(file, record);
+        RecordData& data = records[parsed->record];
+        if (kind == RecordKind::NoteText) {
+            data.notes[parsed->sub] = value ? NoteTextOf(*value) : "(unreadable)";
+            continue;
+        }
+        const auto ranges = value ? ParseRanges(*value) : std::nullopt;
+        if (!ranges) {
+            data.highlightsUnreadable = true;
+            continue;
+        }
+        for (const HighlightRange& range : *ranges) {
+            data.highlights.push_back({range, std::nullopt});
         }
     }
     return records;
@@ -235,13 +254,28 @@ int ExportUserData(const ExportRequest& request, RandomAccessFiles& files, const
             return 2;
         }
     }
-    CUserDataFile store(files);
-    if (!store.Open(request.path, kUserDataSignature, kUserDataVersion, kUserDataKeyLength)) {
-        err << "qvrdat: cannot open " << request.path
-            << " as a personal data file; run qvrdat check\n";
+    // Export only reads, without taking the lock, so it works while the program runs.
+    auto file = files.OpenExisting(request.path, FileAccess::ReadOnly);
+    if (!file) {
+        err << "qvrdat: cannot open " << request.path << "\n";
         return 2;
     }
-    Records records = Collect(store);
+    const FileCheck check = CheckUserDataFile(*file);
+    if (!check.readable || check.headerShort || check.header != HeaderCheck::Sound) {
+        err << "qvrdat: " << request.path
+            << " is not a personal data file Quillory can read; run qvrdat check\n";
+        return 2;
+    }
+    if (check.scan.damage != ScanDamage::None) {
+        if (!check.tornTail || !HeldByProgram(files, request.path)) {
+            err << "qvrdat: " << request.path << " is damaged at offset " << check.scan.offset
+                << "; run qvrdat check\n";
+            return 1;
+        }
+        err << "qvrdat: the running program is writing a record at offset " << check.scan.offset
+            << "; exported what was complete before it\n";
+    }
+    Records records = Collect(*file, check);
     if (content) {
         AddBook(*content, records);
     }

@@ -1,0 +1,63 @@
+#pragma once
+// What the topic list and topic windows use of the running program: the book, the personal
+// data, the settings, the text environment and the window system's pieces. The program fills
+// it once after start; tests fill it over a small book.
+
+#include "content/ContentSet.h"
+#include "content/RecordFileSet.h"
+#include "navigation/LineOpening.h"
+#include "personal/PersonalData.h"
+#include "platform/ControlRegistry.h"
+#include "platform/FileSystem.h"
+#include "platform/MessageBoxes.h"
+#include "platform/Profile.h"
+#include "platform/SystemInfo.h"
+#include "textengine/ui/TextEnvironment.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace qvr {
+
+struct NavigationServices {
+    // Every argument outlives this object.
+    NavigationServices(CContentSet& content_, CPersonalData& personal_, ProfileFile& settings_,
+                       FileSystem& files_, const SystemInfo& system_, ControlRegistry& controls_,
+                       MessageBoxes& boxes_, TextEnvironment& texts_)
+        : content(content_), personal(personal_), settings(settings_), files(files_),
+          system(system_), controls(controls_), boxes(boxes_), texts(texts_) {}
+
+    CContentSet& content;
+    CPersonalData& personal;
+    ProfileFile& settings;
+    FileSystem& files;
+    const SystemInfo& system;
+    ControlRegistry& controls;
+    MessageBoxes& boxes;
+    TextEnvironment& texts;
+    // Whether sub-section windows paint their background pictures.
+    std::function<bool()> picturesOn = [] { return false; };
+    // The main window's client size, for the size of a new list; nothing without one.
+    std::function<std::optional<Size>()> mainClientSize = [] { return std::optional<Size>(); };
+    // Hands a request to the main frame's open-topic step (queued; the frame owns it).
+    std::function<void(std::unique_ptr<CTopicRequest>, int section)> postOpenTopic;
+    // Sends the main window one of its private messages (bookmarks or notes changed).
+    std::function<void(MessageId)> tellMainWindow;
+    // The book's chapter tree while any list uses it.
+    std::weak_ptr<const CRecordFileSet> bookTree;
+};
+
+// The chapter tree a list is built over: the book's, read once and shared by every list, or a
+// saved copy a restored list reads. Nothing when the file cannot be read.
+std::shared_ptr<const CRecordFileSet> OpenChapterTree(NavigationServices& services,
+                                                      const std::string& path);
+std::string BookChapterTreePath(const NavigationServices& services);
+
+inline constexpr std::string_view kBookmarkNotStored =
+    "The bookmark could not be written to the settings file.\rIt is kept until the program "
+    "ends and written again then.";
+// Tells the user a toggled bookmark did not reach the settings file.
+void ReportBookmarkNotStored(MessageBoxes& boxes);
+
+} // namespace qvr

@@ -1,0 +1,58 @@
+#pragma once
+// The navigation windows in the running program: the makers of the topic list and topic
+// windows in the desktop's table, the three personal list dialogs behind the View menu, and
+// the search-result list the Search command opens.
+
+#include "navigation/TopicListSetup.h"
+#include "navigation/ui/NavigationServices.h"
+#include "personal/ListDialogs.h"
+
+#include <QObject>
+#include <memory>
+#include <string>
+
+namespace qvr {
+
+class CFullTopicFrame;
+class CMainFrame;
+class CSearchHits;
+class CTopicListFrame;
+class ProgramRun;
+
+class CNavigationWindows final : public QObject {
+    Q_OBJECT
+public:
+    // run outlives this object; the object lives as long as the main frame.
+    explicit CNavigationWindows(ProgramRun& run);
+    ~CNavigationWindows() override;
+
+    // The Search command's result: a list of the records whose hit flag is set, keeping query
+    // and its whole-word rule for every topic opened from it. Null (after the message) when
+    // the list cannot be made.
+    CTopicListFrame* OpenResultList(const CSearchHits& hits, std::string query, bool wholeWord);
+    // A new list of every topic (command 6001); null when it cannot be made.
+    CTopicListFrame* OpenTopicList();
+
+    void ShowBookmarkList();
+    void ShowNoteList();
+    void ShowHistory();
+    void GoTo(const GotoTarget& target);
+
+    NavigationServices& Services() { return services_; }
+
+    // The module of the program run: made once the main frame exists.
+    static CNavigationWindows* Of(ProgramRun& run);
+
+private:
+    CTopicListFrame* OpenList(std::unique_ptr<CTopicListFrame> frame);
+
+    ProgramRun& run_;
+    CMainFrame& frame_;
+    NavigationServices services_;
+    CListFramePlacer placer_;
+};
+
+// The window module the program runs with: adds the navigation windows to run.
+void InstallNavigationWindows(ProgramRun& run);
+
+} // namespace qvr

@@ -1,0 +1,90 @@
+#pragma once
+// CPreviewVw: the right pane of a topic list window. It shows the selected line's short text in
+// pane A (topics) or pane B (other entries), with CPreviewStrip below: the picture button that
+// opens the line, and the note and bookmark marks. The panes are given plain text, never a
+// topic, so previewing reads USER.DAT only to ask whether a topic has notes and never writes it.
+
+#include "navigation/PreviewPlan.h"
+#include "platform/SystemInfo.h"
+
+#include <QWidget>
+#include <functional>
+
+namespace qvr {
+namespace pictures {
+class CPictureButton;
+}
+
+class CPreviewPane;
+struct NavigationServices;
+
+class CPreviewStrip final : public QWidget {
+    Q_OBJECT
+public:
+    CPreviewStrip(const SystemInfo& system, QWidget* parent = nullptr);
+    // The picture button; null when its pictures could not be had.
+    pictures::CPictureButton* Button() const { return button_; }
+    void SetMarks(bool notes, bool bookmark);
+    bool NotesMark() const { return notes_; }
+    bool BookmarkMark() const { return bookmark_; }
+    // Where the marks are drawn; nothing until the strip has been sized.
+    std::optional<Point> MarksPosition() const { return marks_; }
+
+signals:
+    void OpenRow();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    pictures::CPictureButton* button_ = nullptr;
+    std::optional<Point> marks_;
+    bool notes_ = false;
+    bool bookmark_ = false;
+};
+
+class CPreviewVw final : public QWidget {
+    Q_OBJECT
+public:
+    // What the pane asks the list pane.
+    struct Source {
+        std::function<std::int32_t()> currentRow;
+        std::function<std::uint32_t(std::int32_t row, std::uint32_t offset)> rowEntry;
+        std::function<bool()> haveModel;
+    };
+    CPreviewVw(NavigationServices& services, Source source, QWidget* parent = nullptr);
+    ~CPreviewVw() override;
+
+    // Shows row r (the selection changed, or its bookmark did).
+    void ShowRow(std::int32_t row);
+    // Colours or font changed: both panes lay out and repaint.
+    void SettingsChanged();
+
+    CPreviewPane* PaneA() const { return paneA_; }
+    CPreviewPane* PaneB() const { return paneB_; }
+    CPreviewStrip* Strip() const { return strip_; }
+    bool ShowsUnknown() const { return unknown_; }
+
+signals:
+    void OpenRow();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void Apply(const PreviewPlan& plan);
+    void LayOut();
+    std::string ShortText(std::uint32_t record) const;
+
+    NavigationServices& services_;
+    Source source_;
+    CPreviewPane* paneA_ = nullptr;
+    CPreviewPane* paneB_ = nullptr;
+    CPreviewStrip* strip_ = nullptr;
+    std::int32_t row_ = -1;
+    bool unknown_ = false;
+};
+
+} // namespace qvr

@@ -1,0 +1,265 @@
+#include "navigation/ui/TopicListPanes.h"
+
+#include "navigation/RecordSources.h"
+#include "navigation/ui/NavigationServices.h"
+#include "navigation/ui/PreviewVw.h"
+#include "navigation/ui/TreeView.h"
+#include "pictures/ui/QvrSplitterWnd.h"
+#include "platform/QvrMessages.h"
+#include "platform/qt/QtConversions.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSplitter>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace qvr {
+
+CTopicListPanes::CTopicListPanes(NavigationServices& services, TopicListSpec spec, QWidget* parent)
+    : QWidget(parent), services_(services), spec_(std::move(spec)) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    if (!spec_.searchResult) {
+        MakeToolBar();
+        layout->addWidget(toolBar_);
+    }
+    splitter_ = new pictures::CQvrSplitterWnd(Qt::Horizontal, this);
+    splitter_->setChildrenCollapsible(false);
+    layout->addWidget(splitter_, 1);
+
+    CTreeView::Events treeEvents;
+    treeEvents.rowChanged = [this](std::int32_t row) { preview_->ShowRow(row); };
+    treeEvents.focusFind = [this] { FocusFind(); };
+    treeEvents.openRow = [this] { OnCommand(listcmd::kTopicInformation); };
+    tree_ = new CTreeView(services_, std::move(treeEvents), splitter_);
+    tree_->setObjectName("listPane");
+
+    CPreviewVw::Source source;
+    source.currentRow = [this] { return tree_->CurrentRow(); };
+    source.rowEntry = [this](std::int32_t row, std::uint32_t offset) {
+        return tree_->RowEntry(row, offset);
+    };
+    source.haveModel = [this] { return tree_->Model() != nullptr; };
+    preview_ = new CPreviewVw(services_, std::move(source), splitter_);
+    preview_->setObjectName("previewPane");
+    connect(preview_, &CPreviewVw::OpenRow, this,
+            [this] { OnCommand(listcmd::kTopicInformation); });
+    splitter_->addWidget(tree_);
+    splitter_->addWidget(preview_);
+    splitter_->setStretchFactor(0, 1);
+    splitter_->setStretchFactor(1, 1);
+}
+
+CTopicListPanes::~CTopicListPanes() {
+    if (QWidget* list = tree_ ? tree_->ListWidget() : nullptr) {
+        list->removeEventFilter(this);
+    }
+}
+
+void CTopicListPanes::MakeToolBar() {
+    toolBar_ = new QToolBar(this);
+    toolBar_->setObjectName("findToolBar");
+    toolBar_->setMovable(false);
+    auto* label = new QLabel(tr("F&ind in List:"), toolBar_);
+    findBox_ = new QLineEdit(toolBar_);
+    findBox_->setObjectName("findBox");
+    findBox_->setMaxLength(static_cast<int>(kFindBoxLimit));
+    findBox_->setMinimumWidth(180);
+    label->setBuddy(findBox_);
+    findButton_ = new QToolButton(toolBar_);
+    findButton_->setObjectName("findNext");
+    findButton_->setText(tr("Find next"));
+    findButton_->setToolTip(tr("Find next"));
+    findButton_->setFocusPolicy(Qt::NoFocus);
+    toolBar_->addWidget(label);
+    toolBar_->addWidget(findBox_);
+    toolBar_->addWidget(findButton_);
+    connect(findButton_, &QToolButton::clicked, this, [this] { FindNext(); });
+    connect(findBox_, &QLineEdit::returnPressed, this, [this] { FindNext(); });
+    findBox_->installEventFilter(this);
+}
+
+bool CTopicListPanes::Build(std::shared_ptr<const CRecordFileSet> entries) {
+    if (!tree_->Build(std::move(entries), spec_)) {
+        return false;
+    }
+    if (QWidget* list = tree_->ListWidget()) {
+        list->installEventFilter(this);
+    }
+    preview_->ShowRow(tree_->CurrentRow());
+    return true;
+}
+
+QString CTopicListPanes::Title() const {
+    return qt::ToQString(spec_.title);
+}
+
+bool CTopicListPanes::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusIn) {
+        focusOnList_ = watched != findBox_;
+    }
+    if (watched == findBox_ && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Tab && key->modifiers() == Qt::NoModifier) {
+            FocusList();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+std::optional<bool> CTopicListPanes::CommandEnabled(int id) const {
+    using namespace listcmd;
+    const bool findHasFocus = findBox_ != nullptr && findBox_->hasFocus();
+    switch (id) {
+    case kTopicInformation:
+    case kHello:
+    case kExtra:
+    case kBookmark: {
+        if (!tree_->Model()) {
+            return false;
+        }
+        const ListCommandState state = CommandStateOf(*tree_->Model(), tree_->CurrentRow(),
+                                                      services_.personal.Bookmarks() != nullptr);
+        return id == kTopicInformation ? state.topicInformation
+               : id == kHello          ? state.hello
+               : id == kExtra          ? state.extra
+                                       : state.bookmark;
+    }
+    case kFindNext:
+    case kToggleFinder:
+    case kFocusFindBox:
+        return true;
+    case kCopy:
+    case kCut:
+        return findHasFocus && findBox_->hasSelectedText();
+    case kPaste:
+        return findHasFocus && !QApplication::clipboard()->text().isEmpty();
+    case kUndo:
+        return findHasFocus && findBox_->isUndoAvailable();
+    default:
+        return std::nullopt;
+    }
+}
+
+bool CTopicListPanes::OnCommand(int id) {
+    using namespace listcmd;
+    const std::optional<bool> enabled = CommandEnabled(id);
+    if (!enabled) {
+        return false;
+    }
+    if (!*enabled) {
+        return true; // greyed: nothing happens
+    }
+    switch (id) {
+    case kTopicInformation:
+    case kHello:
+    case kExtra:
+        OpenCurrentRow();
+        break;
+    case kBookmark:
+        ToggleBookmark();
+        break;
+    case kFindNext:
+        FindNext();
+        break;
+    case kToggleFinder:
+        tree_->Finder().Forget();
+        break;
+    case kFocusFindBox:
+        FocusFind();
+        break;
+    case kCopy:
+        findBox_->copy();
+        break;
+    case kCut:
+        findBox_->cut();
+        break;
+    case kPaste:
+        findBox_->paste();
+        break;
+    case kUndo:
+        findBox_->undo();
+        break;
+    default:
+        break;
+    }
+    return true;
+}
+
+void CTopicListPanes::FindNext() {
+    if (!findBox_) {
+        return;
+    }
+    const auto result = tree_->FindInList(qt::ToStdString(findBox_->text()));
+    if (result.outcome == CListFinder::Outcome::NotFound ||
+        result.outcome == CListFinder::Outcome::Declined) {
+        FocusFind();
+    }
+}
+
+void CTopicListPanes::OpenCurrentRow() {
+    if (!tree_->Model() || !services_.postOpenTopic) {
+        return;
+    }
+    const RecordFileTitles titles(services_.content.TitlesFile());
+    RowRequest opening =
+        RequestForRow(*tree_->Model(), tree_->CurrentRow(), titles,
+                      spec_.searchResult ? spec_.query : std::string(), spec_.wholeWord);
+    if (opening.request.topicKey != 0) {
+        services_.postOpenTopic(std::make_unique<CTopicRequest>(std::move(opening.request)),
+                                static_cast<int>(opening.section));
+    }
+}
+
+void CTopicListPanes::ToggleBookmark() {
+    CBookmarkList* bookmarks = services_.personal.Bookmarks();
+    if (!bookmarks || !tree_->Model()) {
+        return;
+    }
+    const std::uint32_t key = tree_->Model()->RowKey(tree_->CurrentRow());
+    if (!bookmarks->Toggle(key, services_.content.Title(key & 0xFFFFu))) {
+        ReportBookmarkNotStored(services_.boxes);
+    }
+    preview_->ShowRow(tree_->CurrentRow());
+    if (services_.tellMainWindow) {
+        services_.tellMainWindow(WM_QVR_BOOKMARKSCHANGED);
+    }
+}
+
+void CTopicListPanes::FocusFind() {
+    if (!findBox_) {
+        return;
+    }
+    findBox_->setFocus(Qt::OtherFocusReason);
+    focusOnList_ = false;
+}
+
+void CTopicListPanes::FocusList() {
+    tree_->FocusList();
+    focusOnList_ = true;
+}
+
+void CTopicListPanes::AfterModal() {
+    if (focusOnList_ || !findBox_) {
+        FocusList();
+    } else {
+        FocusFind();
+    }
+}
+
+void CTopicListPanes::PersonalListsChanged() {
+    preview_->ShowRow(tree_->CurrentRow());
+}
+
+void CTopicListPanes::SettingsChanged() {
+    preview_->SettingsChanged();
+}
+
+} // namespace qvr

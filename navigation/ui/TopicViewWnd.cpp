@@ -1,0 +1,366 @@
+#include "navigation/ui/TopicViewWnd.h"
+
+#include "navigation/ui/NavigationServices.h"
+#include "pictures/ui/Artwork.h"
+#include "platform/QvrMessages.h"
+#include "platform/qt/QtConversions.h"
+#include "textengine/TextViewHost.h"
+#include "textengine/ui/TextPane.h"
+
+#include <QListWidget>
+#include <QPainter>
+#include <QResizeEvent>
+#include <QScrollBar>
+#include <QToolButton>
+
+namespace qvr {
+namespace {
+
+constexpr QSize kSectionButtonSize{60, 50};
+constexpr QSize kInfoButtonSize{156, 50};
+
+// The program's text environment with the whole-word rule of this window's own search.
+class WindowTextEnvironment final : public TextEnvironment {
+public:
+    WindowTextEnvironment(TextEnvironment& base, bool wholeWord)
+        : base_(base), wholeWord_(wholeWord) {}
+    MessageBoxes& Messages() override { return base_.Messages(); }
+    AnnotationStore& Annotations() override { return base_.Annotations(); }
+    const Font* DisplayFont(int variant, Surface& surface) override {
+        return base_.DisplayFont(variant, surface);
+    }
+    std::uint32_t FontGeneration() const override { return base_.FontGeneration(); }
+    Colour SettingColour(TextColourSetting which) const override {
+        return base_.SettingColour(which);
+    }
+    bool LastSearchWholeWord() const override { return wholeWord_; }
+    std::uint64_t FreeMemory() const override { return base_.FreeMemory(); }
+    void SendToMainWindow(MessageId message, WParam wParam, LParam lParam) override {
+        base_.SendToMainWindow(message, wParam, lParam);
+    }
+    void NoteAddedToTopic(std::int32_t topic) override { base_.NoteAddedToTopic(topic); }
+    void NoteRemovedFromTopic(std::int32_t topic) override { base_.NoteRemovedFromTopic(topic); }
+
+private:
+    TextEnvironment& base_;
+    bool wholeWord_;
+};
+
+QImage Art(pictures::ArtKind kind, int number, qreal dpr) {
+    return pictures::Artwork::Shared().Image(kind, number, dpr);
+}
+
+QRect ToQ(const Rect& r) {
+    return qt::ToQRect(r);
+}
+
+} // namespace
+
+CTopicViewWnd::CTopicViewWnd(NavigationServices& services, const CTopicRequest& request,
+                             TopicSection section, Events events, QWidget* parent)
+    : QWidget(parent), services_(services), request_(request), events_(std::move(events)),
+      environment_(std::make_unique<WindowTextEnvironment>(services.texts, request.wholeWord)),
+      topicKey_(static_cast<std::uint32_t>(request.topicKey)), section_(section),
+      title_(CaptionFor(request.title, section)) {
+    setFocusPolicy(Qt::NoFocus);
+    pane_ = new CFullTopicPane(*environment_, this);
+    pane_->setObjectName("topicTextPane");
+    pane_->SetShownSection(static_cast<int>(section_));
+    pane_->SetOwner([this](MessageId m, WParam w, LParam l) { return PaneMessage(m, w, l); });
+    const std::uint32_t record = ShownRecord();
+    const auto text = services_.content.TopicText(record);
+    pane_->LoadTopic(static_cast<std::int32_t>(record & 0xFFFFu), text ? *text : std::string_view(),
+                     request_.searchText, request_.sectionList);
+    pane_->SetMargins(Margins{4, 4, 0, 0});
+
+    if (section_ == TopicSection::Info) {
+        if (HasSectionButton(services_.content.TopicText(topicKey_ + 1))) {
+            hello_ = MakeButton("HELLODOC", kSectionButtonSize, "helloButton");
+            connect(hello_, &QToolButton::clicked, this,
+                    [this] { OpenSection(TopicSection::Hello); });
+        }
+        if (HasSectionButton(services_.content.TopicText(topicKey_ + 2))) {
+            extra_ = MakeButton("EXTRA", kSectionButtonSize, "extraButton");
+            connect(extra_, &QToolButton::clicked, this,
+                    [this] { OpenSection(TopicSection::Extra); });
+        }
+        if (HasQuickFind(topicKey_, section_)) {
+            MakeQuickFind();
+        }
+    } else {
+        info_ = MakeButton("INFO_BUTTON", kInfoButtonSize, "infoButton");
+        connect(info_, &QToolButton::clicked, this, [this] { OpenInfo(); });
+    }
+    setMinimumSize(kMinTopicFrame.width / 2, kMinTopicFrame.height / 2);
+}
+
+CTopicViewWnd::~CTopicViewWnd() {
+    // The pane's view saves the topic's notes and highlights through environment_ as it goes,
+    // so it goes first.
+    delete pane_;
+}
+
+QToolButton* CTopicViewWnd::MakeButton(const QString& name, QSize size, const char* objectName) {
+    auto* button = new QToolButton(this);
+    button->setObjectName(objectName);
+    button->setFixedSize(size);
+    button->setIconSize(size);
+    button->setAutoRaise(true);
+    button->setFocusPolicy(Qt::NoFocus);
+    pictures::Artwork& art = pictures::Artwork::Shared();
+    const QPixmap up = art.Pixmap((name + "_U").toStdString(), devicePixelRatioF());
+    const QPixmap down = art.Pixmap((name + "_D").toStdString(), devicePixelRatioF());
+    // The up picture normally, the down one while pressed.
+    button->setIcon(QIcon(up));
+    connect(button, &QToolButton::pressed, button,
+            [button, down] { button->setIcon(QIcon(down)); });
+    connect(button, &QToolButton::released, button, [button, up] { button->setIcon(QIcon(up)); });
+    return button;
+}
+
+void CTopicViewWnd::MakeQuickFind() {
+    quickFind_ = new QListWidget(this);
+    quickFind_->setObjectName("quickFind");
+    quickFind_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    quickFind_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    const auto outline = services_.content.ShortText(topicKey_);
+    int widest = 0;
+    const QFontMetrics metrics(quickFind_->font());
+    for (const std::string& entry : OutlineEntries(outline.value_or(std::string_view()))) {
+        const QString text = qt::ToQString(entry);
+        quickFind_->addItem(text);
+        widest = std::max(widest, metrics.horizontalAdvance(text));
+    }
+    if (quickFind_->count() > 0) {
+        quickFind_->setCurrentRow(0);
+    }
+    extentSet_ = QuickFindExtent(widest, 200 - 2 * quickFind_->frameWidth()).has_value();
+    connect(quickFind_, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (!syncingQuickFind_) {
+            QuickFindChosen(row);
+        }
+    });
+}
+
+void CTopicViewWnd::QuickFindChosen(int entry) {
+    if (entry < 0) {
+        return;
+    }
+    if (pane_->TopicView().GoToSection(entry) >= 0) {
+        pane_->UpdateScrollBar();
+        pane_->SetShownSection(entry);
+    }
+    pane_->ViewWindow()->setFocus(Qt::OtherFocusReason);
+}
+
+LResult CTopicViewWnd::PaneMessage(MessageId message, WParam wParam, LParam) {
+    if (message == WM_QVR_TEXTNOTIFY && quickFind_) {
+        const int section = static_cast<int>(wParam);
+        if (section >= 0 && section < quickFind_->count()) {
+            syncingQuickFind_ = true;
+            quickFind_->setCurrentRow(section);
+            syncingQuickFind_ = false;
+            pane_->SetShownSection(section);
+        }
+        return 0;
+    }
+    if (message == WM_QVR_ISMINIMIZED) {
+        return events_.minimised && events_.minimised() ? kMessageAnswerYes : 0;
+    }
+    return 0;
+}
+
+TopicViewGeometry CTopicViewWnd::Geometry() const {
+    TopicViewShape shape;
+    shape.section = section_;
+    shape.quickFind = quickFind_ != nullptr;
+    shape.hello = hello_ != nullptr;
+    shape.extra = extra_ != nullptr;
+    shape.labelHeight = labelHeight_;
+    shape.entryCount = quickFind_ ? quickFind_->count() : 0;
+    shape.itemHeight = quickFind_ ? std::max(1, quickFind_->sizeHintForRow(0)) : 16;
+    shape.extentSet = extentSet_;
+    // The topic without an outline still keeps the side column free of text.
+    if (section_ == TopicSection::Info && !shape.quickFind && HasQuickFind(topicKey_, section_)) {
+        shape.quickFind = true;
+    }
+    return LayOutTopicView(shape, Size{width(), height()});
+}
+
+void CTopicViewWnd::LayOut() {
+    const TopicViewGeometry g = Geometry();
+    pane_->setGeometry(ToQ(g.textPane));
+    if (quickFind_ && g.quickFind) {
+        quickFind_->setGeometry(ToQ(*g.quickFind));
+    }
+    if (hello_ && g.helloButton) {
+        hello_->move(g.helloButton->left, g.helloButton->top);
+    }
+    if (extra_ && g.extraButton) {
+        extra_->move(g.extraButton->left, g.extraButton->top);
+    }
+    if (info_ && g.infoButton) {
+        info_->move(g.infoButton->left, g.infoButton->top);
+    }
+}
+
+void CTopicViewWnd::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    LayOut();
+}
+
+void CTopicViewWnd::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    LayOut();
+}
+
+void CTopicViewWnd::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const TopicViewGeometry g = Geometry();
+    const bool picture = section_ != TopicSection::Info && services_.picturesOn();
+    if (picture) {
+        const int id =
+            section_ == TopicSection::Hello ? kHelloBackgroundPicture : kExtraBackgroundPicture;
+        painter.drawImage(rect(), Art(pictures::ArtKind::Bitmap, id, devicePixelRatioF()));
+    } else {
+        painter.fillRect(rect(), palette().base());
+    }
+    if (quickFind_) {
+        const QString label = qt::ToQString(std::string(kQuickFindLabel));
+        const QFontMetrics metrics(font());
+        labelHeight_ = metrics.height();
+        painter.drawText(g.label.x, g.label.y + metrics.ascent(), label);
+    }
+    if (g.noteMark && pane_->TopicView().NoteCount() > 0) {
+        painter.drawImage(
+            g.noteMark->x, g.noteMark->y,
+            Art(pictures::ArtKind::Icon, pictures::art::kNoteMarker, devicePixelRatioF()));
+    }
+    const CBookmarkList* bookmarks = services_.personal.Bookmarks();
+    if (bookmarks && bookmarks->Contains(ShownRecord())) {
+        painter.drawImage(
+            g.bookmarkMark.x, g.bookmarkMark.y,
+            Art(pictures::ArtKind::Icon, pictures::art::kBookmarkMarker, devicePixelRatioF()));
+    }
+    if (firstPaint_) {
+        firstPaint_ = false;
+        QMetaObject::invokeMethod(
+            this, [this] { pane_->ViewWindow()->setFocus(Qt::OtherFocusReason); },
+            Qt::QueuedConnection);
+    }
+}
+
+std::optional<bool> CTopicViewWnd::CommandEnabled(int id) const {
+    using namespace topiccmd;
+    switch (id) {
+    case kCopy:
+    case kHighlighter:
+    case kRemoveHighlight:
+        return pane_->View().HasSelection();
+    case kNote:
+        return !(events_.minimised && events_.minimised());
+    case kBookmark:
+        return services_.personal.Bookmarks() != nullptr;
+    case kPrint:
+        // Left to whoever runs print jobs unless this window was given one.
+        return events_.print ? std::optional<bool>(true) : std::nullopt;
+    case kHello:
+        return hello_ != nullptr;
+    case kExtra:
+        return extra_ != nullptr;
+    default:
+        return std::nullopt;
+    }
+}
+
+bool CTopicViewWnd::OnCommand(int id) {
+    using namespace topiccmd;
+    const std::optional<bool> enabled = CommandEnabled(id);
+    if (!enabled) {
+        return false;
+    }
+    if (!*enabled) {
+        return true;
+    }
+    CTopicTextView& view = pane_->TopicView();
+    switch (id) {
+    case kCopy:
+        view.CopySelection();
+        break;
+    case kHighlighter:
+        view.HighlightSelection();
+        break;
+    case kRemoveHighlight:
+        view.RemoveHighlight();
+        break;
+    case kNote:
+        view.AddNote();
+        update();
+        break;
+    case kBookmark:
+        ToggleBookmark();
+        break;
+    case kPrint:
+        if (events_.print) {
+            events_.print();
+        }
+        break;
+    case kHello:
+        OpenSection(TopicSection::Hello);
+        break;
+    case kExtra:
+        OpenSection(TopicSection::Extra);
+        break;
+    default:
+        break;
+    }
+    return true;
+}
+
+void CTopicViewWnd::Post(const CTopicRequest& request, TopicSection section) {
+    if (services_.postOpenTopic) {
+        services_.postOpenTopic(std::make_unique<CTopicRequest>(request),
+                                static_cast<int>(section));
+    }
+}
+
+void CTopicViewWnd::OpenSection(TopicSection section) {
+    CTopicRequest request;
+    request.topicKey = static_cast<std::int32_t>(topicKey_);
+    request.title = CaptionFor(title_, section);
+    Post(request, section);
+}
+
+void CTopicViewWnd::OpenInfo() {
+    CTopicRequest request;
+    request.topicKey = static_cast<std::int32_t>(topicKey_);
+    request.title = TopicTitleOf(title_);
+    Post(request, TopicSection::Info);
+    if (events_.closeWindow) {
+        events_.closeWindow();
+    }
+}
+
+void CTopicViewWnd::ToggleBookmark() {
+    CBookmarkList* bookmarks = services_.personal.Bookmarks();
+    if (!bookmarks) {
+        return;
+    }
+    if (!bookmarks->Toggle(ShownRecord(), title_)) {
+        ReportBookmarkNotStored(services_.boxes);
+    }
+    update();
+    if (services_.tellMainWindow) {
+        services_.tellMainWindow(WM_QVR_BOOKMARKSCHANGED);
+    }
+}
+
+void CTopicViewWnd::SettingsChanged() {
+    pane_->Relayout();
+}
+
+void CTopicViewWnd::AfterModal() {
+    pane_->ViewWindow()->setFocus(Qt::OtherFocusReason);
+}
+
+} // namespace qvr

@@ -1,0 +1,104 @@
+#pragma once
+// CTopicViewWnd: the whole client area of a topic window. It shows one section of a topic in a
+// CFullTopicPane, with the "Quick Find:" list and the Hello and Extra buttons for the topic
+// itself, or the Info button for a sub-section, and paints the note and bookmark marks.
+
+#include "navigation/LineOpening.h"
+#include "navigation/TopicViewLayout.h"
+
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QListWidget;
+class QToolButton;
+
+namespace qvr {
+
+class CFullTopicPane;
+class TextEnvironment;
+struct NavigationServices;
+
+namespace topiccmd {
+inline constexpr int kCopy = 6010;
+inline constexpr int kHighlighter = 32769;
+inline constexpr int kRemoveHighlight = 32770;
+inline constexpr int kNote = 32778;
+inline constexpr int kBookmark = 32776;
+inline constexpr int kPrint = 6003;
+inline constexpr int kHello = 32810;
+inline constexpr int kExtra = 32811;
+} // namespace topiccmd
+
+class CTopicViewWnd final : public QWidget {
+    Q_OBJECT
+public:
+    struct Events {
+        std::function<void()> closeWindow; // the Info button closes a sub-section window
+        std::function<bool()> minimised;
+        std::function<void()> print; // hands the view and its title to the print job
+    };
+
+    // request gives topic, title and search; the window's caption is Title().
+    CTopicViewWnd(NavigationServices& services, const CTopicRequest& request, TopicSection section,
+                  Events events, QWidget* parent = nullptr);
+    ~CTopicViewWnd() override;
+
+    const std::string& Title() const { return title_; }
+    std::uint32_t TopicKey() const { return topicKey_; }
+    TopicSection Section() const { return section_; }
+    std::uint32_t ShownRecord() const { return topicKey_ + static_cast<std::uint32_t>(section_); }
+    // The frame's events are set once the frame around the view exists.
+    void SetEvents(Events events) { events_ = std::move(events); }
+    const CTopicRequest& Request() const { return request_; }
+
+    bool OnCommand(int id);
+    std::optional<bool> CommandEnabled(int id) const;
+
+    void BookmarksChanged() { update(); }
+    void SettingsChanged();
+    void AfterModal();
+
+    CFullTopicPane* TextPane() const { return pane_; }
+    QListWidget* QuickFind() const { return quickFind_; }
+    QToolButton* HelloButton() const { return hello_; }
+    QToolButton* ExtraButton() const { return extra_; }
+    QToolButton* InfoButton() const { return info_; }
+    TopicViewGeometry Geometry() const;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QToolButton* MakeButton(const QString& name, QSize size, const char* objectName);
+    void MakeQuickFind();
+    void LayOut();
+    void OpenSection(TopicSection section);
+    void Post(const CTopicRequest& request, TopicSection section);
+    void OpenInfo();
+    void ToggleBookmark();
+    void QuickFindChosen(int entry);
+    LResult PaneMessage(MessageId message, WParam wParam, LParam lParam);
+
+    NavigationServices& services_;
+    CTopicRequest request_;
+    Events events_;
+    std::unique_ptr<TextEnvironment> environment_; // the program's, with this window's search
+    std::uint32_t topicKey_ = 0;
+    TopicSection section_ = TopicSection::Info;
+    std::string title_;
+    CFullTopicPane* pane_ = nullptr;
+    QListWidget* quickFind_ = nullptr;
+    QToolButton* hello_ = nullptr;
+    QToolButton* extra_ = nullptr;
+    QToolButton* info_ = nullptr;
+    int labelHeight_ = 20;
+    bool extentSet_ = false;
+    bool firstPaint_ = true;
+    bool syncingQuickFind_ = false;
+};
+
+} // namespace qvr

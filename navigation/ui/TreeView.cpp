@@ -1,0 +1,157 @@
+#include "navigation/ui/TreeView.h"
+
+#include "navigation/RecordSources.h"
+#include "navigation/ui/NavigationServices.h"
+#include "platform/qt/QtSystemColours.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QFontMetrics>
+#include <QResizeEvent>
+
+namespace qvr {
+namespace {
+
+constexpr int kListLeft = 4;
+constexpr int kListTop = 4;
+
+class WaitCursor {
+public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+} // namespace
+
+CTreeView::CTreeView(NavigationServices& services, Events events, QWidget* parent)
+    : QWidget(parent), services_(services), events_(std::move(events)) {
+    owner_ = new QWidget(this);
+    owner_->setFocusPolicy(Qt::NoFocus);
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+CTreeView::~CTreeView() {
+    // The control goes before the widget that holds it.
+    list_.reset();
+}
+
+bool CTreeView::Build(std::shared_ptr<const CRecordFileSet> entries, const TopicListSpec& spec) {
+    if (!entries) {
+        return false;
+    }
+    titles_ = std::make_unique<RecordFileTitles>(services_.content.TitlesFile());
+    auto model = std::make_unique<CTopicListModel>(titles_.get());
+    if (!model->AttachSource(entries.get()) || !AttachListFilter(*model, spec)) {
+        return false;
+    }
+    qt::QtSystemColours colours;
+    ListWindowHost& host = *this;
+    auto list = std::make_unique<CTopicListWnd>(host, SystemTreeListColours(colours));
+    PlaceList();
+    if (!list->Create(services_.controls, 0, Size{owner_->width(), owner_->height()})) {
+        return false;
+    }
+    model_ = model.get();
+    list->AttachModel(std::move(model));
+    list_ = std::move(list);
+    entries_ = std::move(entries);
+    list_->Start(model_->RowCount());
+    list_->Select(0);
+    currentRow_ = 0;
+    return true;
+}
+
+QWidget* CTreeView::ListWidget() const {
+    ControlWindow* control = list_ ? list_->Control() : nullptr;
+    return control ? static_cast<QWidget*>(control->NativeWidget()) : nullptr;
+}
+
+void CTreeView::SelectRow(std::int32_t row) {
+    if (list_) {
+        list_->Select(row);
+    }
+}
+
+void CTreeView::FocusList() {
+    if (QWidget* control = ListWidget()) {
+        control->setFocus(Qt::OtherFocusReason);
+        if (list_) {
+            list_->OnFocusGained();
+        }
+    }
+}
+
+CListFinder::Result CTreeView::FindInList(std::string_view text) {
+    if (!model_) {
+        return {};
+    }
+    CListFinder::Result result;
+    {
+        const WaitCursor wait;
+        const CRecordFile* file = services_.content.TitlesFile();
+        const auto count = static_cast<std::uint32_t>(file ? std::max(0, file->RecordCount()) : 0);
+        result = finder_.Find(text, currentRow_, *model_, *titles_, count, services_.boxes);
+    }
+    if (result.outcome == CListFinder::Outcome::Found) {
+        SelectRow(result.row);
+    }
+    return result;
+}
+
+std::uint32_t CTreeView::RowEntry(std::int32_t row, std::uint32_t offset) const {
+    return model_ ? model_->RowEntry(row, offset) : 0;
+}
+
+void CTreeView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    PlaceList();
+}
+
+void CTreeView::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    FocusList();
+}
+
+void CTreeView::PlaceList() {
+    const Size size = ListWindowSizeFor(Size{width(), height()});
+    owner_->setGeometry(kListLeft, kListTop, size.width, size.height);
+    if (list_) {
+        list_->OnSize(size);
+    }
+}
+
+void* CTreeView::NativeWidget() {
+    return owner_;
+}
+
+void CTreeView::ResizeClient(Size) {
+    // The pane decides the list window's size; the control follows it in PlaceList.
+}
+
+LResult CTreeView::SendToParent(MessageId message, WParam, LParam lParam) {
+    if (message == WM_QVR_ROWCHANGED) {
+        currentRow_ = static_cast<std::int32_t>(lParam);
+        if (events_.rowChanged) {
+            events_.rowChanged(currentRow_);
+        }
+    } else if (message == WM_QVR_FOCUSFIND && events_.focusFind) {
+        events_.focusFind();
+    }
+    return 0;
+}
+
+void CTreeView::PostCommandToMainFrame(int command) {
+    if (command == navmsg::kCommandTopicInformation && events_.openRow) {
+        // Queued, as a posted command is: the control finishes its own handling first.
+        QMetaObject::invokeMethod(
+            this, [this] { events_.openRow(); }, Qt::QueuedConnection);
+    }
+}
+
+int CTreeView::FontHeight() const {
+    return QFontMetrics(font()).height();
+}
+
+} // namespace qvr

@@ -1,0 +1,136 @@
+#include "shell/HelpContexts.h"
+
+#include <algorithm>
+#include <array>
+
+namespace qvr {
+namespace {
+
+struct ContextPage {
+    HelpContext context;
+    std::string_view page;
+};
+
+constexpr std::array<ContextPage, 21> kContextPages = {{
+    {help::kMainWindow, "index.html"},
+    {help::kTopicWindow, "reading.html"},
+    {help::kTopicList, "topic-list.html"},
+    {help::kSupport, "support.html"},
+    {help::kFontDialog, "font.html"},
+    {help::kPrintSetup, "printing.html#setup"},
+    {help::kAbout, "about.html"},
+    {help::kCredits, "about.html#credits"},
+    {help::kNoteEditor, "notes.html#editor"},
+    {help::kPreferences, "preferences.html"},
+    {help::kTopicHistory, "history.html"},
+    {help::kListOfNotes, "notes.html#list"},
+    {help::kFindInList, "topic-list.html#find"},
+    {help::kSearching, "searching.html#progress"},
+    {help::kPrintCancel, "printing.html#cancel"},
+    {help::kSearchDialog, "searching.html"},
+    {help::kWelcome, "welcome.html"},
+    {help::kListOfBookmarks, "bookmarks.html#list"},
+    // The commands whose page says more than the list of commands can.
+    {kCommandHelpBase + 6003, "printing.html"},
+    {kCommandHelpBase + 6012, "searching.html"},
+    {kCommandHelpBase + 5006, "preferences.html"},
+}};
+
+char LowerAscii(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+std::string LowerAscii(std::string_view text) {
+    std::string result(text);
+    std::transform(result.begin(), result.end(), result.begin(),
+                   [](char c) { return LowerAscii(c); });
+    return result;
+}
+
+std::string_view Trimmed(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\r')) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\r')) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+} // namespace
+
+std::string HelpPageFor(HelpContext context) {
+    for (const ContextPage& entry : kContextPages) {
+        if (entry.context == context) {
+            return std::string(entry.page);
+        }
+    }
+    if (context > kCommandHelpBase && context < kDialogHelpBase) {
+        return std::string(help::kCommandsPage) + "#c" + std::to_string(context - kCommandHelpBase);
+    }
+    return std::string(help::kContentsPage);
+}
+
+std::vector<HelpContext> KnownHelpContexts() {
+    std::vector<HelpContext> result;
+    for (const ContextPage& entry : kContextPages) {
+        result.push_back(entry.context);
+    }
+    return result;
+}
+
+std::vector<HelpKeyword> ParseHelpKeywords(std::string_view text) {
+    std::vector<HelpKeyword> result = ParseHelpList(text);
+    std::stable_sort(result.begin(), result.end(), [](const HelpKeyword& a, const HelpKeyword& b) {
+        return LowerAscii(a.keyword) < LowerAscii(b.keyword);
+    });
+    return result;
+}
+
+std::vector<HelpKeyword> ParseHelpList(std::string_view text) {
+    std::vector<HelpKeyword> result;
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        const std::string_view line = text.substr(0, end);
+        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+        if (line.empty() || line.front() == '#') {
+            continue;
+        }
+        const std::size_t tab = line.find('\t');
+        if (tab == std::string_view::npos) {
+            continue;
+        }
+        const std::string_view keyword = Trimmed(line.substr(0, tab));
+        const std::string_view page = Trimmed(line.substr(tab + 1));
+        if (!keyword.empty() && !page.empty()) {
+            result.push_back({std::string(keyword), std::string(page)});
+        }
+    }
+    return result;
+}
+
+std::vector<const HelpKeyword*> MatchHelpKeywords(const std::vector<HelpKeyword>& index,
+                                                  std::string_view query) {
+    std::vector<std::string> words;
+    const std::string lowered = LowerAscii(query);
+    std::size_t at = 0;
+    while (at < lowered.size()) {
+        const std::size_t end = std::min(lowered.find(' ', at), lowered.size());
+        if (end > at) {
+            words.push_back(lowered.substr(at, end - at));
+        }
+        at = end + 1;
+    }
+    std::vector<const HelpKeyword*> result;
+    for (const HelpKeyword& entry : index) {
+        const std::string keyword = LowerAscii(entry.keyword);
+        if (std::all_of(words.begin(), words.end(), [&](const std::string& word) {
+                return keyword.find(word) != std::string::npos;
+            })) {
+            result.push_back(&entry);
+        }
+    }
+    return result;
+}
+
+} // namespace qvr

@@ -1,0 +1,42 @@
+#pragma once
+// The About box (dialog 100) and the Credits box (dialog 283) it opens.
+
+#include "platform/qt/QtDialog.h"
+
+class QPushButton;
+class QLabel;
+
+namespace qvr {
+
+class CCreditsDlg final : public CQvrDialog {
+    Q_OBJECT
+public:
+    explicit CCreditsDlg(QWidget* parent = nullptr);
+    QPushButton* OkButton() const { return ok_; }
+    QLabel* Picture() const { return picture_; }
+
+protected:
+    void PlaceOnShow() override; // centred on the screen, not on the main window
+
+private:
+    QLabel* picture_ = nullptr;
+    QPushButton* ok_ = nullptr;
+};
+
+class CAboutDlg final : public CQvrDialog {
+    Q_OBJECT
+public:
+    explicit CAboutDlg(QWidget* parent = nullptr);
+    QPushButton* OkButton() const { return ok_; }
+    QPushButton* CreditsButton() const { return credits_; }
+    // The credits box while it is open (for tests); null otherwise.
+    CCreditsDlg* OpenCredits() const { return openCredits_; }
+
+private:
+    void ShowCredits();
+    QPushButton* ok_ = nullptr;
+    QPushButton* credits_ = nullptr;
+    CCreditsDlg* openCredits_ = nullptr;
+};
+
+} // namespace qvr

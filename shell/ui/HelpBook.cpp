@@ -1,0 +1,360 @@
+#include "shell/ui/HelpBook.h"
+
+#include "platform/qt/QtDialog.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTextBrowser>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace qvr {
+namespace {
+
+constexpr const char* kContextProperty = "qvrHelpContext";
+constexpr const char* kCommandProperty = "qvrCommand";
+constexpr int kPageRole = Qt::UserRole + 1;
+
+std::string ResourceText(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    return file.readAll().toStdString();
+}
+
+std::optional<HelpContext> PropertyContext(const QObject* object) {
+    const QVariant value = object->property(kContextProperty);
+    bool ok = false;
+    const uint context = value.toUInt(&ok);
+    if (!value.isValid() || !ok) {
+        return std::nullopt;
+    }
+    return static_cast<HelpContext>(context);
+}
+
+} // namespace
+
+void SetHelpContext(QObject* object, HelpContext context) {
+    object->setProperty(kContextProperty, static_cast<uint>(context));
+}
+
+std::optional<HelpContext> HelpContextOf(const QWidget* widget) {
+    for (const QWidget* w = widget; w; w = w->parentWidget()) {
+        if (const auto context = PropertyContext(w)) {
+            return context;
+        }
+        if (const auto* dialog = qobject_cast<const CQvrDialog*>(w);
+            dialog && dialog->HelpContext()) {
+            return dialog->HelpContext();
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<HelpContext> HelpContextOf(const QAction* action) {
+    if (!action) {
+        return std::nullopt;
+    }
+    if (const auto context = PropertyContext(action)) {
+        return context;
+    }
+    bool ok = false;
+    const int command = action->property(kCommandProperty).toInt(&ok);
+    if (ok && command > 0) {
+        return kCommandHelpBase + static_cast<HelpContext>(command);
+    }
+    return std::nullopt;
+}
+
+CHelpWindow::CHelpWindow() : QWidget(nullptr, Qt::Window) {
+    setObjectName(QStringLiteral("helpWindow"));
+    setWindowTitle(QStringLiteral("Quillory Help"));
+    contents_ = ParseHelpList(ResourceText(QStringLiteral(":/help/contents.txt")));
+    keywords_ = ParseHelpKeywords(ResourceText(QStringLiteral(":/help/keywords.txt")));
+
+    auto* contentsButton = new QToolButton;
+    contentsButton->setText(QStringLiteral("&Contents"));
+    back_ = new QToolButton;
+    back_->setText(QStringLiteral("&Back"));
+    back_->setObjectName(QStringLiteral("back"));
+    forward_ = new QToolButton;
+    forward_->setText(QStringLiteral("&Forward"));
+    forward_->setObjectName(QStringLiteral("forward"));
+    auto* bar = new QHBoxLayout;
+    bar->addWidget(contentsButton);
+    bar->addWidget(back_);
+    bar->addWidget(forward_);
+    bar->addStretch();
+
+    contentsList_ = new QListWidget;
+    contentsList_->setObjectName(QStringLiteral("contents"));
+    for (const HelpKeyword& entry : contents_) {
+        auto* item = new QListWidgetItem(QString::fromStdString(entry.keyword), contentsList_);
+        item->setData(kPageRole, QString::fromStdString(entry.page));
+    }
+    auto* indexPane = new QWidget;
+    auto* indexLabel = new QLabel(QStringLiteral("&Type a word to look for:"));
+    indexField_ = new QLineEdit;
+    indexField_->setObjectName(QStringLiteral("indexField"));
+    indexLabel->setBuddy(indexField_);
+    indexList_ = new QListWidget;
+    indexList_->setObjectName(QStringLiteral("index"));
+    auto* indexLayout = new QVBoxLayout(indexPane);
+    indexLayout->setContentsMargins(0, 0, 0, 0);
+    indexLayout->addWidget(indexLabel);
+    indexLayout->addWidget(indexField_);
+    indexLayout->addWidget(indexList_);
+
+    tabs_ = new QTabWidget;
+    tabs_->addTab(contentsList_, QStringLiteral("C&ontents"));
+    tabs_->addTab(indexPane, QStringLiteral("&Index"));
+
+    browser_ = new QTextBrowser;
+    browser_->setObjectName(QStringLiteral("page"));
+    browser_->setOpenLinks(true);
+    browser_->setOpenExternalLinks(false);
+    browser_->setSearchPaths({QStringLiteral(":/help")});
+
+    auto* splitter = new QSplitter;
+    splitter->addWidget(tabs_);
+    splitter->addWidget(browser_);
+    splitter->setStretchFactor(1, 3);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(bar);
+    layout->addWidget(splitter);
+    resize(820, 600);
+
+    connect(contentsButton, &QToolButton::clicked, this, [this] {
+        ShowPage(QString::fromUtf8(help::kContentsPage.data(),
+                                   static_cast<qsizetype>(help::kContentsPage.size())));
+        ShowContentsTab();
+    });
+    connect(back_, &QToolButton::clicked, browser_, &QTextBrowser::backward);
+    connect(forward_, &QToolButton::clicked, browser_, &QTextBrowser::forward);
+    connect(browser_, &QTextBrowser::backwardAvailable, back_, &QToolButton::setEnabled);
+    connect(browser_, &QTextBrowser::forwardAvailable, forward_, &QToolButton::setEnabled);
+    back_->setEnabled(false);
+    forward_->setEnabled(false);
+    connect(indexField_, &QLineEdit::textChanged, this, &CHelpWindow::FillIndex);
+    connect(indexField_, &QLineEdit::returnPressed, this, [this] {
+        if (indexList_->count() > 0) {
+            if (!indexList_->currentItem()) {
+                indexList_->setCurrentRow(0);
+            }
+            OpenListEntry(indexList_);
+        }
+    });
+    connect(indexList_, &QListWidget::itemActivated, this, [this] { OpenListEntry(indexList_); });
+    connect(contentsList_, &QListWidget::itemActivated, this,
+            [this] { OpenListEntry(contentsList_); });
+    FillIndex(QString());
+}
+
+void CHelpWindow::ShowPage(const QString& page) {
+    browser_->setSource(QUrl(QString::fromLatin1(kHelpPagesRoot) + page));
+}
+
+QString CHelpWindow::CurrentPage() const {
+    QString page = browser_->source().toString();
+    const QString root = QString::fromLatin1(kHelpPagesRoot);
+    if (page.startsWith(root)) {
+        page.remove(0, root.size());
+    }
+    return page;
+}
+
+void CHelpWindow::ShowContentsTab() {
+    tabs_->setCurrentIndex(0);
+    contentsList_->setFocus();
+}
+
+void CHelpWindow::ShowIndexTab(const QString& keyword) {
+    tabs_->setCurrentIndex(1);
+    indexField_->setText(keyword);
+    FillIndex(keyword);
+    indexField_->setFocus();
+    indexField_->selectAll();
+}
+
+void CHelpWindow::FillIndex(const QString& query) {
+    indexList_->clear();
+    for (const HelpKeyword* entry : MatchHelpKeywords(keywords_, query.toStdString())) {
+        auto* item = new QListWidgetItem(QString::fromStdString(entry->keyword), indexList_);
+        item->setData(kPageRole, QString::fromStdString(entry->page));
+    }
+    if (indexList_->count() > 0) {
+        indexList_->setCurrentRow(0);
+    }
+}
+
+void CHelpWindow::OpenListEntry(QListWidget* list) {
+    if (const QListWidgetItem* item = list->currentItem()) {
+        ShowPage(item->data(kPageRole).toString());
+    }
+}
+
+CHelpBook::CHelpBook() = default;
+
+CHelpBook::~CHelpBook() {
+    if (contextMode_) {
+        LeaveContextMode();
+    }
+    if (f1Installed_ && qApp) {
+        qApp->removeEventFilter(this);
+    }
+}
+
+CHelpWindow& CHelpBook::Shown() {
+    if (!window_) {
+        window_ = std::make_unique<CHelpWindow>();
+    }
+    window_->show();
+    window_->raise();
+    window_->activateWindow();
+    return *window_;
+}
+
+void CHelpBook::ShowContents() {
+    CHelpWindow& window = Shown();
+    window.ShowPage(QString::fromLatin1(help::kContentsPage.data(),
+                                        static_cast<qsizetype>(help::kContentsPage.size())));
+    window.ShowContentsTab();
+}
+
+void CHelpBook::ShowKeywordSearch(std::string_view keyword) {
+    CHelpWindow& window = Shown();
+    if (window.CurrentPage().isEmpty()) {
+        window.ShowPage(QString::fromLatin1(help::kContentsPage.data(),
+                                            static_cast<qsizetype>(help::kContentsPage.size())));
+    }
+    window.ShowIndexTab(QString::fromUtf8(keyword.data(), static_cast<qsizetype>(keyword.size())));
+}
+
+void CHelpBook::ShowHelpOnHelp() {
+    Shown().ShowPage(QString::fromLatin1(help::kUsingHelpPage.data(),
+                                         static_cast<qsizetype>(help::kUsingHelpPage.size())));
+}
+
+void CHelpBook::ShowContext(std::uint32_t context) {
+    Shown().ShowPage(QString::fromStdString(HelpPageFor(context)));
+}
+
+void CHelpBook::ShowActiveContext(const QWidget* from) {
+    if (const QWidget* modal = QApplication::activeModalWidget()) {
+        from = modal;
+    }
+    if (!from) {
+        from = QApplication::focusWidget();
+    }
+    if (!from) {
+        from = QApplication::activeWindow();
+    }
+    if (from && window_ && from->window() == window_.get()) {
+        ShowHelpOnHelp(); // F1 inside the help window explains the help window
+        return;
+    }
+    ShowContext(HelpContextOf(from).value_or(help::kMainWindow));
+}
+
+void CHelpBook::EnterContextMode() {
+    if (contextMode_) {
+        return;
+    }
+    contextMode_ = true;
+    QApplication::setOverrideCursor(Qt::WhatsThisCursor);
+    qApp->installEventFilter(this);
+}
+
+void CHelpBook::LeaveContextMode() {
+    contextMode_ = false;
+    QApplication::restoreOverrideCursor();
+    if (!f1Installed_) {
+        qApp->removeEventFilter(this);
+    }
+}
+
+void CHelpBook::Close() {
+    if (contextMode_) {
+        LeaveContextMode();
+    }
+    if (window_) {
+        window_->close();
+    }
+}
+
+void CHelpBook::InstallF1Key() {
+    if (!f1Installed_) {
+        f1Installed_ = true;
+        qApp->installEventFilter(this);
+    }
+}
+
+bool CHelpBook::ClickedInContextMode(QObject* watched, const QPoint& globalPos) {
+    LeaveContextMode();
+    // A menu item: its command's page, and the menu closes as after any choice.
+    if (auto* menu = qobject_cast<QMenu*>(watched)) {
+        const QAction* action = menu->actionAt(menu->mapFromGlobal(globalPos));
+        const auto context = HelpContextOf(action);
+        menu->close();
+        ShowContext(context.value_or(help::kMainWindow));
+        return true;
+    }
+    QWidget* target = qobject_cast<QWidget*>(watched);
+    if (auto* button = qobject_cast<QToolButton*>(target)) {
+        if (const auto context = HelpContextOf(button->defaultAction())) {
+            ShowContext(*context);
+            return true;
+        }
+    }
+    ShowContext(HelpContextOf(target).value_or(help::kMainWindow));
+    return true;
+}
+
+bool CHelpBook::eventFilter(QObject* watched, QEvent* event) {
+    // Mouse events reach the window first and then the widget under the mouse; the widget is
+    // what was clicked.
+    if (contextMode_ && qobject_cast<QWidget*>(watched)) {
+        if (event->type() == QEvent::MouseButtonPress) {
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            return ClickedInContextMode(watched, mouse->globalPosition().toPoint());
+        }
+        if (event->type() == QEvent::MouseButtonRelease ||
+            event->type() == QEvent::MouseButtonDblClick) {
+            return true; // the press opened the page; its release must not press the button
+        }
+        if (event->type() == QEvent::KeyPress &&
+            static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+            LeaveContextMode();
+            return true;
+        }
+    }
+    // A key travels from the focused widget up through its parents; only its first stop is
+    // taken, and only widgets receive keys.
+    auto* receiver = qobject_cast<QWidget*>(watched);
+    if (f1Installed_ && receiver && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_F1 && key->modifiers() == Qt::NoModifier) {
+            ShowActiveContext(receiver);
+            return true;
+        }
+        if (key->key() == Qt::Key_F1 && key->modifiers() == Qt::ShiftModifier) {
+            EnterContextMode();
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace qvr

@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# The main window keeps its size: under a real X server with a window manager, the program is
+# started and closed five times (the close box through the window manager, and once SIGTERM as
+# at a logout); each time MAINWIN must hold the same four edges it started from and the program
+# must end with status 0. Fails, never skips, when the X server cannot start.
+# Usage: main_window_geometry_test.sh BUILD_DIR
+set -euo pipefail
+build=$(cd "$1" && pwd)
+app=$build/app
+tmp=$(mktemp -d "${TMPDIR:-/tmp}/quillory-geometry.XXXXXXXX")
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  rm -rf "$tmp"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+exec 3>"$tmp/display"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$tmp/xvfb.log" 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.1; done
+[ -s "$tmp/display" ] || { cat "$tmp/xvfb.log" >&2; fail "the X server did not start"; }
+export DISPLAY=":$(head -1 "$tmp/display")"
+openbox --sm-disable >"$tmp/openbox.log" 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+  sleep 0.1
+done
+xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' || fail "the window manager did not start"
+
+mkdir -p "$tmp/data" "$tmp/home"
+ini=$tmp/QUILLORY.INI
+printf '[OPTIONS]\nwelcome=0\n[PATHS]\nuser_data=%s/data/\n[MAINWIN]\ntop=100\nbottom=600\nleft=120\nright=820\nshow=5\n' \
+  "$tmp" >"$ini"
+edges() { grep -E '^(top|bottom|left|right|show)=' "$ini" | sort | tr '\n' ' '; }
+expected=$(edges)
+
+for run in 1 2 3 4 5; do
+  env HOME="$tmp/home" XDG_RUNTIME_DIR="$tmp/home" QT_QPA_PLATFORM=xcb \
+    "$app/quillory" --ini "$ini" >"$tmp/run$run.log" 2>&1 &
+  pid=$!
+  pids+=($pid)
+  wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^Quillory$' | head -1) ||
+    fail "run $run: no main window"
+  sleep 2.5 # the splash's time, and the frame settles
+  if [ $run = 3 ]; then
+    kill -TERM $pid
+  else
+    xdotool windowactivate --sync "$wid" key alt+F4
+  fi
+  for _ in $(seq 100); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
+  if kill -0 $pid 2>/dev/null; then fail "run $run: the program did not end"; fi
+  status=0
+  wait $pid || status=$?
+  [ $status = 0 ] || { cat "$tmp/run$run.log" >&2; fail "run $run: exit status $status"; }
+  got=$(edges)
+  [ "$got" = "$expected" ] || fail "run $run: MAINWIN moved from '$expected' to '$got'"
+done
+echo "MAINWIN stayed '$expected' over five runs"

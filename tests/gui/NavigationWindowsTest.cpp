@@ -1,0 +1,341 @@
+// The topic list window, the topic window and the preview pane on the real widgets, offscreen,
+// over a small book and the program's own start: real key and mouse events, the settings file
+// and USER.DAT on disk.
+
+#include "navigation/ui/NavigationWindows.h"
+#include "navigation/ui/NavigationFrames.h"
+#include "navigation/ui/PreviewVw.h"
+#include "navigation/ui/TreeView.h"
+#include "personal/RecordKinds.h"
+#include "personal/ui/ListDialogForms.h"
+#include "pictures/ui/PictureButton.h"
+#include "search/SearchHits.h"
+#include "tests/gui/NavigationBook.h"
+#include "textengine/ui/TextPane.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+namespace qvr::test {
+namespace {
+
+class NavigationWindowsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        run = book.Start(boxes);
+        ASSERT_NE(run, nullptr);
+        run->Frame()->resize(1000, 700);
+    }
+    void TearDown() override {
+        if (run) {
+            run->Exit();
+        }
+    }
+    QMdiArea& Area() const { return *run->Frame()->MdiArea(); }
+    CNavigationWindows& Nav() const { return *CNavigationWindows::Of(*run); }
+    // The main frame's open-topic step, as a list or a button asks for it.
+    CFullTopicFrame* OpenTopic(std::string title, std::uint32_t key, int section = kSectionInfo) {
+        auto request = std::make_unique<CTopicRequest>();
+        request->topicKey = static_cast<std::int32_t>(key);
+        request->title = std::move(title);
+        run->Frame()->PostOpenTopic(std::move(request), section);
+        Settle();
+        return ActiveTopic();
+    }
+    CTopicListFrame* OpenList() {
+        CTopicListFrame* list = Nav().OpenTopicList();
+        QApplication::processEvents();
+        return list;
+    }
+    static void Settle() {
+        for (int i = 0; i < 3; ++i) {
+            QApplication::processEvents();
+        }
+    }
+    CFullTopicFrame* ActiveTopic() const {
+        return qobject_cast<CFullTopicFrame*>(Area().activeSubWindow());
+    }
+    int TopicWindowCount() const {
+        int n = 0;
+        for (QMdiSubWindow* w : Area().subWindowList()) {
+            n += qobject_cast<CFullTopicFrame*>(w) != nullptr ? 1 : 0;
+        }
+        return n;
+    }
+    void Key(QWidget* target, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(target, key, modifiers);
+        Settle();
+    }
+    // Sends a key to whatever has the focus, as a user's key press goes.
+    void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QWidget* target = QApplication::focusWidget();
+        ASSERT_NE(target, nullptr);
+        Key(target, key, modifiers);
+    }
+
+    NavigationBook book;
+    RecordingMessageBoxes boxes;
+    std::unique_ptr<ProgramRun> run;
+};
+
+TEST_F(NavigationWindowsTest, NewListHasItsFindBoxFocusedAndFindsByPrefix) {
+    CTopicListFrame* list = OpenList();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->windowTitle(), QStringLiteral("List of Topics"));
+    QLineEdit* find = list->Panes()->FindBox();
+    ASSERT_NE(find, nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), find);
+    EXPECT_EQ(find->maxLength(), 45);
+
+    Key(find, Qt::Key_Return); // empty box: nothing, no message
+    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_EQ(list->Panes()->ListPane()->CurrentRow(), 0);
+
+    QTest::keyClicks(find, "ab");
+    Key(find, Qt::Key_Return);
+    EXPECT_EQ(list->Panes()->ListPane()->CurrentRow(), 3) << "Abscess";
+    EXPECT_TRUE(boxes.shown.empty());
+
+    find->clear();
+    QTest::keyClicks(find, "fever"); // only inside a title
+    Key(find, Qt::Key_Return);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, "Unable to find fever.");
+    EXPECT_EQ(QApplication::focusWidget(), find);
+    EXPECT_EQ(list->Panes()->ListPane()->CurrentRow(), 3);
+}
+
+TEST_F(NavigationWindowsTest, RepeatingAfterTheLastMatchAsksAndYesStartsAtTheTop) {
+    CTopicListFrame* list = OpenList();
+    QLineEdit* find = list->Panes()->FindBox();
+    QTest::keyClicks(find, "co");
+    Key(find, Qt::Key_Return);
+    ASSERT_EQ(list->Panes()->ListPane()->CurrentRow(), 7) << "Colds, the last row";
+    boxes.answers = {MessageResult::Yes};
+    QTest::mouseClick(list->findChild<QToolButton*>("findNext"), Qt::LeftButton);
+    Settle();
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text,
+              "You have reached the end of the topic list.  Do you wish to continue?");
+    EXPECT_EQ(list->Panes()->ListPane()->CurrentRow(), 7) << "from the top, Colds again";
+
+    list->Panes()->OnCommand(listcmd::kToggleFinder); // F5 forgets: no question
+    boxes.shown.clear();
+    Key(find, Qt::Key_Return);
+    EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_F(NavigationWindowsTest, OpeningALineAndActivatingAnOpenOne) {
+    CTopicListFrame* list = OpenList();
+    list->Panes()->ListPane()->SelectRow(4); // Acne
+    Settle();
+    Press(Qt::Key_I, Qt::ControlModifier);
+    Settle();
+    CFullTopicFrame* acne = ActiveTopic();
+    ASSERT_NE(acne, nullptr);
+    EXPECT_EQ(acne->windowTitle(), QStringLiteral("Acne"));
+    EXPECT_EQ(acne->View()->TopicKey() & 0xFFFFu, 13u);
+    EXPECT_EQ(run->Personal().History()->Count(), 1u) << "the shown record is in the history";
+
+    acne->showMinimized();
+    Area().setActiveSubWindow(list);
+    list->Panes()->FocusList();
+    Press(Qt::Key_Return); // Enter in the list opens the current row
+    Settle();
+    EXPECT_EQ(TopicWindowCount(), 1) << "the open window is brought back, not opened twice";
+    EXPECT_EQ(ActiveTopic(), acne);
+    EXPECT_FALSE(acne->isMinimized());
+}
+
+TEST_F(NavigationWindowsTest, ResultListKeepsItsSearchAndOpensHelloLinesOnce) {
+    CSearchHits hits(book.Topics().size() * 3 + 9);
+    for (std::int32_t r = 10; r <= 21; ++r) {
+        hits.Set(r);
+    }
+    CTopicListFrame* result = Nav().OpenResultList(hits, "doctor", true);
+    Settle();
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(result->windowTitle(), QStringLiteral("Search Result  - 12 topics found"));
+    EXPECT_EQ(result->Panes()->FindBox(), nullptr);
+    EXPECT_EQ(result->findChild<QToolBar*>(), nullptr);
+
+    CTreeView* pane = result->Panes()->ListPane();
+    pane->SelectRow(3); // record 13, Acne's Info line
+    Settle();
+    EXPECT_FALSE(result->Panes()->CommandEnabled(listcmd::kHello).value());
+    result->Panes()->OnCommand(listcmd::kTopicInformation);
+    Settle();
+    ASSERT_NE(ActiveTopic(), nullptr);
+    EXPECT_EQ(ActiveTopic()->windowTitle(), QStringLiteral("Acne"));
+    EXPECT_EQ(ActiveTopic()->View()->Request().searchText, "doctor");
+    EXPECT_TRUE(ActiveTopic()->View()->Request().wholeWord);
+
+    Area().setActiveSubWindow(result);
+    pane->SelectRow(4); // record 14, Acne's Hello line
+    Settle();
+    EXPECT_TRUE(result->Panes()->CommandEnabled(listcmd::kHello).value());
+    result->Panes()->OnCommand(listcmd::kHello);
+    Settle();
+    ASSERT_NE(ActiveTopic(), nullptr);
+    EXPECT_EQ(ActiveTopic()->windowTitle(), QStringLiteral("Acne - Hello, Doctor?"));
+    EXPECT_EQ(ActiveTopic()->View()->Section(), TopicSection::Hello);
+    EXPECT_EQ(TopicWindowCount(), 2);
+    Area().setActiveSubWindow(result);
+    result->Panes()->OnCommand(listcmd::kHello);
+    Settle();
+    EXPECT_EQ(TopicWindowCount(), 2) << "the Hello window is activated the second time";
+    EXPECT_EQ(ActiveTopic()->windowTitle(), QStringLiteral("Acne - Hello, Doctor?"));
+}
+
+TEST_F(NavigationWindowsTest, OneHitIsOpenable) {
+    CSearchHits hits(24);
+    hits.Set(16);
+    CTopicListFrame* result = Nav().OpenResultList(hits, "burns", false);
+    Settle();
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(result->windowTitle(), QStringLiteral("Search Result  - 1 topics found"));
+    CTreeView* pane = result->Panes()->ListPane();
+    ASSERT_EQ(pane->Model()->RowCount(), 1);
+    EXPECT_TRUE(result->Panes()->CommandEnabled(listcmd::kTopicInformation).value());
+    QWidget* button = result->Panes()->PreviewPane()->Strip()->Button();
+    ASSERT_NE(button, nullptr);
+    QTest::mouseClick(button, Qt::LeftButton);
+    Settle();
+    ASSERT_NE(ActiveTopic(), nullptr);
+    EXPECT_EQ(ActiveTopic()->windowTitle(), QStringLiteral("Burns"));
+}
+
+TEST_F(NavigationWindowsTest, ListPaneNeverShrinksTheListBelowItsMinimum) {
+    CTopicListFrame* list = OpenList();
+    CTreeView* pane = list->Panes()->ListPane();
+    pane->resize(150, 80);
+    Settle();
+    QWidget* control = pane->ListWidget();
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(control->parentWidget()->size(), QSize(172, 92));
+    pane->resize(400, 300);
+    Settle();
+    EXPECT_EQ(control->parentWidget()->geometry(), QRect(4, 4, 392, 292));
+}
+
+TEST_F(NavigationWindowsTest, TopicWindowButtonsQuickFindAndSections) {
+    struct Case {
+        std::size_t topic;
+        bool hello;
+        bool extra;
+    };
+    for (const Case c : {Case{0, true, true}, Case{2, false, true}, Case{3, true, false}}) {
+        SCOPED_TRACE(book.Topics()[c.topic].title);
+        CFullTopicFrame* frame =
+            OpenTopic(book.Topics()[c.topic].title, 0x30000 | NavigationBook::KeyOf(c.topic));
+        ASSERT_NE(frame, nullptr);
+        CTopicViewWnd* view = frame->View();
+        EXPECT_EQ(view->HelloButton() != nullptr, c.hello);
+        EXPECT_EQ(view->ExtraButton() != nullptr, c.extra);
+        EXPECT_EQ(view->CommandEnabled(topiccmd::kHello), c.hello);
+        ASSERT_NE(view->QuickFind(), nullptr);
+        ASSERT_EQ(view->QuickFind()->count(), 3);
+        EXPECT_EQ(view->QuickFind()->item(0)->text(), QStringLiteral("Introduction"));
+        EXPECT_EQ(view->QuickFind()->item(2)->text(), QStringLiteral("Treatment"));
+        EXPECT_EQ(view->InfoButton(), nullptr);
+    }
+
+    CFullTopicFrame* four = OpenTopic("Advisors", 4);
+    ASSERT_NE(four, nullptr);
+    EXPECT_EQ(four->View()->QuickFind(), nullptr) << "topic key 4 has no Quick Find";
+    EXPECT_EQ(four->View()->TextPane()->width(), four->View()->width() - 80);
+}
+
+TEST_F(NavigationWindowsTest, QuickFindMovesTheTextAndTheInfoButtonGoesBack) {
+    CFullTopicFrame* info = OpenTopic("Acne", 0x30000 | NavigationBook::KeyOf(1));
+    ASSERT_NE(info, nullptr);
+    QListWidget* quick = info->View()->QuickFind();
+    ASSERT_NE(quick, nullptr);
+    QTest::mouseClick(quick->viewport(), Qt::LeftButton, {},
+                      quick->visualItemRect(quick->item(2)).center());
+    Settle();
+    EXPECT_EQ(quick->currentRow(), 2);
+    EXPECT_EQ(QApplication::focusWidget(), info->View()->TextPane()->ViewWindow());
+
+    QTest::mouseClick(info->View()->ExtraButton(), Qt::LeftButton);
+    Settle();
+    CFullTopicFrame* extra = ActiveTopic();
+    ASSERT_NE(extra, nullptr);
+    EXPECT_EQ(extra->windowTitle(), QStringLiteral("Acne - Extra! Extra!"));
+    ASSERT_NE(extra->View()->InfoButton(), nullptr);
+    QTest::mouseClick(extra->View()->InfoButton(), Qt::LeftButton);
+    Settle();
+    EXPECT_EQ(ActiveTopic(), info) << "the Info window is activated";
+    EXPECT_EQ(TopicWindowCount(), 1) << "and the Extra window closed itself";
+}
+
+TEST_F(NavigationWindowsTest, PreviewShowsTopicsMarksAndUnknownEntries) {
+    CTopicListFrame* list = OpenList();
+    CPreviewVw* preview = list->Panes()->PreviewPane();
+    list->Panes()->ListPane()->SelectRow(4); // Acne
+    Settle();
+    EXPECT_FALSE(preview->PaneA()->isHidden());
+    EXPECT_NE(preview->PaneA()->View().RawText().find("Preview of Acne"), std::string::npos);
+    EXPECT_FALSE(preview->Strip()->BookmarkMark());
+
+    list->Panes()->OnCommand(listcmd::kBookmark);
+    Settle();
+    EXPECT_TRUE(preview->Strip()->BookmarkMark());
+    EXPECT_EQ(run->Settings().ReadText("Bookmarks", "number"), "1") << "stored at once";
+
+    list->Panes()->ListPane()->SelectRow(0); // Credits, front matter
+    Settle();
+    EXPECT_TRUE(preview->PaneA()->isHidden());
+    EXPECT_FALSE(preview->PaneB()->isHidden());
+}
+
+TEST(NavigationPreviewUnknown, KindNineSaysSo) {
+    // Record 7's entry becomes kind 9.
+    NavigationBook book(StandardTopics(), {{7, chapter::Make(0x90007, 1, 1, true)}});
+    RecordingMessageBoxes boxes;
+    auto run = book.Start(boxes);
+    ASSERT_NE(run, nullptr);
+    CTopicListFrame* list = CNavigationWindows::Of(*run)->OpenTopicList();
+    ASSERT_NE(list, nullptr);
+    list->Panes()->ListPane()->SelectRow(2);
+    QApplication::processEvents();
+    EXPECT_TRUE(list->Panes()->PreviewPane()->ShowsUnknown());
+    run->Exit();
+}
+
+TEST_F(NavigationWindowsTest, PreviewingLeavesUserDatUntouched) {
+    // A topic with a note and a highlight, made through its window and closed again.
+    CFullTopicFrame* acne = OpenTopic("Acne", 0x30000 | NavigationBook::KeyOf(1));
+    ASSERT_NE(acne, nullptr);
+    CTopicTextView& view = acne->View()->TextPane()->TopicView();
+    view.MarkSelection({1, 0}, {1, 4});
+    ASSERT_TRUE(acne->View()->OnCommand(topiccmd::kHighlighter));
+    acne->close();
+    Settle();
+    const std::string path = run->Personal().StorePath();
+    const auto before = book.folder.Read("USER.DAT");
+    ASSERT_FALSE(before.empty());
+
+    CTopicListFrame* list = OpenList();
+    for (int row = 0; row < 8; ++row) {
+        list->Panes()->ListPane()->SelectRow(row);
+        Settle();
+    }
+    list->close();
+    Settle();
+    EXPECT_EQ(book.folder.Read("USER.DAT"), before);
+    (void)path;
+}
+
+} // namespace
+} // namespace qvr::test

@@ -1,0 +1,217 @@
+// The start and the end as a user meets them: where the main window appears, the splash and
+// what follows it, the saved desktop, and the three ways of closing (close box, File Exit,
+// SIGTERM) leaving the same settings.
+
+#include "shell/ui/ProgramRun.h"
+
+#include "platform/posix/PosixFileSystem.h"
+#include "shell/ui/TermSignal.h"
+#include "tests/gui/ProgramFolder.h"
+#include "tests/gui/TestChildWindow.h"
+#include "tests/support/BookFileBuilder.h"
+#include "tests/support/RecordingMessageBoxes.h"
+#include "tests/support/TempFolder.h"
+#include "textengine/ui/NoteDialog.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QScreen>
+#include <QTimer>
+#include <csignal>
+#include <gtest/gtest.h>
+
+namespace qvr {
+namespace {
+
+class ProgramStartTest : public ::testing::Test {
+protected:
+    ProgramStartTest() {
+        test::ContentSetFiles book;
+        for (int record = 1; record <= 12; ++record) {
+            book.titles.AddText("Title " + std::to_string(record) + "   ");
+            book.shortTexts.AddText("short");
+            book.topicTexts.AddText("text");
+        }
+        book.WriteTo(folder);
+        test::InstallControlLibrary(folder);
+    }
+    ProgramPaths Paths() const {
+        return {folder.Path(), folder.File("QUILLORY.INI"), folder.Path()};
+    }
+    void PutIni(const std::string& text) const {
+        PosixFileSystem files;
+        const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+        ASSERT_TRUE(files.ReplaceAtomically(folder.File("QUILLORY.INI"), {bytes, text.size()}));
+    }
+    std::string Setting(std::string_view section, std::string_view key) const {
+        PosixFileSystem files;
+        return ProfileFile(files, folder.File("QUILLORY.INI")).ReadText(section, key, "<none>");
+    }
+    // The sections the closing writes, as one text to compare.
+    std::string ClosingSections() const {
+        std::string text;
+        for (const char* key : {"count", "doctype1", "top1", "left1", "bottom1", "right1", "state1",
+                                "doctype2", "state2"}) {
+            text += std::string(key) + "=" + Setting("DESKTOP", key) + "\n";
+        }
+        for (const char* key : {"top", "bottom", "left", "right", "show"}) {
+            text += std::string(key) + "=" + Setting("MAINWIN", key) + "\n";
+        }
+        return text;
+    }
+    // Starts a run with the test window kinds and no real splash wait.
+    void StartRun(ProgramRun& run) {
+        run.SetStartupClock([this] { return now += 500; });
+        ASSERT_TRUE(run.Start());
+        test::SetTestMakers(run.Desktop(), *run.Frame()->MdiArea(), made);
+        run.DeferredStartup();
+    }
+
+    test::TempFolder folder;
+    test::RecordingMessageBoxes boxes;
+    std::vector<std::string> made;
+    std::uint64_t now = 0;
+};
+
+TEST_F(ProgramStartTest, MainWindowPlacement) {
+    struct Case {
+        const char* label;
+        std::string mainwin;
+        bool maximised;
+        QRect frame; // when not maximised
+    };
+    const Case cases[] = {
+        {"no MAINWIN: maximised", "", true, {}},
+        {"show 3 maximises without moving",
+         "top=10\nbottom=310\nleft=20\nright=420\nshow=3\n",
+         true,
+         {}},
+        {"show 1 moves to the saved edges", "top=10\nbottom=310\nleft=20\nright=420\nshow=1\n",
+         false, QRect(20, 10, 400, 300)},
+        {"a minimised window starts normal at its place",
+         "top=10\nbottom=310\nleft=20\nright=420\nshow=2\n", false, QRect(20, 10, 400, 300)},
+        {"beyond every screen comes back on the primary",
+         "top=9000\nbottom=9300\nleft=9000\nright=9400\nshow=5\n",
+         false,
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        PutIni(c.mainwin.empty() ? "" : "[MAINWIN]\n" + c.mainwin);
+        ProgramRun run(Paths(), boxes);
+        ASSERT_TRUE(run.Start());
+        CMainFrame* frame = run.Frame();
+        EXPECT_EQ(frame->isMaximized(), c.maximised);
+        EXPECT_FALSE(frame->isMinimized());
+        if (!c.maximised && !c.frame.isNull()) {
+            EXPECT_EQ(frame->frameGeometry(), c.frame);
+        }
+        if (!c.maximised && c.frame.isNull()) {
+            const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+            EXPECT_TRUE(screen.contains(frame->frameGeometry().topLeft()));
+            EXPECT_EQ(frame->frameGeometry().size(), QSize(400, 300));
+        }
+        run.Exit();
+    }
+}
+
+TEST_F(ProgramStartTest, TheSplashStaysAtLeastItsTimeAndTheDesktopComesAfterIt) {
+    ProgramRun run(Paths(), boxes); // the machine's clock
+    ASSERT_TRUE(run.Start());
+    QElapsedTimer since;
+    since.start();
+    std::vector<qint64> madeAt;
+    run.Desktop().Makers().Set(kDocTopicList, [&](const WindowMakeArgs& args) {
+        madeAt.push_back(since.elapsed());
+        return std::make_unique<test::TestChildWindow>(run.Desktop(), *run.Frame()->MdiArea(),
+                                                       args.docType, "list");
+    });
+    QTimer::singleShot(300, [&] {
+        EXPECT_EQ(madeAt.size(), 0u) << "nothing opens while the splash is up";
+        bool splashUp = false;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            splashUp = splashUp || (w->isVisible() && (w->windowFlags() & Qt::SplashScreen));
+        }
+        EXPECT_TRUE(splashUp) << "and the splash is shown, painted by the loop";
+    });
+    QApplication::processEvents(); // ID_APP_STARTUP
+    ASSERT_EQ(madeAt.size(), 1u);
+    EXPECT_GE(madeAt[0], 1500);
+    EXPECT_GE(run.SplashShownMs(), ProgramRun::kSplashMinimumMs);
+    run.Exit();
+}
+
+TEST_F(ProgramStartTest, ThreeWindowsComeBackInReverseOrderAndMaximisedStaysMaximised) {
+    PutIni("[OPTIONS]\nsave=1\n");
+    {
+        ProgramRun run(Paths(), boxes);
+        StartRun(run);
+        ASSERT_EQ(made, std::vector<std::string>{"1:0"}) << "a fresh start opens the list";
+        auto request = [](std::string title) {
+            auto r = std::make_unique<CTopicRequest>();
+            r->title = std::move(title);
+            return r;
+        };
+        run.Frame()->HandleMessage(WM_QVR_OPENTOPIC, 0,
+                                   reinterpret_cast<LParam>(request("second").release()));
+        run.Frame()->HandleMessage(WM_QVR_OPENTOPIC, 1,
+                                   reinterpret_cast<LParam>(request("third").release()));
+        run.Frame()->MdiArea()->activeSubWindow()->showMaximized();
+        run.Frame()->close();
+        run.Exit();
+    }
+    EXPECT_EQ(Setting("DESKTOP", "count"), "3");
+    EXPECT_EQ(Setting("DESKTOP", "doctype1"), "5"); // the newest is saved first
+    EXPECT_EQ(Setting("DESKTOP", "state1"), "3");
+    made.clear();
+    ProgramRun again(Paths(), boxes);
+    StartRun(again);
+    EXPECT_EQ(made, (std::vector<std::string>{"1:3", "2:2", "5:1"}));
+    QMdiSubWindow* top = again.Frame()->MdiArea()->activeSubWindow();
+    ASSERT_NE(top, nullptr);
+    EXPECT_EQ(top->windowTitle(), QStringLiteral("5:1"));
+    EXPECT_TRUE(top->isMaximized());
+    again.Exit();
+}
+
+TEST_F(ProgramStartTest, CloseBoxFileExitAndSigtermLeaveTheSameSections) {
+    const std::string ini = "[OPTIONS]\nsave=1\n[MAINWIN]\ntop=30\nbottom=430\nleft=40\n"
+                            "right=640\nshow=5\n";
+    std::vector<std::string> results;
+    for (const char* way : {"close box", "File Exit", "SIGTERM with the note dialog open"}) {
+        SCOPED_TRACE(way);
+        PutIni(ini);
+        made.clear();
+        ProgramRun run(Paths(), boxes);
+        StartRun(run);
+        ASSERT_EQ(run.Frame()->MdiArea()->subWindowList().size(), 1);
+        const std::string how = way;
+        if (how == "close box") {
+            run.Frame()->close();
+        } else if (how == "File Exit") {
+            run.Frame()->Action(cmd::kExit)->trigger();
+        } else {
+            const TermSignalWatcher term([&run] { CloseFromOuterLoop(*run.Frame()); });
+            ASSERT_TRUE(term.Installed());
+            CNoteDlg note(boxes, "unsaved words", run.Frame());
+            QTimer::singleShot(50, [] { std::raise(SIGTERM); });
+            EXPECT_EQ(note.exec(), kNoteCancel) << "the dialog is rejected, not left open";
+            QElapsedTimer wait;
+            wait.start();
+            while (run.Frame()->isVisible() && wait.elapsed() < 5000) {
+                QApplication::processEvents(QEventLoop::AllEvents, 20);
+            }
+            EXPECT_FALSE(run.Frame()->isVisible()) << "closed from the outer loop";
+        }
+        run.Exit();
+        results.push_back(ClosingSections());
+    }
+    EXPECT_NE(results[0].find("count=1"), std::string::npos) << results[0];
+    EXPECT_EQ(results[1], results[0]);
+    EXPECT_EQ(results[2], results[0]);
+}
+
+} // namespace
+} // namespace qvr
