@@ -10,7 +10,9 @@
 #include "shell/SettingsLocation.h"
 #include "shell/StringTable.h"
 #include "shell/ui/AboutDialog.h"
+#include "shell/ui/HelpBook.h"
 #include "shell/ui/LockKeys.h"
+#include "shell/ui/ShellDialogCommands.h"
 #include "shell/ui/TermSignal.h"
 #include "textengine/ui/TextPane.h"
 
@@ -277,8 +279,13 @@ int RunProgram(const ProgramPaths& paths, ProgramRun::WindowModule windows) {
     qt::QtMessageBoxes boxes;
     int status = 1;
     {
+        // The help book outlives the run, whose windows and dialogs open its pages.
+        CHelpBook help;
+        help.InstallF1Key();
         ProgramRun run(paths, boxes);
         run.SetWindowModule(std::move(windows));
+        run.SetHelp(&help);
+        CShellDialogCommands dialogs(run, help, boxes, paths.settingsFile);
         if (run.Start()) {
             boxes.SetOwner(run.Frame());
             // A logout or a kill asks to close: the same closing as the close box.
@@ -291,6 +298,7 @@ int RunProgram(const ProgramPaths& paths, ProgramRun::WindowModule windows) {
         }
         boxes.SetOwner(nullptr);
         run.Exit();
+        help.Close();
     }
     return status;
 }
