@@ -21,6 +21,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScreen>
+#include <QSessionManager>
 #include <QThread>
 #include <cstdlib>
 #include <filesystem>
@@ -84,6 +85,11 @@ bool ProgramRun::Start() {
     }
     frame_->SetLockReader(ReadLockKeys);
     printing_.SetMainWindow(frame_.get());
+#if QT_CONFIG(sessionmanager)
+    // A logout saves what the close box saves; the session manager then ends the program.
+    QObject::connect(qApp, &QGuiApplication::commitDataRequest, frame_.get(),
+                     [this](QSessionManager&) { frame_->RunClosing(); });
+#endif
     frame_->ShowPlaced(app_.ReadMainWindowPlacement(kStartShowCommand));
     if (!LoadControlLibrary()) {
         return false;
