@@ -26,7 +26,6 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QToolButton>
-#include <QWhatsThis>
 
 namespace qvr {
 namespace {
@@ -441,10 +440,10 @@ bool CMainFrame::OnCommand(CommandId id) {
         help_.ShowContext(kProductSupportContext);
         return true;
     case cmd::kHelp:
-        help_.ShowContents();
+        help_.ShowActiveContext();
         return true;
     case cmd::kContextHelp:
-        QWhatsThis::enterWhatsThisMode();
+        help_.EnterContextMode();
         return true;
     case cmd::kNextPane:
     case cmd::kPreviousPane:

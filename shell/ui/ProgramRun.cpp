@@ -10,7 +10,9 @@
 #include "shell/SettingsLocation.h"
 #include "shell/StringTable.h"
 #include "shell/ui/AboutDialog.h"
+#include "shell/ui/HelpBook.h"
 #include "shell/ui/LockKeys.h"
+#include "shell/ui/ShellDialogCommands.h"
 #include "shell/ui/TermSignal.h"
 #include "textengine/ui/TextPane.h"
 
@@ -19,6 +21,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScreen>
+#include <QSessionManager>
 #include <QThread>
 #include <cstdlib>
 #include <filesystem>
@@ -81,6 +84,11 @@ bool ProgramRun::Start() {
         return false;
     }
     frame_->SetLockReader(ReadLockKeys);
+#if QT_CONFIG(sessionmanager)
+    // A logout saves what the close box saves; the session manager then ends the program.
+    QObject::connect(qApp, &QGuiApplication::commitDataRequest, frame_.get(),
+                     [this](QSessionManager&) { frame_->RunClosing(); });
+#endif
     frame_->ShowPlaced(app_.ReadMainWindowPlacement(kStartShowCommand));
     if (!LoadControlLibrary()) {
         return false;
@@ -277,8 +285,13 @@ int RunProgram(const ProgramPaths& paths, ProgramRun::WindowModule windows) {
     qt::QtMessageBoxes boxes;
     int status = 1;
     {
+        // The help book outlives the run, whose windows and dialogs open its pages.
+        CHelpBook help;
+        help.InstallF1Key();
         ProgramRun run(paths, boxes);
         run.SetWindowModule(std::move(windows));
+        run.SetHelp(&help);
+        CShellDialogCommands dialogs(run, help, boxes, paths.settingsFile);
         if (run.Start()) {
             boxes.SetOwner(run.Frame());
             // A logout or a kill asks to close: the same closing as the close box.
@@ -291,6 +304,7 @@ int RunProgram(const ProgramPaths& paths, ProgramRun::WindowModule windows) {
         }
         boxes.SetOwner(nullptr);
         run.Exit();
+        help.Close();
     }
     return status;
 }

@@ -88,6 +88,7 @@ public:
     CMainFrame* Frame() { return frame_.get(); }
     ControlRegistry& Controls() { return controls_; }
     TextEnvironment& Texts() { return texts_; }
+    CDisplayFont& UserFont() { return texts_.UserFont(); }
 
     // The records the program opens at start until the topic list windows arrive: the
     // Foreword and the book's first topic.
