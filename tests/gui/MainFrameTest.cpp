@@ -9,6 +9,7 @@
 #include "shell/StringTable.h"
 #include "shell/ui/MDIChildWndEx.h"
 #include "shell/ui/ToolBarEx.h"
+#include "tests/gui/TestChildWindow.h"
 #include "tests/support/FakeSystemColours.h"
 #include "tests/support/FakeSystemInfo.h"
 #include "tests/support/MemoryFileSystem.h"
@@ -488,8 +489,8 @@ TEST(MainFrame, TheWindowMenuListsTheWindowsWithTheActiveOneChecked) {
             entries.emplace_back(a->text(), a->isChecked());
         }
     }
-    EXPECT_EQ(entries, (std::vector<std::pair<QString, bool>>{{"&1 recorder", false},
-                                                             {"&2 second", true}}));
+    EXPECT_EQ(entries,
+              (std::vector<std::pair<QString, bool>>{{"&1 recorder", false}, {"&2 second", true}}));
     f.frame->WindowMenu()->actions().back()->trigger(); // the entry of "second"
     emit f.frame->WindowMenu()->aboutToShow();          // a second opening lists them once
     int count = 0;
@@ -498,6 +499,31 @@ TEST(MainFrame, TheWindowMenuListsTheWindowsWithTheActiveOneChecked) {
     }
     EXPECT_EQ(count, 2);
     f.desktop.CloseAll();
+}
+
+TEST(MainFrame, F6AndShiftF6MoveBetweenThePanesOfTheActiveWindow) {
+    FrameFixture f;
+    auto child =
+        std::make_unique<test::TestChildWindow>(f.desktop, *f.frame->MdiArea(), kDocTopic, "panes");
+    auto* first = new QWidget(child->content);
+    auto* second = new QWidget(child->content);
+    for (QWidget* pane : {first, second}) {
+        pane->setFocusPolicy(Qt::StrongFocus);
+        pane->resize(50, 50);
+    }
+    second->move(60, 0);
+    child->content->setFocusPolicy(Qt::NoFocus);
+    test::TestChildWindow* window = child.get();
+    ASSERT_TRUE(f.desktop.OpenWindow(std::move(child), 0));
+    f.frame->UpdateCommandStates();
+    first->setFocus();
+    QTest::keyClick(first, Qt::Key_F6);
+    EXPECT_TRUE(second->hasFocus());
+    QTest::keyClick(second, Qt::Key_F6);
+    EXPECT_TRUE(first->hasFocus()) << "round again";
+    QTest::keyClick(first, Qt::Key_F6, Qt::ShiftModifier);
+    EXPECT_TRUE(second->hasFocus());
+    window->close();
 }
 
 } // namespace
