@@ -425,7 +425,7 @@ TEST(MainFrame, PictureOfTheMainWindowForReview) {
     f.frame->ShowPrompt(cmd::kSearch);
     const QImage picture = f.frame->grab().toImage();
     EXPECT_FALSE(picture.isNull());
-    EXPECT_TRUE(picture.save(QStringLiteral("main-window.png")));
+    EXPECT_TRUE(picture.save(QStringLiteral(QVR_BUILD_DIR "/main-window.png")));
     f.desktop.CloseAll();
 }
 
