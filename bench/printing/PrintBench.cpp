@@ -3,9 +3,8 @@
 // (layout at the printer's resolution, every page and the notes, the file written) as a ratio
 // to the 1 s goal.
 
-#include "content/ContentSet.h"
+#include "bench/SampleBookTopic.h"
 #include "platform/posix/PosixFileSystem.h"
-#include "platform/posix/PosixSystemInfo.h"
 #include "printing/ui/PrintService.h"
 #include "tests/support/FakeSystemInfo.h"
 #include "tests/support/FakeTextViewHost.h"
@@ -26,25 +25,8 @@
 
 namespace {
 
-std::string SampleBookLongestTopic() {
-    qvr::PosixFileSystem files;
-    qvr::PosixSystemInfo system;
-    qvr::CContentSet book(files, system, QVR_SAMPLE_BOOK_DIR "/");
-    std::string longest;
-    if (book.Open()) {
-        const std::int32_t count = book.TopicTextFile()->RecordCount();
-        for (std::int32_t record = 1; record <= count; ++record) {
-            const auto text = book.TopicText(static_cast<std::uint32_t>(record));
-            if (text && text->size() > longest.size()) {
-                longest = *text;
-            }
-        }
-    }
-    return longest;
-}
-
 void BM_PrintSampleTopicWithNotesToPdf(benchmark::State& state) {
-    const std::string text = SampleBookLongestTopic();
+    const std::string text = qvr::bench::SampleBookLongestTopic(QVR_SAMPLE_BOOK_DIR "/");
     if (text.empty()) {
         state.SkipWithError("the sample book is not built");
         return;
