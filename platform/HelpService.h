@@ -19,6 +19,10 @@ public:
     virtual void ShowContext(std::uint32_t context) = 0;
     // Closes the help window when it is open; the program calls it when it exits.
     virtual void Close() = 0;
+    // F1: the page of the active window or dialog. Without a way to tell, the contents.
+    virtual void ShowActiveContext() { ShowContents(); }
+    // Shift+F1: the next click on a window, a menu item or a toolbar button opens its page.
+    virtual void EnterContextMode() {}
 };
 
 class NoHelp final : public HelpService {

@@ -23,6 +23,8 @@
 
 namespace qvr {
 
+class CTopicTextView;
+
 struct NavigationServices {
     // Every argument outlives this object.
     NavigationServices(CContentSet& content_, CPersonalData& personal_, ProfileFile& settings_,
@@ -50,6 +52,9 @@ struct NavigationServices {
     std::function<void()> commandsChanged;
     // Sends the main window one of its private messages (bookmarks or notes changed).
     std::function<void(MessageId)> tellMainWindow;
+    // The Print command of a topic window: prints the view under the window's title. A window
+    // has no Print command of its own without it.
+    std::function<void(CTopicTextView& view, const std::string& title)> printTopic;
     // The book's chapter tree while any list uses it.
     std::weak_ptr<const CRecordFileSet> bookTree;
 };

@@ -43,6 +43,9 @@ CNavigationWindows::CNavigationWindows(ProgramRun& run)
     services_.tellMainWindow = [frame](MessageId message) {
         (void)frame->HandleMessage(message, 0, 0);
     };
+    services_.printTopic = [&run](CTopicTextView& view, const std::string& title) {
+        run.PrintTopic(view, title);
+    };
     run.ProgramTexts().SetMainWindowSink([frame](MessageId message, WParam w, LParam l) {
         (void)frame->HandleMessage(message, w, l);
     });

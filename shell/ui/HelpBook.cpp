@@ -251,7 +251,7 @@ void CHelpBook::ShowContext(std::uint32_t context) {
     Shown().ShowPage(QString::fromStdString(HelpPageFor(context)));
 }
 
-void CHelpBook::ShowActiveContext(const QWidget* from) {
+void CHelpBook::ShowActiveContextFrom(const QWidget* from) {
     if (const QWidget* modal = QApplication::activeModalWidget()) {
         from = modal;
     }
@@ -346,7 +346,7 @@ bool CHelpBook::eventFilter(QObject* watched, QEvent* event) {
     if (f1Installed_ && receiver && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_F1 && key->modifiers() == Qt::NoModifier) {
-            ShowActiveContext(receiver);
+            ShowActiveContextFrom(receiver);
             return true;
         }
         if (key->key() == Qt::Key_F1 && key->modifiers() == Qt::ShiftModifier) {

@@ -79,12 +79,14 @@ public:
     void ShowKeywordSearch(std::string_view keyword) override; // 6025 (with an empty word)
     void ShowHelpOnHelp() override;                            // 6030
     void ShowContext(std::uint32_t context) override;          // 6026 and every F1
-    // F1: the page of the active modal dialog, else of the widget that has the keyboard (or
-    // from, when given), else of the active window.
-    void ShowActiveContext(const QWidget* from = nullptr);
+    // F1: the page of the active modal dialog, else of the widget that has the keyboard, else
+    // of the active window.
+    void ShowActiveContext() override { ShowActiveContextFrom(nullptr); }
+    // The same, starting from the widget that took the key.
+    void ShowActiveContextFrom(const QWidget* from);
     // Shift+F1: the next click on a window, a menu item or a toolbar button opens its page;
     // Escape leaves the mode.
-    void EnterContextMode();
+    void EnterContextMode() override;
     bool InContextMode() const { return contextMode_; }
     // Exit and closing the main window close the help window.
     void Close() override;

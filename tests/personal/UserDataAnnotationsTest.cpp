@@ -137,6 +137,37 @@ TEST(UserDataAnnotationsTest, AFailedReadIsUnreadableAndTheViewWritesNothingOver
     EXPECT_EQ(files.Bytes("/u"), image.Bytes());
 }
 
+// Looking at a topic, laying it out again and closing it changes nothing in the file, not even
+// where its table holds a damaged slot (16 holding -4097) that the view sets aside.
+TEST(UserDataAnnotationsTest, ATopicOnlyLookedAtIsClosedWithoutAWrite) {
+    CNoteAnchorTable table;
+    table.Use(1, 3);
+    std::vector<std::uint8_t> anchors = table.Serialise();
+    const std::uint8_t minus4097[] = {0xFF, 0xEF, 0xFF, 0xFF};
+    std::copy(std::begin(minus4097), std::end(minus4097), anchors.begin() + 8 * 16);
+    const auto highlights = SerialiseRanges(std::vector<CharRange>{{4, 6}});
+    FaultyFiles files;
+    const auto image = UserDataBuilder()
+                           .Live(PersonalKey(kTableKind, kTopic, kAnchorTableSub),
+                                 std::string(anchors.begin(), anchors.end()))
+                           .Live(PersonalKey(kTableKind, kTopic, kHighlightTableSub),
+                                 std::string(highlights.begin(), highlights.end()))
+                           .Live(PersonalKey(kNoteKind, kTopic, 1), std::string("kept\0", 5));
+    files.Put("/u", image.Bytes());
+    CUserDataFile file(files);
+    ASSERT_TRUE(file.Open("/u", kUserDataSignature, kUserDataVersion, kUserDataKeyLength));
+    files.ClearCalls();
+    {
+        StoredView v(file);
+        v.Load("one two three four five six seven");
+        EXPECT_EQ(v.view->NoteCount(), 1);
+        v.view->Layout(120, nullptr);
+        v.view->Layout(200, nullptr);
+    }
+    EXPECT_EQ(files.ChangingCalls(), 0);
+    EXPECT_EQ(files.Bytes("/u"), image.Bytes());
+}
+
 TEST(UserDataAnnotationsTest, AFailedWriteAddsNoNoteAndKeepsTheStoredValue) {
     FaultyFiles files;
     const std::string note = PersonalKey(kNoteKind, kTopic, 1);

@@ -31,9 +31,11 @@ public:
         records[std::string(key)] = std::vector<std::uint8_t>(bytes.begin(), bytes.end());
         return true;
     }
+    // As in the real store, an absent key counts as deleted.
     bool Delete(std::string_view key) override {
         ++deletes;
-        return records.erase(std::string(key)) != 0;
+        records.erase(std::string(key));
+        return true;
     }
     bool Has(const std::string& key) const { return records.count(key) != 0; }
 
