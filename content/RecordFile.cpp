@@ -154,10 +154,13 @@ bool CRecordFile::ReadImage(const std::string& path, Image& image) const {
             }
             image.mapping.reset();
         }
-        if (!files_.ReadWhole(path, *size, image.copy) || image.copy.size() != *size) {
+        const auto length = static_cast<std::size_t>(*size);
+        image.copy = std::make_unique_for_overwrite<std::uint8_t[]>(length);
+        if (!files_.ReadWholeInto(path, std::span(image.copy.get(), length))) {
+            image.copy.reset();
             return false;
         }
-        image.bytes = image.copy;
+        image.bytes = std::span<const std::uint8_t>(image.copy.get(), length);
         return true;
     } catch (const std::bad_alloc&) {
         return false;

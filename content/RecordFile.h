@@ -81,7 +81,7 @@ public:
 private:
     // A whole file in memory: a private copy, or a read-only mapping.
     struct Image {
-        std::vector<std::uint8_t> copy;
+        std::unique_ptr<std::uint8_t[]> copy; // never zero-filled: read over whole at once
         std::unique_ptr<MappedFile> mapping;
         std::span<const std::uint8_t> bytes;
     };

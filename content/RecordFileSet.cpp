@@ -92,6 +92,25 @@ bool CRecordFileSet::AddFile(const std::string& path, std::uint16_t recordSize) 
     return true;
 }
 
+std::optional<CRecordFileSet::Bytes> CRecordFileSet::RecordRun(std::int32_t first,
+                                                               std::int32_t count) const {
+    if (first < 1 || count < 1) {
+        return std::nullopt;
+    }
+    std::int32_t local = first;
+    std::int32_t sizeBefore = 0;
+    const CRecordFile* file = FileOfRecord(local, sizeBefore);
+    if (file == nullptr || count > file->RecordCount() - local + 1) {
+        return std::nullopt;
+    }
+    const auto head = file->Record(local);
+    if (!head) {
+        return std::nullopt;
+    }
+    // A fixed-size file holds its records back to back in one image.
+    return Bytes(head->data(), static_cast<std::size_t>(count) * file->RecordSize());
+}
+
 const CRecordFile* CRecordFileSet::FileOfRecord(std::int32_t& n, std::int32_t& sizeBefore) const {
     for (const auto& file : files_) {
         const std::int32_t count = file->RecordCount();

@@ -47,6 +47,10 @@ public:
     // the chain past its 16-bit file count, is refused.
     bool AddFile(const std::string& path, std::uint16_t recordSize);
 
+    // Records first .. first + count - 1 back to back, count times the record size, when one
+    // file of the chain holds them all; nothing otherwise, and the caller asks record by record.
+    std::optional<Bytes> RecordRun(std::int32_t first, std::int32_t count) const;
+
     std::int16_t FileCount() const { return static_cast<std::int16_t>(files_.size()); }
     // The file added last; nullptr while the set is empty.
     const CRecordFile* LastFile() const { return files_.empty() ? nullptr : files_.back().get(); }

@@ -5,7 +5,9 @@
 
 #include "content/ChapterTree.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,6 +20,13 @@ public:
     virtual std::uint32_t Count() const = 0;
     // Entry e, 0-based; 0 beyond the end.
     virtual std::uint32_t Entry(std::uint32_t e) const = 0;
+    // Entries first, first + 1, ... into out, as Entry gives them; a source that holds them in
+    // one piece copies them at once.
+    virtual void CopyEntries(std::uint32_t first, std::span<std::uint32_t> out) const {
+        for (std::size_t i = 0; i < out.size(); ++i) {
+            out[i] = Entry(first + static_cast<std::uint32_t>(i));
+        }
+    }
 };
 
 class FilterSource {
@@ -41,6 +50,12 @@ public:
     std::uint32_t Count() const override { return static_cast<std::uint32_t>(entries_.size()); }
     std::uint32_t Entry(std::uint32_t e) const override {
         return e < entries_.size() ? entries_[e] : 0;
+    }
+    void CopyEntries(std::uint32_t first, std::span<std::uint32_t> out) const override {
+        const std::size_t held = first < entries_.size() ? entries_.size() - first : 0;
+        const std::size_t copied = std::min(held, out.size());
+        std::copy_n(entries_.begin() + static_cast<std::ptrdiff_t>(first), copied, out.begin());
+        std::fill(out.begin() + static_cast<std::ptrdiff_t>(copied), out.end(), 0u);
     }
 
 private:

@@ -29,6 +29,26 @@ std::uint32_t RecordSetEntries::Entry(std::uint32_t e) const {
     return entry ? entry->Value() : 0;
 }
 
+void RecordSetEntries::CopyEntries(std::uint32_t first, std::span<std::uint32_t> out) const {
+    const std::int32_t n = RecordOf(first);
+    const auto run =
+        n > 0 && out.size() <= static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())
+            ? set_.RecordRun(n, static_cast<std::int32_t>(out.size()))
+            : std::nullopt;
+    // A file of other record sizes is read entry by entry, as Entry reads it.
+    if (!run || run->size() != out.size() * kChapterTreeEntrySize) {
+        ChapterEntrySource::CopyEntries(first, out);
+        return;
+    }
+    const std::uint8_t* bytes = run->data();
+    for (std::size_t i = 0; i < out.size(); ++i, bytes += kChapterTreeEntrySize) {
+        out[i] = static_cast<std::uint32_t>(bytes[0]) |
+                 (static_cast<std::uint32_t>(bytes[1]) << 8) |
+                 (static_cast<std::uint32_t>(bytes[2]) << 16) |
+                 (static_cast<std::uint32_t>(bytes[3]) << 24);
+    }
+}
+
 std::uint32_t RecordSetFilter::Count() const {
     return static_cast<std::uint32_t>(std::max(0, set_.RecordCount()));
 }

@@ -14,6 +14,8 @@ public:
     explicit RecordSetEntries(const CRecordFileSet& set) : set_(set) {}
     std::uint32_t Count() const override;
     std::uint32_t Entry(std::uint32_t e) const override;
+    // From one span of the set when one file holds the entries asked for.
+    void CopyEntries(std::uint32_t first, std::span<std::uint32_t> out) const override;
 
 private:
     const CRecordFileSet& set_;

@@ -4,7 +4,9 @@
 #include "platform/AnsiText.h"
 
 #include <algorithm>
+#include <array>
 #include <new>
+#include <span>
 
 namespace qvr {
 
@@ -60,26 +62,45 @@ bool CTopicListModel::AttachFilter(std::shared_ptr<const FilterSource> filter) {
     return true;
 }
 
-bool CTopicListModel::Visible(std::uint32_t k) const {
-    if (!ChapterTreeEntry(EntryOf(k)).Listable()) {
+bool CTopicListModel::Visible(std::uint32_t k, std::uint32_t entry) const {
+    if (!ChapterTreeEntry(entry).Listable()) {
         return false;
     }
     return !filter_ || mask_ == 0 || (FilterOf(k) & mask_) != 0;
 }
 
+// The entries are read a block at a time, which the chapter tree file gives as one span,
+// rather than asked for one by one.
+template <typename Visit> void CTopicListModel::ForEachEntry(Visit visit) const {
+    constexpr std::uint32_t kBlock = 4096;
+    std::array<std::uint32_t, kBlock> block;
+    for (std::uint32_t first = 0; first < count_; first += kBlock) {
+        const std::uint32_t n = std::min(kBlock, count_ - first);
+        entries_->CopyEntries(first, std::span(block.data(), n));
+        for (std::uint32_t i = 0; i < n; ++i) {
+            visit(first + i + 1, block[i]);
+        }
+    }
+}
+
 void CTopicListModel::BuildRowMap() {
     std::fill(rowMap_.begin(), rowMap_.end(), -1);
     std::int32_t next = 0;
-    for (std::uint32_t k = 1; k <= count_; ++k) {
-        if (Visible(k)) {
-            rowMap_[static_cast<std::size_t>(next++)] = static_cast<std::int32_t>(k - 1);
-        }
+    if (entries_) {
+        ForEachEntry([&](std::uint32_t k, std::uint32_t entry) {
+            if (Visible(k, entry)) {
+                rowMap_[static_cast<std::size_t>(next++)] = static_cast<std::int32_t>(k - 1);
+            }
+        });
     }
     rows_ = next;
 }
 
 void CTopicListModel::EntryText(std::uint32_t k, std::string& out) const {
-    const ChapterTreeEntry entry(EntryOf(k));
+    TextOfEntry(ChapterTreeEntry(EntryOf(k)), out);
+}
+
+void CTopicListModel::TextOfEntry(ChapterTreeEntry entry, std::string& out) const {
     if (entry.IsPlaceholder()) {
         out = kPlaceholderText;
     } else if (titles_ != nullptr) {
@@ -92,19 +113,19 @@ void CTopicListModel::EntryText(std::uint32_t k, std::string& out) const {
 void CTopicListModel::BuildLetterTable() {
     letters_->fill(-1);
     std::string title;
-    for (std::uint32_t k = 1; k <= count_; ++k) {
-        if (ChapterTreeEntry(EntryOf(k)).Level() != 0) {
-            continue;
+    ForEachEntry([&](std::uint32_t k, std::uint32_t entry) {
+        if (ChapterTreeEntry(entry).Level() != 0) {
+            return;
         }
-        EntryText(k, title);
+        TextOfEntry(ChapterTreeEntry(entry), title);
         if (title.empty()) {
-            continue;
+            return;
         }
         auto& slot = (*letters_)[UpperLetter(static_cast<unsigned char>(title[0]))];
         if (slot == -1) {
             slot = static_cast<std::int32_t>(k);
         }
-    }
+    });
 }
 
 std::int32_t CTopicListModel::RowCount() const {

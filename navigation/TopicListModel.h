@@ -63,8 +63,10 @@ private:
     // Entries by their 1-based number k (entry k is file entry k - 1).
     std::uint32_t EntryOf(std::uint32_t k) const { return entries_->Entry(k - 1); }
     std::uint16_t FilterOf(std::uint32_t k) const { return filter_->Word(k - 1); }
-    bool Visible(std::uint32_t k) const;
+    bool Visible(std::uint32_t k, std::uint32_t entry) const;
+    template <typename Visit> void ForEachEntry(Visit visit) const;
     void EntryText(std::uint32_t k, std::string& out) const;
+    void TextOfEntry(ChapterTreeEntry entry, std::string& out) const;
     void BuildRowMap();
     void BuildLetterTable();
     std::int32_t RowOfEntry(std::uint32_t k) const;

@@ -1,6 +1,7 @@
 #pragma once
 // Whole-file access for the book files and the settings file.
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -29,6 +30,18 @@ public:
     // file that changed since its size was taken is refused rather than half-read.
     virtual bool ReadWhole(const std::string& path, std::uint64_t expectedSize,
                            std::vector<std::uint8_t>& bytes) const = 0;
+
+    // The same into memory the caller gives, exactly the file's expected size, so that a large
+    // image need not be zero-filled before it is read over. On failure the buffer's contents
+    // are unspecified.
+    virtual bool ReadWholeInto(const std::string& path, std::span<std::uint8_t> buffer) const {
+        std::vector<std::uint8_t> bytes;
+        if (!ReadWhole(path, buffer.size(), bytes) || bytes.size() != buffer.size()) {
+            return false;
+        }
+        std::copy(bytes.begin(), bytes.end(), buffer.begin());
+        return true;
+    }
 
     // Maps the whole file read-only, refused unless it holds exactly expectedSize bytes.
     // Nothing when the file system cannot map it; callers then read it whole instead. A mapped

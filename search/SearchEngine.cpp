@@ -59,10 +59,24 @@ public:
         if (!IsLongerThan(text, kShortTextLimit)) {
             return true;
         }
-        if (frontMatter ? FrontMatterMatches(matcher_, text) : matcher_.Matches(text)) {
+        lastWasHit_ = frontMatter ? FrontMatterMatches(matcher_, text) : matcher_.Matches(text);
+        if (lastWasHit_) {
             result_.hits.Set(record);
         }
         return true;
+    }
+
+    // Starts reading the first bytes of record, so that a scan that stops early in each record
+    // waits for memory once every few records rather than once a record. Only worth it after a
+    // hit: a scan that reads whole records streams through them faster on its own.
+    void PrefetchAfterHit(std::int32_t record) const {
+        if (!lastWasHit_) {
+            return;
+        }
+        if (const auto bytes = texts_.RecordToEnd(record); bytes && bytes->size() >= 128) {
+            __builtin_prefetch(bytes->data());
+            __builtin_prefetch(bytes->data() + 64);
+        }
     }
 
 private:
@@ -70,6 +84,7 @@ private:
     const CTextMatcher& matcher_;
     SearchCallback& callback_;
     SearchResult& result_;
+    bool lastWasHit_ = false;
 };
 
 void SearchFrontMatter(Scan& scan, const SearchAreas& areas, std::int32_t recordCount,
@@ -99,7 +114,11 @@ bool SectionSelected(std::int32_t record, const SearchAreas& areas) {
 }
 
 void SearchTopicSections(Scan& scan, const SearchAreas& areas, std::int32_t recordCount) {
+    constexpr std::int32_t kPrefetchAhead = 8;
     for (std::int32_t record = kFirstTopicRecord; record <= recordCount; ++record) {
+        if (record + kPrefetchAhead <= recordCount) {
+            scan.PrefetchAfterHit(record + kPrefetchAhead);
+        }
         if (SectionSelected(record, areas) && !scan.Visit(record, false)) {
             return;
         }

@@ -48,13 +48,15 @@ compare() {
     ratio=$(printf '%s\n' "${ratios[@]}" | median)
     hits=$("$qvrbook" search "$book" "$query" --areas "$areas" --count $flag)
     lines=$(rg $rgflag -c "$rgquery" "$texts" || echo 0)
-    printf '%-22s %9.1f %9.1f %7.2f  %s / %s\n' "$name" "$(awk -v v="$em" 'BEGIN { print v / 1000 }')" \
-        "$(awk -v v="$rm" 'BEGIN { print v / 1000 }')" "$ratio" "$hits" "$lines"
+    local goal="met"
+    awk -v r="$ratio" 'BEGIN { exit !(r > 0.5) }' && goal="NOT met"
+    printf '%-22s %9.1f %9.1f %7.2f  %-9s %s / %s\n' "$name" "$(awk -v v="$em" 'BEGIN { print v / 1000 }')" \
+        "$(awk -v v="$rm" 'BEGIN { print v / 1000 }')" "$ratio" "$goal" "$hits" "$lines"
 }
 
 echo "search: qvrbook search --count against rg -c, whole process, warm cache, $runs alternating pairs"
 echo "  cores: $(nproc), load: $(cut -d' ' -f1-3 /proc/loadavg); book: $(stat -c %s "$book/KBXLarge.MED") bytes of topic text file"
-printf '  %-22s %9s %9s %7s  %s\n' query "engine ms" "rg ms" ratio "hits (engine / rg lines)"
+printf '  %-22s %9s %9s %7s  %-9s %s\n' query "engine ms" "rg ms" ratio "<= 0.50" "hits (engine / rg lines)"
 # name|query (printf %b)|qvrbook option|rg options|rg pattern when not the query
 while IFS='|' read -r name query flag rgflag rgquery; do
     printf '  '

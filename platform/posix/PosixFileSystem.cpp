@@ -204,19 +204,27 @@ std::optional<std::uint64_t> PosixFileSystem::FileSize(const std::string& path) 
 
 bool PosixFileSystem::ReadWhole(const std::string& path, std::uint64_t expectedSize,
                                 std::vector<std::uint8_t>& bytes) const {
-    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!fd.Valid()) {
-        return false;
-    }
     std::vector<std::uint8_t> image;
     try {
         image.resize(static_cast<std::size_t>(expectedSize));
     } catch (...) {
         return false;
     }
+    if (!ReadWholeInto(path, image)) {
+        return false;
+    }
+    bytes = std::move(image);
+    return true;
+}
+
+bool PosixFileSystem::ReadWholeInto(const std::string& path, std::span<std::uint8_t> buffer) const {
+    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!fd.Valid()) {
+        return false;
+    }
     std::size_t done = 0;
-    while (done < image.size()) {
-        const ssize_t n = ::read(fd.Get(), image.data() + done, image.size() - done);
+    while (done < buffer.size()) {
+        const ssize_t n = ::read(fd.Get(), buffer.data() + done, buffer.size() - done);
         if (n < 0 && errno == EINTR) {
             continue;
         }
@@ -231,11 +239,7 @@ bool PosixFileSystem::ReadWhole(const std::string& path, std::uint64_t expectedS
     do {
         n = ::read(fd.Get(), &extra, 1);
     } while (n < 0 && errno == EINTR);
-    if (n != 0) {
-        return false;
-    }
-    bytes = std::move(image);
-    return true;
+    return n == 0;
 }
 
 bool PosixFileSystem::ReplaceAtomically(const std::string& path,

@@ -20,6 +20,7 @@ public:
     std::optional<std::uint64_t> FileSize(const std::string& path) const override;
     bool ReadWhole(const std::string& path, std::uint64_t expectedSize,
                    std::vector<std::uint8_t>& bytes) const override;
+    bool ReadWholeInto(const std::string& path, std::span<std::uint8_t> buffer) const override;
     std::unique_ptr<MappedFile> MapReadOnly(const std::string& path,
                                             std::uint64_t expectedSize) const override;
     bool ReplaceAtomically(const std::string& path, std::span<const std::uint8_t> bytes) override;

@@ -69,6 +69,36 @@ TEST_F(TwoFileSetTest, NumbersRecordsStraightThrough) {
     }
 }
 
+TEST_F(TwoFileSetTest, ARunOfRecordsIsOneSpanOnlyInsideOneFile) {
+    struct Case {
+        std::int32_t first;
+        std::int32_t count;
+        std::optional<std::uint16_t> firstWord; // nothing: no run
+    };
+    const Case cases[] = {
+        {1, 3, 1},
+        {2, 2, 2},
+        {4, 5, 11},
+        {8, 1, 15},           // inside one file
+        {3, 2, std::nullopt}, // across the two files
+        {4, 6, std::nullopt}, // past the end
+        {0, 1, std::nullopt},
+        {1, 0, std::nullopt},
+        {9, 1, std::nullopt},
+        {-1, 2, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.first << " x " << c.count);
+        const auto run = set.RecordRun(c.first, c.count);
+        ASSERT_EQ(run.has_value(), c.firstWord.has_value());
+        if (run) {
+            EXPECT_EQ(run->size(), static_cast<std::size_t>(c.count) * 2);
+            EXPECT_EQ(WordOf(run->first(2)), c.firstWord);
+            EXPECT_EQ(WordOf(run->last(2)), WordOf(set.Record(c.first + c.count - 1)));
+        }
+    }
+}
+
 TEST_F(TwoFileSetTest, OffsetsAreSetWide) {
     EXPECT_EQ(set.OffsetOf(4), set.LastFile()->OffsetOf(1) + 6);
     for (const std::int32_t offset : {16, 17, -1, -2}) {

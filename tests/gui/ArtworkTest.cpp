@@ -101,6 +101,11 @@ TEST(Artwork, IconsAndTheCursorCarryEverySize) {
     const auto cursor = art.Cursor(188);
     ASSERT_TRUE(cursor.has_value());
     EXPECT_EQ(cursor->hotSpot(), QPoint(10, 3));
+    // On a dense screen the hot spot stays on the fingertip, in the cursor's own units.
+    const auto dense = art.Cursor(188, 2.0);
+    ASSERT_TRUE(dense.has_value());
+    EXPECT_EQ(dense->pixmap().size(), QSize(64, 64));
+    EXPECT_EQ(dense->hotSpot(), QPoint(10, 3));
     EXPECT_FALSE(art.Cursor(187).has_value());
     EXPECT_TRUE(art.Icon(ArtKind::Bitmap, 2).isNull()); // a strip is no single icon
 }

@@ -71,6 +71,41 @@ TEST_F(RecordSourcesTest, ModelOverTheChapterTreeAndItsFilter) {
     EXPECT_EQ(files.files.at("/Generic.3"), files.files.at("/ChptTree.MED"));
 }
 
+// Entries copied a block at a time equal those asked for one by one: from one file, from a chain
+// of two (the block crosses the files), past the end, and from a file of longer records.
+TEST_F(RecordSourcesTest, CopiedEntriesEqualEntriesReadOneByOne) {
+    std::vector<std::uint32_t> words;
+    for (std::uint32_t e = 0; e < 10; ++e) {
+        words.push_back(Make(e + 1, 3, 0, e % 2 == 0));
+    }
+    const auto one = MakeSet("/one", Words32(words), kChapterTreeEntrySize);
+    auto chain = MakeSet("/a", Words32(std::span(words).first(4)), kChapterTreeEntrySize);
+    files.files["/b"] = Words32(std::span(words).subspan(4));
+    ASSERT_TRUE(chain->AddFile("/b", kChapterTreeEntrySize));
+    const auto wide = MakeSet("/wide", Words16({1, 2, 3, 4, 5, 6}), 3); // 3-byte records
+    for (const CRecordFileSet* set : {one.get(), chain.get(), wide.get()}) {
+        const RecordSetEntries entries(*set);
+        for (const auto& [first, count] : {std::pair{0u, 10u}, {2u, 5u}, {3u, 4u}, {8u, 5u}}) {
+            SCOPED_TRACE(testing::Message() << first << " x " << count);
+            std::vector<std::uint32_t> copied(count, 0xDEAD);
+            entries.CopyEntries(first, copied);
+            for (std::uint32_t i = 0; i < count; ++i) {
+                EXPECT_EQ(copied[i], entries.Entry(first + i)) << i;
+            }
+        }
+    }
+    // The row map over the chain is the one over the single file.
+    CTopicListModel fromOne(nullptr);
+    CTopicListModel fromChain(nullptr);
+    ASSERT_TRUE(fromOne.AttachSource(one.get()));
+    ASSERT_TRUE(fromChain.AttachSource(chain.get()));
+    ASSERT_EQ(fromOne.RowCount(), 5);
+    ASSERT_EQ(fromChain.RowCount(), 5);
+    for (std::int32_t row = 0; row < 5; ++row) {
+        EXPECT_EQ(fromChain.RowKey(row), fromOne.RowKey(row));
+    }
+}
+
 TEST_F(RecordSourcesTest, SourcesAnswerDefaultsOutsideTheirRecords) {
     RecordSetEntries entries(*tree);
     EXPECT_EQ(entries.Count(), 6u);

@@ -10,6 +10,7 @@
 namespace qvr {
 namespace {
 
+using namespace std::string_view_literals;
 using test::UserDataBuilder;
 
 struct ToolRun {
@@ -157,9 +158,8 @@ TEST(QvrdatTest, ExportReadsEveryRecordThroughItsOwnKey) {
 TEST(QvrdatTest, MarkdownExportEscapesHeadingsAndControlBytesInNotes) {
     test::FaultyFiles files;
     files.Put("/u", UserDataBuilder()
-                        .Live("N0000401", std::string("# not a heading\r\n### Note 2\r\nbell\x07 "
-                                                      "esc\x1B[31m del\x7F tab\tend #x\0",
-                                                      65))
+                        .Live("N0000401", "# not a heading\r\n### Note 2\r\nbell\x07 "
+                                          "esc\x1B[31m del\x7F tab\tend #x\0"sv)
                         .Bytes());
     const ToolRun md = Qvrdat(files, {"export", "/u", "--format", "md"});
     ASSERT_EQ(md.status, 0) << md.err;

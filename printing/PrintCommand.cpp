@@ -1,0 +1,105 @@
+#include "printing/PrintCommand.h"
+
+#include "textengine/TopicTextView.h"
+
+#include <algorithm>
+
+namespace qvr {
+
+namespace {
+
+// Clears the running flag however the job ends.
+class RunningFlag {
+public:
+    explicit RunningFlag(bool& flag) : flag_(flag) { flag_ = true; }
+    ~RunningFlag() { flag_ = false; }
+    RunningFlag(const RunningFlag&) = delete;
+    RunningFlag& operator=(const RunningFlag&) = delete;
+
+private:
+    bool& flag_;
+};
+
+constexpr std::size_t kMaxNameBytes = 200;
+
+} // namespace
+
+CPrintCommand::CPrintCommand(PrinterSource& printers, MessageBoxes& boxes, const SystemInfo& system)
+    : printers_(printers), boxes_(boxes), system_(system) {}
+
+std::uint64_t CPrintCommand::MemoryNeeded(std::uint64_t textBytes, bool notes) {
+    return std::max<std::uint64_t>(2 * textBytes + (notes ? kNotesMemory : 0), kMinimumMemory);
+}
+
+bool CPrintCommand::EnoughResources(std::uint64_t textBytes, bool notes) const {
+    return system_.FreeUserResources() >= kMinimumResources &&
+           system_.FreeGdiResources() >= kMinimumResources &&
+           system_.FreeMemory() >= MemoryNeeded(textBytes, notes);
+}
+
+void CPrintCommand::Run(CTopicTextView* view, std::string_view title,
+                        const LogicalFont& displayFont, PrintProgress* progress) {
+    if (!view || running_ || view->Printing()) {
+        return;
+    }
+    const RunningFlag running(running_);
+    CPrintSettings job;
+    job.displayFont = displayFont;
+    job.progress = progress;
+    std::unique_ptr<JobPrinter> printer = printers_.Open(title);
+    if (!printer) {
+        boxes_.Show(print_text::kNoPrinter, print_text::kPrintErrorCaption, MessageIcon::Error,
+                    MessageButtons::Ok, true);
+        return;
+    }
+    if (!EnoughResources(static_cast<std::uint64_t>(view->RawText().size()),
+                         job.includeNotes != 0)) {
+        printer->Finish(false);
+        boxes_.Show(print_text::kLowMemory, print_text::kLowMemoryCaption, MessageIcon::Error,
+                    MessageButtons::Ok, true);
+        return;
+    }
+    job.title = std::string(title);
+    job.printer = printer.get();
+    view->Print(job);
+    printer->Finish(job.stop == 0);
+    const std::string path = printer->OutputPath();
+    if (job.stop == 0 && !path.empty()) {
+        boxes_.Show(std::string(print_text::kPrintedTo) + path, print_text::kPrintedCaption,
+                    MessageIcon::Information, MessageButtons::Ok, true);
+    }
+}
+
+std::string PdfFileName(std::string_view titleUtf8, int copy) {
+    std::string name;
+    for (const char c : titleUtf8) {
+        const auto byte = static_cast<unsigned char>(c);
+        name.push_back(c == '/' || byte < 0x20 || byte == 0x7F ? '-' : c);
+    }
+    while (!name.empty() && name.back() == ' ') {
+        name.pop_back();
+    }
+    for (char& c : name) {
+        if (c != '.') {
+            break;
+        }
+        c = '-';
+    }
+    if (name.size() > kMaxNameBytes) {
+        std::size_t cut = kMaxNameBytes;
+        // Back to the start of a UTF-8 sequence.
+        while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) {
+            --cut;
+        }
+        name.resize(cut);
+    }
+    if (name.empty()) {
+        name = "Topic";
+    }
+    if (copy > 1) {
+        name += " (" + std::to_string(copy) + ")";
+    }
+    return name + ".pdf";
+}
+
+} // namespace qvr

@@ -1,0 +1,85 @@
+#include "printing/ui/QtPrinters.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPageSize>
+#include <QPrinterInfo>
+#include <QStandardPaths>
+
+namespace qvr::qt {
+
+namespace {
+
+QPageLayout LayoutFor(const QString& printerName) {
+    const QPrinterInfo info = QPrinterInfo::printerInfo(printerName);
+    const QPageSize size = info.isNull() ? QPageSize(QPageSize::A4) : info.defaultPageSize();
+    return QPageLayout(size.isValid() ? size : QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                       QMarginsF(0, 0, 0, 0));
+}
+
+bool WritableFolder(const QString& folder) {
+    const QFileInfo info(folder);
+    return !folder.isEmpty() && info.isDir() && info.isWritable();
+}
+
+} // namespace
+
+CQtPrinters::CQtPrinters(ProfileFile& settings) : settings_(settings) {
+    const QPrinterInfo system = QPrinterInfo::defaultPrinter();
+    if (!system.isNull()) {
+        printerName_ = system.printerName();
+    } else if (const QStringList names = SystemPrinters(); !names.isEmpty()) {
+        printerName_ = names.front();
+    }
+    layout_ = LayoutFor(printerName_);
+}
+
+QStringList CQtPrinters::SystemPrinters() {
+    return QPrinterInfo::availablePrinterNames();
+}
+
+QString CQtPrinters::DefaultPdfFolder() {
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documents.isEmpty() && QFileInfo(documents).isDir()) {
+        return documents;
+    }
+    return QDir::homePath();
+}
+
+QString CQtPrinters::PdfFolder() const {
+    const std::optional<std::string> stored = settings_.ReadFullText(kSection, kPdfFolderKey);
+    if (stored && !stored->empty()) {
+        return QString::fromStdString(*stored);
+    }
+    return DefaultPdfFolder();
+}
+
+bool CQtPrinters::Choose(const QString& printerName, const QPageLayout& layout,
+                         const QString& pdfFolder) {
+    printerName_ = printerName;
+    layout_ = layout;
+    if (pdfFolder == PdfFolder()) {
+        return true;
+    }
+    return settings_.WriteText(kSection, kPdfFolderKey, pdfFolder.toStdString());
+}
+
+std::unique_ptr<JobPrinter> CQtPrinters::Open(std::string_view title) {
+    if (!UsesPdf()) {
+        auto printer = std::make_unique<CSystemJobPrinter>(printerName_, layout_);
+        if (printer->Valid()) {
+            printer->SetAbortFlag(abort_);
+            return printer;
+        }
+        // The chosen printer is gone: the PDF printer stands in.
+    }
+    const QString folder = PdfFolder();
+    if (!WritableFolder(folder)) {
+        return nullptr;
+    }
+    auto pdf = std::make_unique<CPdfJobPrinter>(folder, title, layout_);
+    pdf->SetAbortFlag(abort_);
+    return pdf;
+}
+
+} // namespace qvr::qt

@@ -1,0 +1,379 @@
+// Printing a topic to the PDF printer and reading the file back with poppler's tools: the title
+// box, page numbers, icons, the notes, the margins, styles, cancel and the file names.
+
+#include "platform/posix/PosixFileSystem.h"
+#include "printing/ui/PrintAbortDlg.h"
+#include "printing/ui/PrintService.h"
+#include "tests/support/FakeSystemInfo.h"
+#include "tests/support/FakeTextViewHost.h"
+#include "tests/support/MemoryAnnotationStore.h"
+#include "tests/support/RecordingMessageBoxes.h"
+#include "tests/support/TempFolder.h"
+#include "textengine/DisplayFont.h"
+#include "textengine/TopicAnnotationRecords.h"
+#include "textengine/TopicTextView.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QLabel>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <sys/stat.h>
+
+namespace qvr::test {
+namespace {
+
+constexpr std::int32_t kTopic = 77;
+// A4 in points, and the margins: 1.25 inches left and right, 1 inch at the bottom.
+constexpr double kPageWidth = 595.0;
+constexpr double kPageHeight = 842.0;
+constexpr double kRightLimit = kPageWidth - 1.25 * 72;
+constexpr double kBottomLimit = kPageHeight - 72;
+
+QString RunTool(const QString& tool, const QStringList& arguments) {
+    QProcess process;
+    process.start(tool, arguments);
+    EXPECT_TRUE(process.waitForFinished(30000)) << tool.toStdString();
+    EXPECT_EQ(process.exitCode(), 0) << tool.toStdString();
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+struct Word {
+    double xMin, yMin, xMax, yMax;
+    QString text;
+    int page;
+};
+
+// Every word with its box and page, from pdftotext -bbox.
+std::vector<Word> Words(const QString& pdf) {
+    const QString html = RunTool("pdftotext", {"-bbox", pdf, "-"});
+    std::vector<Word> words;
+    int page = 0;
+    static const QRegularExpression pageOpen("<page ");
+    static const QRegularExpression word(
+        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
+    for (const QString& line : html.split('\n')) {
+        if (line.contains(pageOpen)) {
+            ++page;
+        }
+        const auto m = word.match(line);
+        if (m.hasMatch()) {
+            words.push_back({m.captured(1).toDouble(), m.captured(2).toDouble(),
+                             m.captured(3).toDouble(), m.captured(4).toDouble(), m.captured(5),
+                             page});
+        }
+    }
+    return words;
+}
+
+QString PageText(const QString& pdf, int page) {
+    return RunTool("pdftotext",
+                   {"-layout", "-f", QString::number(page), "-l", QString::number(page), pdf, "-"});
+}
+
+// The page's lines that hold anything.
+QStringList PageLines(const QString& pdf, int page) {
+    QStringList lines;
+    for (const QString& line : PageText(pdf, page).split('\n')) {
+        if (!line.trimmed().isEmpty()) {
+            lines.push_back(line);
+        }
+    }
+    return lines;
+}
+
+int PageCount(const QString& pdf) {
+    static const QRegularExpression pages(R"(Pages:\s+(\d+))");
+    return pages.match(RunTool("pdfinfo", {pdf})).captured(1).toInt();
+}
+
+bool IsPageNumber(const QString& text) {
+    static const QRegularExpression number(R"(^\(\d+\)$)");
+    return number.match(text).hasMatch();
+}
+
+std::string Paragraphs(int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) {
+        text += "Paragraph " + std::to_string(i) +
+                " tells of rest, fluids and the doctor's advice for a child with a fever.\\R";
+    }
+    return text;
+}
+
+struct PdfFixture {
+    PdfFixture() {
+        pdfFolder = QString::fromStdString(folder.File("pdf"));
+        QDir().mkpath(pdfFolder);
+        service.Printers().Choose(
+            {}, QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()),
+            pdfFolder);
+        view.SetLayoutWidth(392);
+    }
+    void Load(std::string_view text, std::string_view hits = {}) {
+        view.SetTopic(kTopic);
+        view.LoadText(text, hits, {});
+    }
+    void AddNote(int number, std::int32_t anchor, std::string_view text) {
+        table.Use(number, anchor);
+        store.records[PersonalKey(kTableKind, kTopic, kAnchorTableSub)] = table.Serialise();
+        CTopicAnnotationRecords::ForTopic(store, kTopic).WriteNote(number, text);
+    }
+    // Prints and gives the file the information box named; empty when none was named.
+    QString Print(std::string_view title = "Fever") {
+        const std::size_t before = boxes.shown.size();
+        service.PrintTopic(view, title, CDisplayFont::DefaultDescription());
+        for (std::size_t i = before; i < boxes.shown.size(); ++i) {
+            const std::string& text = boxes.shown[i].text;
+            const std::string prefix = "The topic was printed to:\r";
+            if (text.rfind(prefix, 0) == 0 && boxes.shown[i].caption == "Print") {
+                return QString::fromStdString(text.substr(prefix.size()));
+            }
+        }
+        return {};
+    }
+
+    TempFolder folder;
+    PosixFileSystem files;
+    ProfileFile settings{files, folder.File("QUILLORY.INI")};
+    RecordingMessageBoxes boxes;
+    FakeSystemInfo system;
+    qt::CPrintService service{settings, boxes, system, nullptr};
+    FakeTextViewHost host;
+    MemoryAnnotationStore store;
+    CTopicTextView view{host, store};
+    CNoteAnchorTable table;
+    QString pdfFolder;
+};
+
+TEST(PrintPdfTest, PagesCarryTheTitleBoxNumbersAndStayInsideTheMargins) {
+    PdfFixture f;
+    std::string text = Paragraphs(40);
+    for (int i = 0; i < 30; ++i) { // the second page holds more headings than the first
+        text += "\\F9Heading " + std::to_string(i) + "\\F0\\R" + Paragraphs(1);
+    }
+    f.Load(text);
+    const QString pdf = f.Print();
+    ASSERT_FALSE(pdf.isEmpty());
+    EXPECT_EQ(QFileInfo(pdf).fileName(), "Fever.pdf");
+    EXPECT_EQ(QFileInfo(pdf).permissions() & (QFileDevice::ReadOther | QFileDevice::ReadGroup),
+              QFileDevice::Permissions{});
+    const int pages = PageCount(pdf);
+    ASSERT_GE(pages, 3);
+    for (int page = 1; page <= pages; ++page) {
+        const QStringList lines = PageLines(pdf, page);
+        ASSERT_FALSE(lines.isEmpty());
+        EXPECT_EQ(lines.front().trimmed(), "Fever") << page;
+        EXPECT_EQ(lines.back().trimmed(), QStringLiteral("(%1)").arg(page));
+    }
+    for (const Word& word : Words(pdf)) {
+        EXPECT_LE(word.xMax, kRightLimit + 1) << word.text.toStdString();
+        if (!IsPageNumber(word.text)) {
+            EXPECT_LE(word.yMax, kBottomLimit + 1)
+                << word.text.toStdString() << " on page " << word.page;
+        }
+    }
+    EXPECT_TRUE(f.boxes.shown.size() == 1) << "only the information box";
+}
+
+TEST(PrintPdfTest, ALongTitleWrapsInItsBoxAndTheTextStartsLower) {
+    auto firstTextTop = [](const QString& pdf) {
+        for (const Word& word : Words(pdf)) {
+            if (word.text == "Opening") {
+                return word.yMin;
+            }
+        }
+        return -1.0;
+    };
+    PdfFixture shortTitle;
+    shortTitle.Load("Opening words");
+    const QString one = shortTitle.Print("Fever");
+    PdfFixture longTitle;
+    longTitle.Load("Opening words");
+    const std::string title = "A very long title about fevers, coughs and colds in children, "
+                              "what to do at home and when to call the doctor at night";
+    const QString two = longTitle.Print(title);
+    ASSERT_FALSE(one.isEmpty());
+    ASSERT_FALSE(two.isEmpty());
+    const QStringList lines = PageLines(two, 1);
+    ASSERT_GE(lines.size(), 3);
+    EXPECT_TRUE(lines[0].trimmed().startsWith("A very long title"));
+    EXPECT_FALSE(lines[0].contains("night"));
+    EXPECT_TRUE(lines[1].contains("night"));
+    const double shift = firstTextTop(two) - firstTextTop(one);
+    // One line of the title font (11 points at 125 %, about 16 points high) lower.
+    EXPECT_GT(shift, 12.0);
+    EXPECT_LT(shift, 22.0);
+}
+
+TEST(PrintPdfTest, IconsPrintAsNothingAndLeaveNoGap) {
+    PdfFixture f;
+    f.Load("Take\\I2care before\\I3 bed.");
+    const QString pdf = f.Print();
+    ASSERT_FALSE(pdf.isEmpty());
+    const QString text = PageText(pdf, 1);
+    EXPECT_TRUE(text.contains("Takecare before bed.")) << text.toStdString();
+}
+
+TEST(PrintPdfTest, NotesFollowOnTheirOwnPagesWithContinuedNumbers) {
+    PdfFixture f;
+    f.AddNote(1, 10, "Call the\r\nclinic");
+    f.AddNote(2, 400, std::string(140, 'w')); // one word longer than a line
+    f.Load(Paragraphs(120));
+    const QString pdf = f.Print();
+    ASSERT_FALSE(pdf.isEmpty());
+    const int pages = PageCount(pdf);
+    ASSERT_GE(pages, 3);
+    const QString notes = PageText(pdf, pages);
+    static const QRegularExpression first(R"re(\(1\)Call the\s+clinic)re");
+    EXPECT_TRUE(notes.contains(first)) << notes.toStdString();
+    EXPECT_TRUE(notes.contains("(2)www")) << notes.toStdString();
+    const QStringList lines = PageLines(pdf, pages);
+    EXPECT_EQ(lines.back().trimmed(), QStringLiteral("(%1)").arg(pages));
+    EXPECT_FALSE(PageText(pdf, pages - 1).contains("(1)Call")) << "the notes start a page";
+    // The line break became a blank: the gap before "clinic" is two blanks wide.
+    std::map<QString, Word> noteWords;
+    for (const Word& word : Words(pdf)) {
+        if (word.page == pages) {
+            noteWords.emplace(word.text, word);
+        }
+    }
+    ASSERT_TRUE(noteWords.count("the") && noteWords.count("clinic") && noteWords.count("(1)Call"));
+    const double oneBlank = noteWords.at("the").xMin - noteWords.at("(1)Call").xMax;
+    const double twoBlanks = noteWords.at("clinic").xMin - noteWords.at("the").xMax;
+    EXPECT_NEAR(twoBlanks, 2 * oneBlank, 0.6);
+    int ws = 0;
+    ASSERT_FALSE(PageLines(pdf, pages).isEmpty());
+    for (const Word& word : Words(pdf)) {
+        EXPECT_LE(word.xMax, kRightLimit + 1) << word.text.toStdString();
+        if (word.page == pages) {
+            ws += static_cast<int>(word.text.count('w'));
+        }
+    }
+    EXPECT_EQ(ws, 140);
+}
+
+TEST(PrintPdfTest, HitsPrintInItalicsAndHighlightsUnderlined) {
+    PdfFixture f;
+    f.store.records[PersonalKey(kTableKind, kTopic, kHighlightTableSub)] =
+        SerialiseRanges(std::vector<CharRange>{{7, 11}});
+    f.Load("x\\Rplain fever and a cough", "cough");
+    const QString pdf = f.Print();
+    ASSERT_FALSE(pdf.isEmpty());
+    const QString fonts = RunTool("pdffonts", {pdf});
+    EXPECT_TRUE(fonts.contains("Italic") || fonts.contains("Oblique")) << fonts.toStdString();
+    // The underline: a dark row just below "fever" and none below "plain".
+    const QString image = QString::fromStdString(f.folder.File("page"));
+    RunTool("pdftoppm",
+            {"-r", "72", "-gray", "-png", "-f", "1", "-l", "1", "-singlefile", pdf, image});
+    const QImage page(image + ".png");
+    ASSERT_FALSE(page.isNull());
+    auto darkBelow = [&](const QString& text) {
+        for (const Word& word : Words(pdf)) {
+            if (word.text != text) {
+                continue;
+            }
+            for (int y = static_cast<int>(word.yMax) - 3; y <= static_cast<int>(word.yMax) + 2;
+                 ++y) {
+                int dark = 0;
+                for (int x = static_cast<int>(word.xMin); x < static_cast<int>(word.xMax); ++x) {
+                    dark += qGray(page.pixel(x, y)) < 128 ? 1 : 0;
+                }
+                if (dark > (word.xMax - word.xMin) * 0.8) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    };
+    EXPECT_TRUE(darkBelow("fever"));
+    EXPECT_FALSE(darkBelow("plain"));
+}
+
+// Cancel pressed through a real click while page 3 prints: that page ends, the notes are
+// skipped, the failure is reported and no partial file is left.
+TEST(PrintPdfTest, CancelOnPageThreeStopsTheJobAndLeavesNoFile) {
+    PdfFixture f;
+    f.AddNote(1, 10, "a note");
+    f.Load(Paragraphs(200));
+    bool clicked = false;
+    QTimer watch;
+    watch.setInterval(0);
+    int fired = 0;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        ++fired;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* dialog = qobject_cast<qt::CPrintAbortDlg*>(widget);
+            if (dialog && dialog->isVisible() && dialog->PageText()->text() == "Page 3" &&
+                !clicked) {
+                clicked = true;
+                QTest::mouseClick(dialog->CancelButton(), Qt::LeftButton);
+            }
+        }
+    });
+    watch.start();
+    const QString pdf = f.Print();
+    watch.stop();
+    EXPECT_TRUE(clicked) << fired;
+    EXPECT_TRUE(pdf.isEmpty());
+    EXPECT_TRUE(f.boxes.shown.empty()) << "no information box";
+    ASSERT_EQ(f.host.messages.shown.size(), 1u); // the view reports the failure itself
+    EXPECT_EQ(f.host.messages.shown[0].caption, "Print Error");
+    EXPECT_EQ(QDir(f.pdfFolder).entryList(QDir::Files), QStringList{});
+}
+
+TEST(PrintPdfTest, PrintingTwiceGivesASecondFileAndTheViewIsUnchanged) {
+    PdfFixture f;
+    f.AddNote(1, 30, "kept");
+    f.Load(Paragraphs(10), "fever");
+    std::string before;
+    for (int n = 0; n < f.view.LineCount(); ++n) {
+        before += std::string(f.view.LineAt(n)->text.begin(), f.view.LineAt(n)->text.end()) + "|";
+    }
+    const auto hits = f.view.CollectRanges(4);
+    const QString first = f.Print("Cold / Flu");
+    const QString second = f.Print("Cold / Flu");
+    EXPECT_EQ(QFileInfo(first).fileName(), "Cold - Flu.pdf");
+    EXPECT_EQ(QFileInfo(second).fileName(), "Cold - Flu (2).pdf");
+    std::string after;
+    for (int n = 0; n < f.view.LineCount(); ++n) {
+        after += std::string(f.view.LineAt(n)->text.begin(), f.view.LineAt(n)->text.end()) + "|";
+    }
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(f.view.CollectRanges(4), hits);
+    EXPECT_EQ(f.view.NoteCount(), 1);
+}
+
+// A link planted at the name the file would take is never followed nor written through.
+TEST(PrintPdfTest, APlantedLinkIsSkippedNotFollowed) {
+    PdfFixture f;
+    f.Load("text");
+    const std::string target = f.folder.File("victim");
+    f.folder.Write("victim", "keep");
+    std::filesystem::create_symlink(target, f.pdfFolder.toStdString() + "/Fever.pdf");
+    const QString pdf = f.Print();
+    EXPECT_EQ(QFileInfo(pdf).fileName(), "Fever (2).pdf");
+    EXPECT_EQ(f.folder.Read("victim"), "keep");
+}
+
+TEST(PrintPdfTest, AFolderThatCannotBeWrittenMeansNoPrinter) {
+    PdfFixture f;
+    f.Load("text");
+    f.settings.WriteText("OPTIONS", "pdf_folder", f.folder.File("missing"));
+    EXPECT_TRUE(f.Print().isEmpty());
+    ASSERT_EQ(f.boxes.shown.size(), 1u);
+    EXPECT_EQ(f.boxes.shown[0].text, "You currently have no printer driver.");
+    EXPECT_EQ(f.boxes.shown[0].caption, "Print Error");
+}
+
+} // namespace
+} // namespace qvr::test
