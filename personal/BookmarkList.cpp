@@ -1,5 +1,7 @@
 #include "personal/BookmarkList.h"
 
+#include "platform/AnsiText.h"
+
 #include <algorithm>
 
 namespace qvr {
@@ -24,7 +26,7 @@ std::uint32_t ParseKey(std::string_view text) {
         ++i;
     }
     std::uint64_t value = 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+    for (; i < text.size() && IsAsciiDigit(text[i]); ++i) {
         value = std::min<std::uint64_t>(value * 10 + static_cast<std::uint64_t>(text[i] - '0'),
                                         0xFFFFFFFFull);
     }

@@ -1,5 +1,6 @@
 #pragma once
-// A topic's notes and highlights in USER.DAT, for the tools and tests that name topics by number.
+// A topic's notes and highlights in USER.DAT, for code that holds the file itself and names
+// topics by number (the list of topics with notes, the tests and fuzzers).
 // The rules (what loads as absent, loaded or unreadable, when a table is written or deleted, the
 // order of a note's deletion) are textengine/TopicAnnotationRecords.h's, the same the topic view
 // follows; this class only reaches the file through UserDataAnnotationStore.

@@ -93,9 +93,8 @@ SalvagePlan PlanSalvage(RandomAccessFile& file, const FileCheck& check) {
     } catch (const std::bad_alloc&) {
         image.clear();
     }
-    if (image.size() != check.size) {
-        plan.dropped.push_back(
-            {check.scan.offset, check.size - check.scan.offset, check.scan.damage});
+    if (image.size() != check.size || check.scan.damage == ScanDamage::TooLarge ||
+        check.scan.damage == ScanDamage::ReadFailed) {
         return plan;
     }
     const std::size_t headerSize = RecordHeaderSize(kUserDataKeyLength);
@@ -138,6 +137,7 @@ SalvagePlan PlanSalvage(RandomAccessFile& file, const FileCheck& check) {
         damage = ScanDamage::None;
         offset = next;
     }
+    plan.possible = true;
     FileCheck resolved;
     resolved.records = plan.kept;
     MarkDuplicates(resolved);
@@ -345,8 +345,10 @@ RepairResult RepairUserDataFile(RandomAccessFiles& files, const std::string& pat
         return result;
     }
     const bool salvage = !check.Sound() && !check.tornTail;
-    if (salvage && (check.headerShort || check.header != HeaderCheck::Sound)) {
-        result.outcome = RepairOutcome::Refused; // not a personal data file as far as we know
+    if (salvage &&
+        (check.headerShort || check.header != HeaderCheck::Sound || !check.salvage.possible)) {
+        // Not a personal data file as far as we know, or one that cannot be read whole.
+        result.outcome = RepairOutcome::Refused;
         return result;
     }
     result.backupPath = WriteBackup(files, *file, path, check.size);

@@ -34,6 +34,9 @@ struct DroppedPart {
 
 // The records salvage keeps (sound ones, in file order, free ones left out) and what it drops.
 struct SalvagePlan {
+    // False when the file could not be read whole (or is past the 4 GB a store can address):
+    // nothing is known of what lies behind the damage, and repair refuses.
+    bool possible = false;
     std::vector<RecordInfo> kept;
     std::vector<DroppedPart> dropped;
 };

@@ -401,7 +401,7 @@ std::int32_t ProfileFile::ParseLeadingInt(std::string_view text) {
     // Unsigned arithmetic wraps by definition, so a number of any length gives its value
     // modulo 2^32 instead of overflowing.
     std::uint32_t magnitude = 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+    for (; i < text.size() && IsAsciiDigit(text[i]); ++i) {
         magnitude = magnitude * 10u + static_cast<std::uint32_t>(text[i] - '0');
     }
     const std::uint32_t bits = negative ? 0u - magnitude : magnitude;

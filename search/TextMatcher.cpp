@@ -53,7 +53,7 @@ CTextMatcher::CTextMatcher(std::string_view query, WordRule rule) : rule_(rule) 
     for (const char c : text) {
         const std::uint8_t lowered = AnsiLower(static_cast<std::uint8_t>(c));
         query_.push_back(lowered);
-        foldMask_.push_back(lowered >= 'a' && lowered <= 'z' ? 0x20 : 0);
+        foldMask_.push_back(IsAsciiLetter(lowered) ? 0x20 : 0);
     }
     if (!query_.empty()) {
         ChooseProbes();

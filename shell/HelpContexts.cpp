@@ -1,5 +1,7 @@
 #include "shell/HelpContexts.h"
 
+#include "platform/AnsiText.h"
+
 #include <algorithm>
 #include <array>
 
@@ -36,17 +38,6 @@ constexpr std::array<ContextPage, 21> kContextPages = {{
     {kCommandHelpBase + 5006, "preferences.html"},
 }};
 
-char LowerAscii(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-std::string LowerAscii(std::string_view text) {
-    std::string result(text);
-    std::transform(result.begin(), result.end(), result.begin(),
-                   [](char c) { return LowerAscii(c); });
-    return result;
-}
-
 std::string_view Trimmed(std::string_view text) {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\r')) {
         text.remove_prefix(1);
@@ -82,7 +73,7 @@ std::vector<HelpContext> KnownHelpContexts() {
 std::vector<HelpKeyword> ParseHelpKeywords(std::string_view text) {
     std::vector<HelpKeyword> result = ParseHelpList(text);
     std::stable_sort(result.begin(), result.end(), [](const HelpKeyword& a, const HelpKeyword& b) {
-        return LowerAscii(a.keyword) < LowerAscii(b.keyword);
+        return AsciiLower(a.keyword) < AsciiLower(b.keyword);
     });
     return result;
 }
@@ -112,7 +103,7 @@ std::vector<HelpKeyword> ParseHelpList(std::string_view text) {
 std::vector<const HelpKeyword*> MatchHelpKeywords(const std::vector<HelpKeyword>& index,
                                                   std::string_view query) {
     std::vector<std::string> words;
-    const std::string lowered = LowerAscii(query);
+    const std::string lowered = AsciiLower(query);
     std::size_t at = 0;
     while (at < lowered.size()) {
         const std::size_t end = std::min(lowered.find(' ', at), lowered.size());
@@ -123,7 +114,7 @@ std::vector<const HelpKeyword*> MatchHelpKeywords(const std::vector<HelpKeyword>
     }
     std::vector<const HelpKeyword*> result;
     for (const HelpKeyword& entry : index) {
-        const std::string keyword = LowerAscii(entry.keyword);
+        const std::string keyword = AsciiLower(entry.keyword);
         if (std::all_of(words.begin(), words.end(), [&](const std::string& word) {
                 return keyword.find(word) != std::string::npos;
             })) {

@@ -3,10 +3,8 @@
 // measurement is as cheap as a cache hit, so the figures show the pass itself; the surface
 // calls counter shows that each character and font is measured once.
 
+#include "bench/SampleBookTopic.h"
 #include "bench/textengine/LayoutScaling.h"
-#include "content/ContentSet.h"
-#include "platform/posix/PosixFileSystem.h"
-#include "platform/posix/PosixSystemInfo.h"
 #include "tests/support/FakeTextViewHost.h"
 #include "tests/support/MemoryAnnotationStore.h"
 #include "textengine/TopicTextView.h"
@@ -45,26 +43,8 @@ void BM_LayoutLongTopic(benchmark::State& state) {
 }
 BENCHMARK(BM_LayoutLongTopic)->Arg(600)->Unit(benchmark::kMicrosecond);
 
-// The longest topic text of the sample book the build compiled beside the program.
-std::string SampleBookLongestTopic() {
-    qvr::PosixFileSystem files;
-    qvr::PosixSystemInfo system;
-    qvr::CContentSet book(files, system, QVR_SAMPLE_BOOK_DIR "/");
-    std::string longest;
-    if (book.Open()) {
-        const std::int32_t count = book.TopicTextFile()->RecordCount();
-        for (std::int32_t record = 1; record <= count; ++record) {
-            const auto text = book.TopicText(static_cast<std::uint32_t>(record));
-            if (text && text->size() > longest.size()) {
-                longest = *text;
-            }
-        }
-    }
-    return longest;
-}
-
 void BM_LayoutSampleBookLongestTopic(benchmark::State& state) {
-    static const std::string text = SampleBookLongestTopic();
+    static const std::string text = qvr::bench::SampleBookLongestTopic(QVR_SAMPLE_BOOK_DIR "/");
     if (text.empty()) {
         state.SkipWithError("the sample book is not built");
         return;

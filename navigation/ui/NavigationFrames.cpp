@@ -197,6 +197,13 @@ bool CFullTopicFrame::Restore(int n) {
         }
     };
     events.minimised = [self] { return self && self->isMinimized(); };
+    if (services_.printTopic) {
+        events.print = [self] {
+            if (self && self->PrintableView()) {
+                self->services_.printTopic(*self->PrintableView(), self->Title());
+            }
+        };
+    }
     view_ = new CTopicViewWnd(services_, *request_, section_, std::move(events));
     setWidget(view_);
     SetInitialTitle(view_->Title());

@@ -2,6 +2,8 @@
 
 #include "content/ChapterTree.h"
 
+#include <QEvent>
+
 namespace qvr {
 
 std::string BookChapterTreePath(const NavigationServices& services) {
@@ -22,6 +24,28 @@ std::shared_ptr<const CRecordFileSet> OpenChapterTree(NavigationServices& servic
         services.bookTree = set;
     }
     return set;
+}
+
+void CommandStateWatcher::Watch(QWidget* widget) {
+    if (widget) {
+        widget->installEventFilter(this);
+    }
+}
+
+bool CommandStateWatcher::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::KeyRelease:
+    case QEvent::MouseButtonRelease:
+    case QEvent::FocusIn:
+    case QEvent::FocusOut:
+        if (services_.commandsChanged) {
+            services_.commandsChanged();
+        }
+        break;
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void ReportBookmarkNotStored(MessageBoxes& boxes) {

@@ -14,11 +14,16 @@
 #include "platform/SystemInfo.h"
 #include "textengine/ui/TextEnvironment.h"
 
+#include <QObject>
+#include <QWidget>
+
 #include <functional>
 #include <memory>
 #include <string>
 
 namespace qvr {
+
+class CTopicTextView;
 
 struct NavigationServices {
     // Every argument outlives this object.
@@ -42,8 +47,14 @@ struct NavigationServices {
     std::function<std::optional<Size>()> mainClientSize = [] { return std::optional<Size>(); };
     // Hands a request to the main frame's open-topic step (queued; the frame owns it).
     std::function<void(std::unique_ptr<CTopicRequest>, int section)> postOpenTopic;
+    // The window's state changed (a selection, the current row, the focus): the menus and keys
+    // take their enabled state again.
+    std::function<void()> commandsChanged;
     // Sends the main window one of its private messages (bookmarks or notes changed).
     std::function<void(MessageId)> tellMainWindow;
+    // The Print command of a topic window: prints the view under the window's title. A window
+    // has no Print command of its own without it.
+    std::function<void(CTopicTextView& view, const std::string& title)> printTopic;
     // The book's chapter tree while any list uses it.
     std::weak_ptr<const CRecordFileSet> bookTree;
 };
@@ -57,6 +68,21 @@ std::string BookChapterTreePath(const NavigationServices& services);
 inline constexpr std::string_view kBookmarkNotStored =
     "The bookmark could not be written to the settings file.\rIt is kept until the program "
     "ends and written again then.";
+// Calls services.commandsChanged after every key, click and focus change in the widgets it
+// watches, as a frame updates its commands when idle.
+class CommandStateWatcher final : public QObject {
+public:
+    CommandStateWatcher(NavigationServices& services, QObject* parent)
+        : QObject(parent), services_(services) {}
+    void Watch(QWidget* widget);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    NavigationServices& services_;
+};
+
 // Tells the user a toggled bookmark did not reach the settings file.
 void ReportBookmarkNotStored(MessageBoxes& boxes);
 

@@ -24,8 +24,27 @@ CNavigationWindows::CNavigationWindows(ProgramRun& run)
     services_.postOpenTopic = [frame](std::unique_ptr<CTopicRequest> request, int section) {
         frame->PostOpenTopic(std::move(request), section);
     };
+    // Queued on the frame, so a change seen while the frame goes away updates nothing, and a
+    // burst of changes updates once.
+    auto pending = std::make_shared<bool>(false);
+    services_.commandsChanged = [frame, pending] {
+        if (*pending) {
+            return;
+        }
+        *pending = true;
+        QMetaObject::invokeMethod(
+            frame,
+            [frame, pending] {
+                *pending = false;
+                frame->UpdateCommandStates();
+            },
+            Qt::QueuedConnection);
+    };
     services_.tellMainWindow = [frame](MessageId message) {
         (void)frame->HandleMessage(message, 0, 0);
+    };
+    services_.printTopic = [&run](CTopicTextView& view, const std::string& title) {
+        run.PrintTopic(view, title);
     };
     run.ProgramTexts().SetMainWindowSink([frame](MessageId message, WParam w, LParam l) {
         (void)frame->HandleMessage(message, w, l);

@@ -34,7 +34,12 @@ CTopicListPanes::CTopicListPanes(NavigationServices& services, TopicListSpec spe
     layout->addWidget(splitter_, 1);
 
     CTreeView::Events treeEvents;
-    treeEvents.rowChanged = [this](std::int32_t row) { preview_->ShowRow(row); };
+    treeEvents.rowChanged = [this](std::int32_t row) {
+        preview_->ShowRow(row);
+        if (services_.commandsChanged) {
+            services_.commandsChanged();
+        }
+    };
     treeEvents.focusFind = [this] { FocusFind(); };
     treeEvents.openRow = [this] { OnCommand(listcmd::kTopicInformation); };
     tree_ = new CTreeView(services_, std::move(treeEvents), splitter_);
@@ -89,9 +94,12 @@ bool CTopicListPanes::Build(std::shared_ptr<const CRecordFileSet> entries) {
     if (!tree_->Build(std::move(entries), spec_)) {
         return false;
     }
+    auto* watcher = new CommandStateWatcher(services_, this);
     if (QWidget* list = tree_->ListWidget()) {
         list->installEventFilter(this);
+        watcher->Watch(list);
     }
+    watcher->Watch(findBox_);
     preview_->ShowRow(tree_->CurrentRow());
     return true;
 }

@@ -7,6 +7,7 @@
 #include "textengine/TextViewHost.h"
 #include "textengine/ui/TextPane.h"
 
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QPainter>
 #include <QResizeEvent>
@@ -92,6 +93,27 @@ CTopicViewWnd::CTopicViewWnd(NavigationServices& services, const CTopicRequest& 
         connect(info_, &QToolButton::clicked, this, [this] { OpenInfo(); });
     }
     setMinimumSize(kMinTopicFrame.width / 2, kMinTopicFrame.height / 2);
+    pane_->ViewWindow()->installEventFilter(this);
+    auto* watcher = new CommandStateWatcher(services_, this);
+    watcher->Watch(pane_->ViewWindow());
+    if (quickFind_) {
+        quickFind_->installEventFilter(this);
+        watcher->Watch(quickFind_);
+    }
+}
+
+bool CTopicViewWnd::eventFilter(QObject* watched, QEvent* event) {
+    // Tab and Shift+Tab move between the text and the "Quick Find:" list.
+    if (event->type() == QEvent::KeyPress && quickFind_) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
+            QWidget* next = watched == quickFind_ ? static_cast<QWidget*>(pane_->ViewWindow())
+                                                  : static_cast<QWidget*>(quickFind_);
+            next->setFocus(key->key() == Qt::Key_Tab ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 CTopicViewWnd::~CTopicViewWnd() {
@@ -140,6 +162,11 @@ void CTopicViewWnd::MakeQuickFind() {
             QuickFindChosen(row);
         }
     });
+    // A click, or Enter, goes into the text at the part; the arrow keys only move the text, so
+    // a keyboard user can walk the list.
+    const auto intoText = [this] { pane_->ViewWindow()->setFocus(Qt::OtherFocusReason); };
+    connect(quickFind_, &QListWidget::itemClicked, this, intoText);
+    connect(quickFind_, &QListWidget::itemActivated, this, intoText);
 }
 
 void CTopicViewWnd::QuickFindChosen(int entry) {
@@ -150,7 +177,6 @@ void CTopicViewWnd::QuickFindChosen(int entry) {
         pane_->UpdateScrollBar();
         pane_->SetShownSection(entry);
     }
-    pane_->ViewWindow()->setFocus(Qt::OtherFocusReason);
 }
 
 LResult CTopicViewWnd::PaneMessage(MessageId message, WParam wParam, LParam) {

@@ -64,6 +64,8 @@ MessageResult QtMessageBoxes::Show(std::string_view text, std::string_view capti
         .replace(QLatin1Char('\r'), QLatin1Char('\n'));
     QMessageBox box(ToQIcon(icon), ToQString(caption), body, ToQButtons(buttons),
                     withOwner ? owner_ : nullptr);
+    // The text may hold a path, a query or book text: never read as markup.
+    box.setTextFormat(Qt::PlainText);
     return FromQButton(box.exec());
 }
 

@@ -21,6 +21,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScreen>
+#include <QSessionManager>
 #include <QThread>
 #include <cstdlib>
 #include <filesystem>
@@ -54,7 +55,7 @@ ProgramRun::ProgramRun(const ProgramPaths& paths, MessageBoxes& boxes)
       content_(files_, system_, paths.programFolder, &settings_),
       personal_(storeFiles_, settings_, content_, system_),
       texts_(app_, settings_, boxes_, system_, personal_.Annotations()),
-      desktop_(app_, settings_, system_, boxes_),
+      desktop_(app_, settings_, system_, boxes_), printing_(settings_, boxes_, system_, nullptr),
       clock_([this] { return system_.MonotonicMilliseconds(); }) {
     CreateAppCommands();
     if (!paths.userDataDefault.empty()) {
@@ -83,6 +84,12 @@ bool ProgramRun::Start() {
         return false;
     }
     frame_->SetLockReader(ReadLockKeys);
+    printing_.SetMainWindow(frame_.get());
+#if QT_CONFIG(sessionmanager)
+    // A logout saves what the close box saves; the session manager then ends the program.
+    QObject::connect(qApp, &QGuiApplication::commitDataRequest, frame_.get(),
+                     [this](QSessionManager&) { frame_->RunClosing(); });
+#endif
     frame_->ShowPlaced(app_.ReadMainWindowPlacement(kStartShowCommand));
     if (!LoadControlLibrary()) {
         return false;
@@ -96,6 +103,10 @@ bool ProgramRun::Start() {
         frame_.get(), [this] { (void)frame_->RouteCommand(cmd::ID_APP_STARTUP); },
         Qt::QueuedConnection);
     return true;
+}
+
+void ProgramRun::PrintTopic(CTopicTextView& view, std::string_view title) {
+    printing_.PrintTopic(view, title, UserFont().Description());
 }
 
 void ProgramRun::SetHelp(HelpService* help) {
@@ -125,6 +136,7 @@ void ProgramRun::CreateAppCommands() {
     appCommands_.Set(
         cmd::kForeword, [this] { OpenRecord(kForewordRecord); }, topicsOpen);
     appCommands_.Set(cmd::kAbout, [this] { ShowAbout(); });
+    appCommands_.Set(cmd::kPrintSetup, [this] { printing_.PrintSetup(frame_.get()); });
     appCommands_.Set(cmd::kExit, [this] {
         help_->Close();
         QApplication::quit(); // the exit sequence after the loop does the closing

@@ -11,6 +11,7 @@
 #include "platform/posix/PosixSystemInfo.h"
 #include "platform/qt/ControlLibraryLoader.h"
 #include "platform/qt/QtSystemColours.h"
+#include "printing/ui/PrintService.h"
 #include "shell/CommandHandlers.h"
 #include "shell/Desktop.h"
 #include "shell/QvrApp.h"
@@ -89,6 +90,9 @@ public:
     ControlRegistry& Controls() { return controls_; }
     TextEnvironment& Texts() { return texts_; }
     CDisplayFont& UserFont() { return texts_.UserFont(); }
+    // The Print command of a topic window: prints view under title, then its notes.
+    void PrintTopic(CTopicTextView& view, std::string_view title);
+    qt::CPrintService& Printing() { return printing_; }
 
     // The records the program opens at start until the topic list windows arrive: the
     // Foreword and the book's first topic.
@@ -123,6 +127,7 @@ private:
     HelpService* help_ = &noHelp_; // not owned
     CDesktop desktop_;
     CCommandHandlers appCommands_;
+    qt::CPrintService printing_;
     std::function<std::uint64_t()> clock_;
     std::function<void()> welcome_;
     WindowModule windowModule_;

@@ -60,26 +60,44 @@ TermSignalWatcher::~TermSignalWatcher() {
     }
 }
 
-void CloseFromOuterLoop(QWidget& window) {
-    // Each modal dialog runs its own loop inside the outer one; rejecting them unwinds those
-    // loops, and the close then runs from the outer loop.
+namespace {
+
+// Rejects the modal dialogs open now, innermost first; true when none is left.
+bool RejectModalDialogs() {
     for (int guard = 0; guard < 32; ++guard) {
         QWidget* modal = QApplication::activeModalWidget();
         if (modal == nullptr) {
-            break;
+            return true;
         }
         if (auto* dialog = qobject_cast<QDialog*>(modal)) {
-            dialog->reject();
+            dialog->reject(); // a searching or printing dialog cancels its work on reject
         } else {
             modal->close();
         }
     }
-    QPointer<QWidget> target(&window);
-    QTimer::singleShot(0, &window, [target] {
-        if (target) {
-            target->close();
+    return QApplication::activeModalWidget() == nullptr;
+}
+
+void CloseWhenOutside(QPointer<QWidget> target, int triesLeft) {
+    QTimer::singleShot(20, [target, triesLeft] {
+        if (!target) {
+            return;
         }
+        // A dialog's own loop may still be unwinding (or a new one opened): close only once
+        // none is left, so the closing runs from the outer loop.
+        if (triesLeft > 0 && !RejectModalDialogs()) {
+            CloseWhenOutside(target, triesLeft - 1);
+            return;
+        }
+        target->close();
     });
+}
+
+} // namespace
+
+void CloseFromOuterLoop(QWidget& window) {
+    (void)RejectModalDialogs();
+    CloseWhenOutside(QPointer<QWidget>(&window), 50);
 }
 
 } // namespace qvr

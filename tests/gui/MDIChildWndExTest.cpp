@@ -5,8 +5,10 @@
 
 #include "platform/HelpService.h"
 #include "platform/qt/QtDialog.h"
+#include "platform/qt/QtMessageBoxes.h"
 #include "shell/Desktop.h"
 #include "shell/QvrApp.h"
+#include "shell/ui/AboutDialog.h"
 #include "tests/support/FakeChildWindow.h"
 #include "tests/support/FakeSystemColours.h"
 #include "tests/support/FakeSystemInfo.h"
@@ -17,7 +19,11 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QMdiArea>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace qvr {
@@ -149,6 +155,53 @@ TEST(QvrDialog, GreyLookUnitsFromTheFontCentringAndF1) {
     QTest::keyClick(&dialog, Qt::Key_F1);
     EXPECT_EQ(help.contexts, std::vector<std::uint32_t>{0x20064});
     CQvrDialog::SetHelpService(nullptr);
+}
+
+TEST(QvrDialog, AboutNamesTheProgramAndItsCreditsCentreOnTheScreen) {
+    RecordingHelp help;
+    CQvrDialog::SetHelpService(&help);
+    QMainWindow owner;
+    owner.setGeometry(0, 0, 500, 400);
+    owner.show();
+    CAboutDlg about(&owner);
+    bool sawCredits = false;
+    QTimer::singleShot(0, [&] {
+        QTest::keyClick(&about, Qt::Key_F1);
+        bool named = false;
+        for (QLabel* label : about.findChildren<QLabel*>()) {
+            named = named || label->text() == QStringLiteral("Quillory version 1.0");
+        }
+        EXPECT_TRUE(named);
+        QTimer::singleShot(0, [&] {
+            CCreditsDlg* credits = about.OpenCredits();
+            ASSERT_NE(credits, nullptr);
+            sawCredits = true;
+            EXPECT_EQ(credits->Picture()->geometry(), QRect(0, 0, 300, 350));
+            const QPoint screen = credits->screen()->availableGeometry().center();
+            EXPECT_LE((credits->frameGeometry().center() - screen).manhattanLength(), 2);
+            QTest::keyClick(credits, Qt::Key_F1);
+            credits->OkButton()->click();
+            about.OkButton()->click();
+        });
+        about.CreditsButton()->click();
+    });
+    EXPECT_EQ(about.exec(), QDialog::Accepted);
+    EXPECT_TRUE(sawCredits);
+    EXPECT_EQ(help.contexts, (std::vector<std::uint32_t>{0x20064, 0x20066}));
+    CQvrDialog::SetHelpService(nullptr);
+}
+
+TEST(QtMessageBoxes, TextIsShownAsTypedNeverAsMarkup) {
+    qt::QtMessageBoxes boxes;
+    QTimer::singleShot(0, [] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->textFormat(), Qt::PlainText);
+        EXPECT_EQ(box->text(), QStringLiteral("<b>x</b> <img src=y>\nnext"));
+        box->button(QMessageBox::Ok)->click();
+    });
+    boxes.Show("<b>x</b> <img src=y>\rnext", "Quillory", MessageIcon::Error, MessageButtons::Ok,
+               false);
 }
 
 } // namespace

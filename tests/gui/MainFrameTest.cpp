@@ -9,6 +9,7 @@
 #include "shell/StringTable.h"
 #include "shell/ui/MDIChildWndEx.h"
 #include "shell/ui/ToolBarEx.h"
+#include "tests/gui/TestChildWindow.h"
 #include "tests/support/FakeSystemColours.h"
 #include "tests/support/FakeSystemInfo.h"
 #include "tests/support/MemoryFileSystem.h"
@@ -425,26 +426,104 @@ TEST(MainFrame, PictureOfTheMainWindowForReview) {
     f.frame->ShowPrompt(cmd::kSearch);
     const QImage picture = f.frame->grab().toImage();
     EXPECT_FALSE(picture.isNull());
-    EXPECT_TRUE(picture.save(QStringLiteral("main-window.png")));
+    EXPECT_TRUE(picture.save(QStringLiteral(QVR_BUILD_DIR "/main-window.png")));
     f.desktop.CloseAll();
 }
 
-TEST(Bubble, ShownAfterTheDelayWithThePromptAndAKeyHidesIt) {
+QToolButton* ButtonOf(CMainFrame& frame, CommandId id) {
+    for (QToolButton* b : frame.ToolBar()->findChildren<QToolButton*>()) {
+        if (b->property("qvrCommand").toInt() == id) {
+            return b;
+        }
+    }
+    return nullptr;
+}
+
+TEST(Bubble, RestingOnAButtonShowsItAfterTheDelayTheNextAfterThePauseAKeyEndsIt) {
     FrameFixture f;
     CBubble& bubble = CBubble::Instance();
-    bubble.SetPromptSink([&](CommandId id) { f.frame->ShowPrompt(id); });
-    bubble.Logic().Show(Point{100, 100}, cmd::kSearch);
-    EXPECT_FALSE(bubble.isVisible());
-    QTest::qWait(kBubblePauseMs + kBubbleDelayMs + 200);
+    QToolButton* search = ButtonOf(*f.frame, cmd::kSearch);
+    QToolButton* font = ButtonOf(*f.frame, cmd::kFont);
+    ASSERT_TRUE(search && font);
+    QTest::mouseMove(search, search->rect().center());
+    QTest::qWait(kBubblePauseMs + kBubbleDelayMs / 2);
+    EXPECT_FALSE(bubble.isVisible()) << "not before about a second";
+    QTest::qWait(kBubbleDelayMs / 2 + 200);
     ASSERT_TRUE(bubble.isVisible());
     EXPECT_EQ(bubble.Text(), QStringLiteral("Search"));
     EXPECT_EQ(f.frame->MessagePane()->text(),
-              QStringLiteral("Search all topics for a word or phrase"));
-    EXPECT_EQ(bubble.palette().color(QPalette::Window).isValid(), true);
+              QStringLiteral("Search all topics for a word or phrase"))
+        << "the prompt at the same moment";
+    EXPECT_EQ(bubble.grab().toImage().pixelColor(bubble.width() / 2, 2), QColor(255, 255, 112));
+
+    QTest::mouseMove(font, font->rect().center());
+    QTest::qWait(kBubblePauseMs + 150);
+    ASSERT_TRUE(bubble.isVisible()) << "shown mode: the pause only";
+    EXPECT_EQ(bubble.Text(), QStringLiteral("Font"));
+
     QTest::keyClick(f.frame.get(), Qt::Key_Shift);
     EXPECT_FALSE(bubble.isVisible());
     EXPECT_FALSE(bubble.Logic().ShownMode());
     EXPECT_EQ(f.frame->MessagePane()->text(), QStringLiteral("For Help, press F1"));
+    // Back onto a button after the key: the full delay again.
+    QTest::mouseMove(search, search->rect().center());
+    QTest::qWait(kBubblePauseMs + 300);
+    EXPECT_FALSE(bubble.isVisible());
+    // A press on the bar ends the tracking too.
+    QTest::mousePress(search, Qt::LeftButton);
+    QTest::qWait(kBubblePauseMs + kBubbleDelayMs + 200);
+    EXPECT_FALSE(bubble.isVisible());
+    QTest::mouseRelease(search, Qt::LeftButton);
+}
+
+TEST(MainFrame, TheWindowMenuListsTheWindowsWithTheActiveOneChecked) {
+    FrameFixture f;
+    RecordingChild* first = f.OpenRecorder();
+    RecordingChild* second = f.OpenRecorder();
+    ASSERT_TRUE(first && second);
+    second->setWindowTitle(QStringLiteral("second"));
+    emit f.frame->WindowMenu()->aboutToShow();
+    std::vector<std::pair<QString, bool>> entries;
+    for (QAction* a : f.frame->WindowMenu()->actions()) {
+        if (a->property("qvrWindowEntry").toBool() && !a->isSeparator()) {
+            entries.emplace_back(a->text(), a->isChecked());
+        }
+    }
+    EXPECT_EQ(entries,
+              (std::vector<std::pair<QString, bool>>{{"&1 recorder", false}, {"&2 second", true}}));
+    f.frame->WindowMenu()->actions().back()->trigger(); // the entry of "second"
+    emit f.frame->WindowMenu()->aboutToShow();          // a second opening lists them once
+    int count = 0;
+    for (QAction* a : f.frame->WindowMenu()->actions()) {
+        count += a->property("qvrWindowEntry").toBool() && !a->isSeparator() ? 1 : 0;
+    }
+    EXPECT_EQ(count, 2);
+    f.desktop.CloseAll();
+}
+
+TEST(MainFrame, F6AndShiftF6MoveBetweenThePanesOfTheActiveWindow) {
+    FrameFixture f;
+    auto child =
+        std::make_unique<test::TestChildWindow>(f.desktop, *f.frame->MdiArea(), kDocTopic, "panes");
+    auto* first = new QWidget(child->content);
+    auto* second = new QWidget(child->content);
+    for (QWidget* pane : {first, second}) {
+        pane->setFocusPolicy(Qt::StrongFocus);
+        pane->resize(50, 50);
+    }
+    second->move(60, 0);
+    child->content->setFocusPolicy(Qt::NoFocus);
+    test::TestChildWindow* window = child.get();
+    ASSERT_TRUE(f.desktop.OpenWindow(std::move(child), 0));
+    f.frame->UpdateCommandStates();
+    first->setFocus();
+    QTest::keyClick(first, Qt::Key_F6);
+    EXPECT_TRUE(second->hasFocus());
+    QTest::keyClick(second, Qt::Key_F6);
+    EXPECT_TRUE(first->hasFocus()) << "round again";
+    QTest::keyClick(first, Qt::Key_F6, Qt::ShiftModifier);
+    EXPECT_TRUE(second->hasFocus());
+    window->close();
 }
 
 } // namespace

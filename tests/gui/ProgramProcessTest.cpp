@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -76,13 +78,24 @@ std::string LayOutProgram(const std::string& folder) {
     return folder + "quillory";
 }
 
-TEST(ProgramProcessTest, StartsFromAFolderWhoseNameIsNotUtf8) {
-    test::TempFolder top;
-    const std::string folder = top.Path() + "Quillory \xFF\xFE bytes/";
-    const std::string program = LayOutProgram(folder);
-    const std::string ini = folder + "QUILLORY.INI";
+struct Session {
+    bool started = false; // it created its notes file
+    int status = -1;      // the wait status
+};
+
+// Starts the program on its own settings file, waits until it has opened (created) its notes
+// file in its folder, then closes it with a TERM, as a logout does. With a file-size limit,
+// no write of the process may pass that many bytes.
+Session StartAndClose(const std::string& folder, const std::string& ini,
+                      std::optional<rlim_t> sizeLimit = std::nullopt) {
+    const std::string program = folder + "quillory";
     const pid_t child = ::fork();
     if (child == 0) {
+        if (sizeLimit) {
+            const struct rlimit cap { *sizeLimit, *sizeLimit };
+            ::setrlimit(RLIMIT_FSIZE, &cap);
+        }
+        ::signal(SIGXFSZ, SIG_DFL);
         ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
         (void)::freopen("/dev/null", "w", stdout);
         (void)::freopen("/dev/null", "w", stderr);
@@ -90,22 +103,46 @@ TEST(ProgramProcessTest, StartsFromAFolderWhoseNameIsNotUtf8) {
                 static_cast<char*>(nullptr));
         _exit(127);
     }
-    // Started, it opens (creates) the notes file in its own folder; then a TERM closes it as a
-    // logout does, and it saves its placement.
-    bool created = false;
-    for (int i = 0; i < 1000 && !created; ++i) {
+    Session session;
+    for (int i = 0; i < 1000 && !session.started; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        created = fs::exists(folder + "USER.DAT");
+        session.started = fs::exists(folder + "USER.DAT");
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    ::kill(child, created ? SIGTERM : SIGKILL);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    ASSERT_TRUE(created) << "the program did not start from " << folder;
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-    std::ifstream in(ini);
-    const std::string settings(std::istreambuf_iterator<char>(in), {});
-    EXPECT_NE(settings.find("[MAINWIN]"), std::string::npos) << settings;
+    ::kill(child, session.started ? SIGTERM : SIGKILL);
+    ::waitpid(child, &session.status, 0);
+    return session;
+}
+
+std::string ReadText(const std::string& path) {
+    std::ifstream in(path);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+TEST(ProgramProcessTest, StartsFromAFolderWhoseNameIsNotUtf8) {
+    test::TempFolder top;
+    const std::string folder = top.Path() + "Quillory \xFF\xFE bytes/";
+    LayOutProgram(folder);
+    const std::string ini = folder + "QUILLORY.INI";
+    const Session session = StartAndClose(folder, ini);
+    ASSERT_TRUE(session.started) << "the program did not start from " << folder;
+    EXPECT_TRUE(WIFEXITED(session.status) && WEXITSTATUS(session.status) == 0) << session.status;
+    EXPECT_NE(ReadText(ini).find("[MAINWIN]"), std::string::npos) << ReadText(ini);
+}
+
+// A full quota makes the settings save at exit fail: the program ends normally and the file
+// keeps what it held, instead of the file-size signal ending the program in mid-write.
+TEST(ProgramProcessTest, AFullQuotaFailsTheSaveInsteadOfKillingTheProgram) {
+    test::TempFolder folder;
+    LayOutProgram(folder.Path());
+    const std::string ini = folder.File("QUILLORY.INI");
+    const std::string settings = "; " + std::string(3000, 'c') + "\n[OPTIONS]\nwelcome=0\n";
+    folder.Write("QUILLORY.INI", settings);
+    const Session session = StartAndClose(folder.Path(), ini, 2000);
+    ASSERT_TRUE(session.started);
+    ASSERT_FALSE(WIFSIGNALED(session.status)) << "killed by signal " << WTERMSIG(session.status);
+    EXPECT_TRUE(WIFEXITED(session.status) && WEXITSTATUS(session.status) == 0) << session.status;
+    EXPECT_EQ(ReadText(ini), settings);
 }
 
 TEST(ProgramProcessTest, AnIniOptionWithoutAFileIsRefusedWithAClearMessage) {

@@ -213,5 +213,23 @@ TEST_F(ProgramStartTest, CloseBoxFileExitAndSigtermLeaveTheSameSections) {
     EXPECT_EQ(results[2], results[0]);
 }
 
+TEST_F(ProgramStartTest, TheHelpMenuOpensTheFrontMatterByItsTitlesOnce) {
+    PutIni("[DESKTOP]\ncount=0\n[OPTIONS]\nsave=1\n"); // nothing reopens
+    ProgramRun run(Paths(), boxes);
+    StartRun(run);
+    ASSERT_TRUE(made.empty());
+    for (const CommandId id : {cmd::kPublicationCredits, cmd::kAdvisors, cmd::kForeword}) {
+        QAction* action = run.Frame()->Action(id);
+        run.Frame()->UpdateCommandStates();
+        ASSERT_TRUE(action->isEnabled());
+        action->trigger();
+    }
+    EXPECT_EQ(made, (std::vector<std::string>{"Title 1", "Title 4", "Title 7"}));
+    run.Frame()->Action(cmd::kPublicationCredits)->trigger();
+    EXPECT_EQ(made.size(), 3u) << "the open window is brought forward instead";
+    EXPECT_EQ(run.Frame()->MdiArea()->activeSubWindow()->windowTitle(), QStringLiteral("Title 1"));
+    run.Exit();
+}
+
 } // namespace
 } // namespace qvr

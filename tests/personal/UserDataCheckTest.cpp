@@ -258,6 +258,22 @@ TEST(UserDataCheckTest, CheckReportsTablesTheProgramCannotUse) {
     EXPECT_NE(check.unusable[1].problem.find("count says 2 ranges"), std::string::npos);
 }
 
+// Salvage needs the whole file: when it cannot be read, nothing is known of what lies behind
+// the damage, and throwing it away would lose notes.
+TEST(UserDataCheckTest, RepairRefusesToSalvageAFileItCannotReadWhole) {
+    FaultyFiles files;
+    const auto damaged =
+        UserDataBuilder().Live("N0000101", "a").Raw("garbage").Live("N0000103", "c");
+    files.Put(kPath, damaged.Bytes());
+    // The open, the header and the scan's block come first; the fourth read is the salvage's
+    // whole-file read.
+    files.FailNth(FileOp::Read, 4, true);
+    const auto result = RepairUserDataFile(files, kPath);
+    EXPECT_EQ(result.outcome, RepairOutcome::Refused);
+    EXPECT_EQ(files.Bytes(kPath), damaged.Bytes());
+    EXPECT_EQ(files.Snapshot().size(), 1u);
+}
+
 TEST(UserDataCheckTest, AFailedBackupStopsTheRepair) {
     FaultyFiles files;
     const auto torn = UserDataBuilder(kSound).Raw("\xCD\xAB");

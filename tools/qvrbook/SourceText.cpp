@@ -118,7 +118,7 @@ std::size_t ReadIcon(std::string_view text, std::size_t at, const SourcePlace& p
     }
     int number = 0;
     std::size_t digits = 0;
-    while (pos < text.size() && text[pos] >= '0' && text[pos] <= '9' && digits < 3) {
+    while (pos < text.size() && IsAsciiDigit(text[pos]) && digits < 3) {
         number = number * 10 + (text[pos] - '0');
         ++pos;
         ++digits;
@@ -130,7 +130,7 @@ std::size_t ReadIcon(std::string_view text, std::size_t at, const SourcePlace& p
         throw BookError(place, "icon " + std::to_string(number) +
                                    " does not exist; the program has icons 1 to 6");
     }
-    if (pos + 1 < text.size() && text[pos + 1] >= '0' && text[pos + 1] <= '9') {
+    if (pos + 1 < text.size() && IsAsciiDigit(text[pos + 1])) {
         // The engine would read the digit as part of the icon's number.
         throw BookError(place, "[icon N] may not be followed directly by a digit");
     }

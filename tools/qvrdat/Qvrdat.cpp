@@ -182,6 +182,8 @@ int Check(RandomAccessFiles& files, const std::string& path, std::ostream& out, 
             out << TailText(check) << "; qvrdat repair "
                 << (check.lastValueWhole ? "shrinks the allocated length to the bytes present\n"
                                          : "cuts the incomplete record off\n");
+        } else if (!check.salvage.possible) {
+            out << "the file cannot be read whole; qvrdat repair does not change it\n";
         } else {
             std::size_t kept = 0;
             for (const auto& record : check.salvage.kept) {
@@ -240,7 +242,9 @@ int Repair(RandomAccessFiles& files, const std::string& path, std::ostream& out,
             << (HeaderProblem(result.before).empty()
                     ? std::string(DamageName(result.before.scan.damage))
                     : HeaderProblem(result.before))
-            << ") is not in a personal data file's records\n";
+            << (HeaderProblem(result.before).empty()
+                    ? ") cannot be salvaged: the file cannot be read whole\n"
+                    : ") is not in a personal data file's records\n");
         return 1;
     case RepairOutcome::Locked:
         err << "qvrdat: " << path << " is in use by a running program; close it first\n";

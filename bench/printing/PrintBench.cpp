@@ -1,0 +1,99 @@
+// Printing the sample book's longest topic (65,638 bytes) with 20 notes to the PDF printer,
+// offscreen, through the same service the Print command uses; the figure is the whole job
+// (layout at the printer's resolution, every page and the notes, the file written) as a ratio
+// to the 1 s goal.
+
+#include "bench/SampleBookTopic.h"
+#include "platform/posix/PosixFileSystem.h"
+#include "printing/ui/PrintService.h"
+#include "tests/support/FakeSystemInfo.h"
+#include "tests/support/FakeTextViewHost.h"
+#include "tests/support/MemoryAnnotationStore.h"
+#include "tests/support/RecordingMessageBoxes.h"
+#include "tests/support/TempFolder.h"
+#include "textengine/DisplayFont.h"
+#include "textengine/TopicAnnotationRecords.h"
+#include "textengine/TopicTextView.h"
+
+#include <QApplication>
+#include <QDir>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
+namespace {
+
+void BM_PrintSampleTopicWithNotesToPdf(benchmark::State& state) {
+    const std::string text = qvr::bench::SampleBookLongestTopic(QVR_SAMPLE_BOOK_DIR "/");
+    if (text.empty()) {
+        state.SkipWithError("the sample book is not built");
+        return;
+    }
+    constexpr std::int32_t kTopic = 10;
+    qvr::test::TempFolder folder;
+    qvr::PosixFileSystem files;
+    qvr::ProfileFile settings(files, folder.File("QUILLORY.INI"));
+    qvr::test::RecordingMessageBoxes boxes;
+    qvr::test::FakeSystemInfo system;
+    qvr::qt::CPrintService service(settings, boxes, system, nullptr);
+    const QString pdf = QString::fromStdString(folder.File("pdf"));
+    QDir().mkpath(pdf);
+    service.Printers().Choose(
+        {}, QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()), pdf);
+
+    qvr::test::FakeTextViewHost host;
+    qvr::test::MemoryAnnotationStore store;
+    qvr::CNoteAnchorTable table;
+    for (int n = 1; n <= 20; ++n) {
+        table.Use(n, static_cast<std::int32_t>(text.size() / 21 * n));
+        qvr::CTopicAnnotationRecords::ForTopic(store, kTopic)
+            .WriteNote(n, "Note " + std::to_string(n) +
+                              ": ask the pharmacist about this before the next dose.\r\nAnd "
+                              "write down how the child slept.");
+    }
+    store.records[qvr::PersonalKey(qvr::kTableKind, kTopic, qvr::kAnchorTableSub)] =
+        table.Serialise();
+    qvr::CTopicTextView view(host, store);
+    view.SetLayoutWidth(600);
+    view.SetTopic(kTopic);
+    view.LoadText(text, {}, {});
+
+    std::vector<double> seconds;
+    int pages = 0;
+    for (auto _ : state) {
+        boxes.shown.clear();
+        const auto start = std::chrono::steady_clock::now();
+        service.PrintTopic(view, "Sample topic", qvr::CDisplayFont::DefaultDescription());
+        seconds.push_back(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        pages = view.PrintedPages();
+        if (boxes.shown.size() != 1 || boxes.shown[0].caption != "Print") {
+            state.SkipWithError("the job did not write its file");
+            return;
+        }
+        for (const QString& name : QDir(pdf).entryList(QDir::Files)) {
+            QFile::remove(QDir(pdf).filePath(name));
+        }
+    }
+    std::sort(seconds.begin(), seconds.end());
+    const double median = seconds[seconds.size() / 2];
+    state.counters["bytes"] = static_cast<double>(text.size());
+    state.counters["notes"] = view.NoteCount();
+    state.counters["text_pages"] = pages;
+    state.counters["median_s"] = median;
+    state.counters["vs_1s_goal"] = median / 1.0; // goal < 1
+}
+BENCHMARK(BM_PrintSampleTopicWithNotesToPdf)->Iterations(11)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
