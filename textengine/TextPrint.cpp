@@ -52,7 +52,8 @@ void CTextView::Print(CPrintSettings& job) {
         return;
     }
     Surface& surface = job.printer->PageSurface();
-    const Margins screenMargins = margins_;
+    screenMargins_ = margins_;
+    pendingClientWidth_ = -1;
     const int screenTop = topLine_;
     const bool wasPrinting = printing_;
     printing_ = true;
@@ -85,9 +86,16 @@ void CTextView::Print(CPrintSettings& job) {
     }
     surface.SelectFont(previousFont);
     EndPrint();
-    margins_ = screenMargins;
+    margins_ = screenMargins_;
     topLine_ = screenTop;
     printing_ = wasPrinting;
+    if (pendingClientWidth_ >= 0) {
+        const int candidate = pendingClientWidth_ - margins_.left - margins_.right;
+        if (candidate - layoutWidth_ != 16) {
+            layoutWidth_ = candidate - 16;
+        }
+        pendingClientWidth_ = -1;
+    }
     // The printer's fonts die with the job; a font made later may take one's address.
     widths_.Clear();
     if (!Layout(-1, nullptr) && layoutWidth_ < kMinLayoutWidth) {

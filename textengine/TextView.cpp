@@ -256,6 +256,10 @@ int CTextView::ColumnWidth(Surface& surface, const LineRecord& line, int column)
 namespace qvr {
 
 void CTextView::SetMargins(const Margins& margins) {
+    if (printing_) {
+        screenMargins_ = margins; // put in place when the print is over
+        return;
+    }
     margins_ = margins;
     if (!raw_.empty()) {
         Layout(-1, nullptr);
@@ -264,6 +268,11 @@ void CTextView::SetMargins(const Margins& margins) {
 }
 
 void CTextView::ClientWidthChanged(int clientWidth) {
+    if (printing_) {
+        // The lines are the printer's until the print is over; the new width is taken then.
+        pendingClientWidth_ = clientWidth;
+        return;
+    }
     if (host_.SendToOwner(WM_QVR_ISMINIMIZED, 0, 0) != 0) {
         return;
     }

@@ -250,6 +250,8 @@ private:
     bool printing_ = false; // the window is not painted while the print layout is in place
     CPrintSettings* printJob_ = nullptr;
     int firstPrintPage_ = 0;
+    Margins screenMargins_;       // the window's margins while the printer's are in place
+    int pendingClientWidth_ = -1; // a width the window took while printing
     int printedPages_ = 0;
 };
 

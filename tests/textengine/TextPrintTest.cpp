@@ -289,6 +289,28 @@ TEST(TextPrintTest, ScreenLayoutAndAnnotationsSurviveAndASecondRequestIsIgnored)
     EXPECT_EQ(f.view->LineAt(0)->height, 16);
 }
 
+// A window resized while the job runs keeps the printer's lines until the job ends, then takes
+// the new width.
+TEST(TextPrintTest, AResizeDuringTheJobIsTakenAfterIt) {
+    PrintFixture f;
+    f.Load(Words(900));
+    f.printer.onAbortQuery = [&] { f.view->ClientWidthChanged(216); };
+    f.Print();
+    ASSERT_EQ(f.job.stop, 0);
+    std::string printed;
+    for (std::size_t p = 0; p < f.printer.pages.size(); ++p) {
+        for (const DrawCall& run : f.TextRuns(p)) {
+            printed += run.text.front() != '(' ? run.text : "";
+        }
+    }
+    EXPECT_EQ(printed, Words(900));
+    EXPECT_EQ(f.view->LayoutWidth(), 200);
+    PrintFixture fresh;
+    fresh.view->SetLayoutWidth(200);
+    fresh.Load(Words(900));
+    EXPECT_EQ(AllLines(*f.view), AllLines(*fresh.view));
+}
+
 struct WrapCase {
     const char* label;
     const char* text;

@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# Printing a topic under a real X server and window manager: the Foreword is opened, Ctrl+P
+# prints it to the PDF printer (the machine has no other printer here, or the test points the
+# program at the PDF folder through the settings file), the information box names the file,
+# and the file holds the Foreword's title and page number. Printing again gives " (2)". Fails,
+# never skips, when the X server cannot start.
+# Usage: print_pdf_test.sh BUILD_DIR
+set -euo pipefail
+build=$(cd "$1" && pwd)
+app=$build/app
+tmp=$(mktemp -d "${TMPDIR:-/tmp}/quillory-print.XXXXXXXX")
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  rm -rf "$tmp"
+}
+trap cleanup EXIT
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+exec 3>"$tmp/display"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$tmp/xvfb.log" 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.1; done
+[ -s "$tmp/display" ] || { cat "$tmp/xvfb.log" >&2; fail "the X server did not start"; }
+export DISPLAY=":$(head -1 "$tmp/display")"
+openbox --sm-disable >"$tmp/openbox.log" 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+  sleep 0.1
+done
+xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' || fail "the window manager did not start"
+
+mkdir -p "$tmp/data" "$tmp/home" "$tmp/pdf"
+ini=$tmp/QUILLORY.INI
+printf '[OPTIONS]\nwelcome=0\npdf_folder=%s/pdf\n[PATHS]\nuser_data=%s/data/\n[MAINWIN]\ntop=0\nbottom=900\nleft=0\nright=1200\nshow=3\n' \
+  "$tmp" "$tmp" >"$ini"
+# No CUPS server answers in the test's environment, so the PDF printer is the current one.
+env HOME="$tmp/home" XDG_RUNTIME_DIR="$tmp/home" QT_QPA_PLATFORM=xcb CUPS_SERVER=/nonexistent \
+  "$app/quillory" --ini "$ini" >"$tmp/run.log" 2>&1 &
+pid=$!
+pids+=($pid)
+wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^Quillory$' | head -1) ||
+  fail "no main window"
+sleep 3 # the splash's time, and the first list window
+xdotool windowactivate --sync "$wid"
+xdotool type --delay 30 "Foreword"
+xdotool key Return
+sleep 0.5
+xdotool key ctrl+i
+sleep 2
+
+print_once() {
+  local expect=$1
+  for _ in 1 2 3 4 5; do
+    xdotool windowactivate --sync "$wid" key ctrl+p
+    for _ in $(seq 50); do [ -e "$tmp/pdf/$expect" ] && break; sleep 0.1; done
+    [ -e "$tmp/pdf/$expect" ] && break
+  done
+  [ -e "$tmp/pdf/$expect" ] || { ls -la "$tmp/pdf" >&2; cat "$tmp/run.log" >&2; fail "no $expect"; }
+  # The information box names the file; Return closes it.
+  box=$(timeout 10 xdotool search --sync --onlyvisible --name '^Print$' | head -1) ||
+    fail "no information box after printing"
+  xdotool windowactivate --sync "$box" key Return
+  sleep 0.5
+}
+print_once "Foreword.pdf"
+text=$(pdftotext -layout "$tmp/pdf/Foreword.pdf" -)
+echo "$text" | grep -q 'Foreword' || { echo "$text" >&2; fail "the PDF lacks the title"; }
+echo "$text" | grep -q '(1)' || { echo "$text" >&2; fail "the PDF lacks its page number"; }
+mode=$(stat -c %a "$tmp/pdf/Foreword.pdf")
+[ "$mode" = 600 ] || fail "the PDF is $mode, not 600"
+print_once "Foreword (2).pdf"
+
+xdotool windowactivate --sync "$wid" key alt+F4
+for _ in $(seq 100); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
+if kill -0 $pid 2>/dev/null; then fail "the program did not end"; fi
+status=0
+wait $pid || status=$?
+[ $status = 0 ] || { cat "$tmp/run.log" >&2; fail "exit status $status"; }
+echo "printed the Foreword twice: $(ls "$tmp/pdf" | tr '\n' ' ')"
