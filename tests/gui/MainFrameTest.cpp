@@ -526,5 +526,21 @@ TEST(MainFrame, F6AndShiftF6MoveBetweenThePanesOfTheActiveWindow) {
     window->close();
 }
 
+TEST(MainFrame, MenuMnemonicsReachTheItemsByKeyboard) {
+    FrameFixture f;
+    QMenu* view = nullptr;
+    for (QAction* top : f.frame->menuBar()->actions()) {
+        if (top->text() == QStringLiteral("&View")) {
+            view = top->menu();
+        }
+    }
+    ASSERT_NE(view, nullptr);
+    QTest::keyClick(f.frame.get(), Qt::Key_V, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view->isVisible(); }, 2000));
+    QTest::keyClick(view, Qt::Key_T); // "&Toolbar"
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !f.frame->ToolBar()->isVisible(); }, 2000));
+    EXPECT_EQ(f.settings.ReadInt("OPTIONS", "ToolBar", -1), 0);
+}
+
 } // namespace
 } // namespace qvr
