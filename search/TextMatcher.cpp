@@ -151,7 +151,7 @@ __attribute__((target("avx2"))) std::uint32_t Bits32(__m256i bytes) {
 } // namespace
 
 // Sixty-four starts a block with the byte tests' results in mask registers: the same tests as
-// the 32-byte blocks in fewer instructions, which counts when four probes are tested.
+// the 32-byte blocks in fewer instructions, which counts when three or four probes are tested.
 template <std::size_t K>
 __attribute__((target("avx512f,avx512bw"))) std::optional<std::size_t>
 CTextMatcher::FindInBlocks64(Text text, std::size_t& start, std::size_t last, bool& ended) const {
@@ -326,21 +326,11 @@ std::optional<std::size_t> CTextMatcher::FindInBlocks16(Text text, std::size_t& 
 std::optional<std::size_t> CTextMatcher::FindInBlocks(Text text, std::size_t& start,
                                                       std::size_t last, bool& ended) const {
     std::optional<std::size_t> found;
-    if (kHasAvx512) {
-        switch (probeCount_) {
-        case 1:
-            found = FindInBlocks64<1>(text, start, last, ended);
-            break;
-        case 2:
-            found = FindInBlocks64<2>(text, start, last, ended);
-            break;
-        case 3:
-            found = FindInBlocks64<3>(text, start, last, ended);
-            break;
-        default:
-            found = FindInBlocks64<4>(text, start, last, ended);
-            break;
-        }
+    // With one or two probes the scan waits on its loads, which the 32-byte blocks take better;
+    // with more, on the tests, which mask registers do in fewer instructions.
+    if (kHasAvx512 && probeCount_ >= 3) {
+        found = probeCount_ == 3 ? FindInBlocks64<3>(text, start, last, ended)
+                                 : FindInBlocks64<4>(text, start, last, ended);
         if (found || ended) {
             return found;
         }
