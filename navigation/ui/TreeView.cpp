@@ -2,11 +2,14 @@
 
 #include "navigation/RecordSources.h"
 #include "navigation/ui/NavigationServices.h"
+#include "pictures/ui/Artwork.h"
 #include "platform/qt/QtSystemColours.h"
+#include "platform/qt/QtWaitCursor.h"
 
 #include <QApplication>
 #include <QFocusEvent>
 #include <QFontMetrics>
+#include <QPainter>
 #include <QResizeEvent>
 
 namespace qvr {
@@ -14,14 +17,6 @@ namespace {
 
 constexpr int kListLeft = 4;
 constexpr int kListTop = 4;
-
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 } // namespace
 
@@ -50,7 +45,7 @@ bool CTreeView::Build(std::shared_ptr<const CRecordFileSet> entries, const Topic
     ListWindowHost& host = *this;
     auto list = std::make_unique<CTopicListWnd>(host, SystemTreeListColours(colours));
     PlaceList();
-    if (!list->Create(services_.controls, 0, Size{owner_->width(), owner_->height()})) {
+    if (!list->Create(services_.controls, 0, Size{owner_->width(), owner_->height()}, this)) {
         return false;
     }
     model_ = model.get();
@@ -89,7 +84,7 @@ CListFinder::Result CTreeView::FindInList(std::string_view text) {
     }
     CListFinder::Result result;
     {
-        const WaitCursor wait;
+        const qt::WaitCursor wait;
         const CRecordFile* file = services_.content.TitlesFile();
         const auto count = static_cast<std::uint32_t>(file ? std::max(0, file->RecordCount()) : 0);
         result = finder_.Find(text, currentRow_, *model_, *titles_, count, services_.boxes);
@@ -148,6 +143,19 @@ void CTreeView::PostCommandToMainFrame(int command) {
         QMetaObject::invokeMethod(
             this, [this] { events_.openRow(); }, Qt::QueuedConnection);
     }
+}
+
+void CTreeView::DrawIcon(void* nativePainter, int x, int y, int index) {
+    // The icon table: entries 0 to 5 hold the six inline icons, the others stay empty.
+    constexpr int kFilled = static_cast<int>(std::size(pictures::art::kInlineIcons));
+    if (nativePainter == nullptr || index < 0 || index >= kFilled) {
+        return;
+    }
+    auto& painter = *static_cast<QPainter*>(nativePainter);
+    const QImage icon = pictures::Artwork::Shared().Image(pictures::ArtKind::Icon,
+                                                          pictures::art::kInlineIcons[index],
+                                                          painter.device()->devicePixelRatioF());
+    painter.drawImage(x, y, icon);
 }
 
 int CTreeView::FontHeight() const {

@@ -9,6 +9,7 @@
 #include "personal/RecordKinds.h"
 #include "personal/ui/ListDialogForms.h"
 #include "pictures/ui/PictureButton.h"
+#include "platform/posix/PosixFileSystem.h"
 #include "search/SearchHits.h"
 #include "tests/gui/NavigationBook.h"
 #include "textengine/ui/TextPane.h"
@@ -129,7 +130,7 @@ TEST_F(NavigationWindowsTest, RepeatingAfterTheLastMatchAsksAndYesStartsAtTheTop
               "You have reached the end of the topic list.  Do you wish to continue?");
     EXPECT_EQ(list->Panes()->ListPane()->CurrentRow(), 7) << "from the top, Colds again";
 
-    list->Panes()->OnCommand(listcmd::kToggleFinder); // F5 forgets: no question
+    list->Panes()->OnCommand(cmd::kListRefresh); // F5 forgets: no question
     boxes.shown.clear();
     Key(find, Qt::Key_Return);
     EXPECT_TRUE(boxes.shown.empty());
@@ -172,8 +173,8 @@ TEST_F(NavigationWindowsTest, ResultListKeepsItsSearchAndOpensHelloLinesOnce) {
     CTreeView* pane = result->Panes()->ListPane();
     pane->SelectRow(3); // record 13, Acne's Info line
     Settle();
-    EXPECT_FALSE(result->Panes()->CommandEnabled(listcmd::kHello).value());
-    result->Panes()->OnCommand(listcmd::kTopicInformation);
+    EXPECT_FALSE(result->Panes()->CommandEnabled(cmd::kHelloDoctor).value());
+    result->Panes()->OnCommand(cmd::kTopicInformation);
     Settle();
     ASSERT_NE(ActiveTopic(), nullptr);
     EXPECT_EQ(ActiveTopic()->windowTitle(), QStringLiteral("Acne"));
@@ -183,15 +184,15 @@ TEST_F(NavigationWindowsTest, ResultListKeepsItsSearchAndOpensHelloLinesOnce) {
     Area().setActiveSubWindow(result);
     pane->SelectRow(4); // record 14, Acne's Hello line
     Settle();
-    EXPECT_TRUE(result->Panes()->CommandEnabled(listcmd::kHello).value());
-    result->Panes()->OnCommand(listcmd::kHello);
+    EXPECT_TRUE(result->Panes()->CommandEnabled(cmd::kHelloDoctor).value());
+    result->Panes()->OnCommand(cmd::kHelloDoctor);
     Settle();
     ASSERT_NE(ActiveTopic(), nullptr);
     EXPECT_EQ(ActiveTopic()->windowTitle(), QStringLiteral("Acne - Hello, Doctor?"));
     EXPECT_EQ(ActiveTopic()->View()->Section(), TopicSection::Hello);
     EXPECT_EQ(TopicWindowCount(), 2);
     Area().setActiveSubWindow(result);
-    result->Panes()->OnCommand(listcmd::kHello);
+    result->Panes()->OnCommand(cmd::kHelloDoctor);
     Settle();
     EXPECT_EQ(TopicWindowCount(), 2) << "the Hello window is activated the second time";
     EXPECT_EQ(ActiveTopic()->windowTitle(), QStringLiteral("Acne - Hello, Doctor?"));
@@ -206,7 +207,7 @@ TEST_F(NavigationWindowsTest, OneHitIsOpenable) {
     EXPECT_EQ(result->windowTitle(), QStringLiteral("Search Result  - 1 topics found"));
     CTreeView* pane = result->Panes()->ListPane();
     ASSERT_EQ(pane->Model()->RowCount(), 1);
-    EXPECT_TRUE(result->Panes()->CommandEnabled(listcmd::kTopicInformation).value());
+    EXPECT_TRUE(result->Panes()->CommandEnabled(cmd::kTopicInformation).value());
     QWidget* button = result->Panes()->PreviewPane()->Strip()->Button();
     ASSERT_NE(button, nullptr);
     QTest::mouseClick(button, Qt::LeftButton);
@@ -242,7 +243,7 @@ TEST_F(NavigationWindowsTest, TopicWindowButtonsQuickFindAndSections) {
         CTopicViewWnd* view = frame->View();
         EXPECT_EQ(view->HelloButton() != nullptr, c.hello);
         EXPECT_EQ(view->ExtraButton() != nullptr, c.extra);
-        EXPECT_EQ(view->CommandEnabled(topiccmd::kHello), c.hello);
+        EXPECT_EQ(view->CommandEnabled(cmd::kHelloDoctor), c.hello);
         ASSERT_NE(view->QuickFind(), nullptr);
         ASSERT_EQ(view->QuickFind()->count(), 3);
         EXPECT_EQ(view->QuickFind()->item(0)->text(), QStringLiteral("Introduction"));
@@ -288,7 +289,7 @@ TEST_F(NavigationWindowsTest, PreviewShowsTopicsMarksAndUnknownEntries) {
     EXPECT_NE(preview->PaneA()->View().RawText().find("Preview of Acne"), std::string::npos);
     EXPECT_FALSE(preview->Strip()->BookmarkMark());
 
-    list->Panes()->OnCommand(listcmd::kBookmark);
+    list->Panes()->OnCommand(cmd::kBookmark);
     Settle();
     EXPECT_TRUE(preview->Strip()->BookmarkMark());
     EXPECT_EQ(run->Settings().ReadText("Bookmarks", "number"), "1") << "stored at once";
@@ -319,7 +320,7 @@ TEST_F(NavigationWindowsTest, PreviewingLeavesUserDatUntouched) {
     ASSERT_NE(acne, nullptr);
     CTopicTextView& view = acne->View()->TextPane()->TopicView();
     view.MarkSelection({1, 0}, {1, 4});
-    ASSERT_TRUE(acne->View()->OnCommand(topiccmd::kHighlighter));
+    ASSERT_TRUE(acne->View()->OnCommand(cmd::kHighlighter));
     acne->close();
     Settle();
     const std::string path = run->Personal().StorePath();
@@ -335,6 +336,58 @@ TEST_F(NavigationWindowsTest, PreviewingLeavesUserDatUntouched) {
     Settle();
     EXPECT_EQ(book.folder.Read("USER.DAT"), before);
     (void)path;
+}
+
+TEST(NavigationDesktop, WindowsComeBackWithTheirCaptionAndTheirOwnSearch) {
+    NavigationBook book;
+    RecordingMessageBoxes boxes;
+    {
+        auto run = book.Start(boxes);
+        ASSERT_NE(run, nullptr);
+        ASSERT_TRUE(run->App().SetSaveDesktopFlag(true));
+        CNavigationWindows& navigation = *CNavigationWindows::Of(*run);
+        ASSERT_NE(navigation.OpenTopicList(), nullptr);
+        CSearchHits hits(24);
+        hits.Set(14);
+        CTopicListFrame* result = navigation.OpenResultList(hits, "doctor", true);
+        ASSERT_NE(result, nullptr);
+        result->Panes()->OnCommand(cmd::kTopicInformation);
+        QApplication::processEvents();
+        QApplication::processEvents();
+        run->Exit();
+    }
+    PosixFileSystem files;
+    ProfileFile settings(files, book.folder.File("QUILLORY.INI"));
+    bool wholeWordSaved = false;
+    for (int d = 1; d <= 3; ++d) {
+        wholeWordSaved |= settings.ReadInt(DocumentSection(d), "wholeword", 0) == 1;
+    }
+    EXPECT_TRUE(wholeWordSaved);
+
+    auto run = book.Start(boxes, true);
+    ASSERT_NE(run, nullptr);
+    QStringList titles;
+    CFullTopicFrame* hello = nullptr;
+    for (QMdiSubWindow* window : run->Frame()->MdiArea()->subWindowList()) {
+        titles << window->windowTitle();
+        hello = hello ? hello : qobject_cast<CFullTopicFrame*>(window);
+    }
+    titles.sort();
+    EXPECT_EQ(titles, QStringList({"Acne - Hello, Doctor?", "List of Topics"}))
+        << "a restored section has the caption of an opened one; no search result comes back";
+    ASSERT_NE(hello, nullptr);
+    EXPECT_EQ(hello->View()->Request().searchText, "doctor");
+    EXPECT_TRUE(hello->View()->Request().wholeWord);
+
+    auto again = std::make_unique<CTopicRequest>();
+    again->topicKey = 0x3000D;
+    again->title = "Acne";
+    run->Frame()->PostOpenTopic(std::move(again), kSectionHello);
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_EQ(run->Frame()->MdiArea()->subWindowList().size(), 2) << "activated, not reopened";
+    EXPECT_EQ(run->Frame()->MdiArea()->activeSubWindow(), hello);
+    run->Exit();
 }
 
 } // namespace
