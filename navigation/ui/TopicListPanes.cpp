@@ -41,7 +41,7 @@ CTopicListPanes::CTopicListPanes(NavigationServices& services, TopicListSpec spe
         }
     };
     treeEvents.focusFind = [this] { FocusFind(); };
-    treeEvents.openRow = [this] { OnCommand(listcmd::kTopicInformation); };
+    treeEvents.openRow = [this] { OnCommand(cmd::kTopicInformation); };
     tree_ = new CTreeView(services_, std::move(treeEvents), splitter_);
     tree_->setObjectName("listPane");
 
@@ -53,8 +53,7 @@ CTopicListPanes::CTopicListPanes(NavigationServices& services, TopicListSpec spe
     source.haveModel = [this] { return tree_->Model() != nullptr; };
     preview_ = new CPreviewVw(services_, std::move(source), splitter_);
     preview_->setObjectName("previewPane");
-    connect(preview_, &CPreviewVw::OpenRow, this,
-            [this] { OnCommand(listcmd::kTopicInformation); });
+    connect(preview_, &CPreviewVw::OpenRow, this, [this] { OnCommand(cmd::kTopicInformation); });
     splitter_->addWidget(tree_);
     splitter_->addWidget(preview_);
     splitter_->setStretchFactor(0, 1);
@@ -123,12 +122,12 @@ bool CTopicListPanes::eventFilter(QObject* watched, QEvent* event) {
 }
 
 std::optional<bool> CTopicListPanes::CommandEnabled(int id) const {
-    using namespace listcmd;
+    using namespace cmd;
     const bool findHasFocus = findBox_ != nullptr && findBox_->hasFocus();
     switch (id) {
     case kTopicInformation:
-    case kHello:
-    case kExtra:
+    case kHelloDoctor:
+    case kExtraExtra:
     case kBookmark: {
         if (!tree_->Model()) {
             return false;
@@ -136,13 +135,13 @@ std::optional<bool> CTopicListPanes::CommandEnabled(int id) const {
         const ListCommandState state = CommandStateOf(*tree_->Model(), tree_->CurrentRow(),
                                                       services_.personal.Bookmarks() != nullptr);
         return id == kTopicInformation ? state.topicInformation
-               : id == kHello          ? state.hello
-               : id == kExtra          ? state.extra
+               : id == kHelloDoctor    ? state.hello
+               : id == kExtraExtra     ? state.extra
                                        : state.bookmark;
     }
     case kFindNext:
-    case kToggleFinder:
-    case kFocusFindBox:
+    case kListRefresh:
+    case kListKeyAltI:
         return true;
     case kCopy:
     case kCut:
@@ -157,7 +156,7 @@ std::optional<bool> CTopicListPanes::CommandEnabled(int id) const {
 }
 
 bool CTopicListPanes::OnCommand(int id) {
-    using namespace listcmd;
+    using namespace cmd;
     const std::optional<bool> enabled = CommandEnabled(id);
     if (!enabled) {
         return false;
@@ -167,8 +166,8 @@ bool CTopicListPanes::OnCommand(int id) {
     }
     switch (id) {
     case kTopicInformation:
-    case kHello:
-    case kExtra:
+    case kHelloDoctor:
+    case kExtraExtra:
         OpenCurrentRow();
         break;
     case kBookmark:
@@ -177,10 +176,10 @@ bool CTopicListPanes::OnCommand(int id) {
     case kFindNext:
         FindNext();
         break;
-    case kToggleFinder:
+    case kListRefresh:
         tree_->Finder().Forget();
         break;
-    case kFocusFindBox:
+    case kListKeyAltI:
         FocusFind();
         break;
     case kCopy:

@@ -4,6 +4,7 @@
 #include "pictures/ui/PictureBackground.h"
 #include "platform/HelpService.h"
 #include "platform/qt/QtConversions.h"
+#include "platform/qt/QtWaitCursor.h"
 #include "shell/CommandTable.h"
 #include "shell/QvrApp.h"
 #include "shell/ScreenPlacement.h"
@@ -37,14 +38,6 @@ constexpr const char* kCommandProperty = "qvrCommand";
 CommandId CommandOf(const QAction* action) {
     return action ? static_cast<CommandId>(action->property(kCommandProperty).toInt()) : 0;
 }
-
-// RAII wait cursor.
-struct WaitCursor {
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 } // namespace
 
@@ -312,7 +305,7 @@ LResult CMainFrame::HandleMessage(MessageId message, WParam wParam, LParam lPara
     switch (message) {
     case WM_QVR_OPENTOPIC: {
         std::unique_ptr<CTopicRequest> request(reinterpret_cast<CTopicRequest*>(lParam));
-        const WaitCursor wait;
+        const qt::WaitCursor wait;
         desktop_.OpenTopic(std::move(request), wParam);
         UpdateCommandStates();
         return 0;
