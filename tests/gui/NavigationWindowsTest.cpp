@@ -12,9 +12,13 @@
 #include "platform/posix/PosixFileSystem.h"
 #include "search/SearchHits.h"
 #include "tests/gui/NavigationBook.h"
+#include "textengine/ui/NoteDialog.h"
 #include "textengine/ui/TextPane.h"
 
+#include <QPlainTextEdit>
+
 #include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
@@ -114,6 +118,28 @@ TEST_F(NavigationWindowsTest, NewListHasItsFindBoxFocusedAndFindsByPrefix) {
     EXPECT_EQ(boxes.shown[0].text, "Unable to find fever.");
     EXPECT_EQ(QApplication::focusWidget(), find);
     EXPECT_EQ(list->Panes()->ListPane()->CurrentRow(), 3);
+}
+
+TEST_F(NavigationWindowsTest, FindBoxClipboardCommandsAndAltI) {
+    CTopicListFrame* list = OpenList();
+    QLineEdit* find = list->Panes()->FindBox();
+    QTest::keyClicks(find, "burns");
+    find->selectAll();
+    Settle();
+    EXPECT_TRUE(run->Frame()->RouteCommand(cmd::kCut));
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("burns"));
+    EXPECT_TRUE(find->text().isEmpty());
+    EXPECT_TRUE(run->Frame()->RouteCommand(cmd::kPaste));
+    EXPECT_EQ(find->text(), QStringLiteral("burns"));
+
+    list->Panes()->FocusList();
+    Settle();
+    QApplication::clipboard()->setText(QStringLiteral("other"));
+    (void)run->Frame()->RouteCommand(cmd::kPaste);
+    EXPECT_EQ(find->text(), QStringLiteral("burns")) << "only while the Find box has the focus";
+    (void)run->Frame()->RouteCommand(cmd::kListKeyAltI);
+    Settle();
+    EXPECT_EQ(QApplication::focusWidget(), find);
 }
 
 TEST_F(NavigationWindowsTest, RepeatingAfterTheLastMatchAsksAndYesStartsAtTheTop) {
@@ -298,6 +324,29 @@ TEST_F(NavigationWindowsTest, PreviewShowsTopicsMarksAndUnknownEntries) {
     Settle();
     EXPECT_TRUE(preview->PaneA()->isHidden());
     EXPECT_FALSE(preview->PaneB()->isHidden());
+}
+
+TEST_F(NavigationWindowsTest, ANoteMadeInATopicWindowMarksTheListsPreview) {
+    CTopicListFrame* list = OpenList();
+    CPreviewVw* preview = list->Panes()->PreviewPane();
+    list->Panes()->ListPane()->SelectRow(4); // Acne
+    list->Panes()->OnCommand(cmd::kBookmark);
+    Settle();
+    ASSERT_TRUE(preview->Strip()->BookmarkMark());
+    ASSERT_FALSE(preview->Strip()->NotesMark());
+
+    CFullTopicFrame* acne = OpenTopic("Acne", 0x3000D);
+    ASSERT_NE(acne, nullptr);
+    QTimer::singleShot(0, [] {
+        if (auto* note = qobject_cast<CNoteDlg*>(QApplication::activeModalWidget())) {
+            note->Edit()->setPlainText(QStringLiteral("Ask"));
+            note->OkButton()->click();
+        }
+    });
+    ASSERT_TRUE(acne->OnCommand(cmd::kNote));
+    Settle();
+    EXPECT_TRUE(preview->Strip()->NotesMark()) << "the notes-changed broadcast reached the list";
+    EXPECT_TRUE(preview->Strip()->BookmarkMark());
 }
 
 TEST(NavigationPreviewUnknown, KindNineSaysSo) {
