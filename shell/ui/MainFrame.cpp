@@ -50,7 +50,7 @@ CMainFrame::CMainFrame(CQvrApp& app, CDesktop& desktop, CCommandHandlers& applic
     mdiArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     mdiArea_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(mdiArea_);
-    new pictures::CPictureBackground(*mdiArea_, [&app] { return app.PictureFlag(); });
+    background_ = new pictures::CPictureBackground(*mdiArea_, [&app] { return app.PictureFlag(); });
     setWindowIcon(
         pictures::Artwork::Shared().Icon(pictures::ArtKind::Icon, pictures::art::kProgramIcon));
     resize(800, 600);
@@ -77,6 +77,11 @@ CMainFrame::~CMainFrame() {
     // The MDI area outlives this class's members while QWidget tears it down; its last
     // activation signals must not reach them.
     disconnect(mdiArea_, nullptr, this, nullptr);
+    // The painter filters the area's viewport: it goes before the area is torn down, whose
+    // last events would otherwise reach it through a half-destroyed area.
+    delete background_;
+    toolBar_->SetPromptSink({}); // the toolbar outlives this class's part of the frame
+    CBubble::Instance().SetPromptSink({});
     disconnect(qApp, nullptr, this, nullptr);
     qApp->removeEventFilter(this);
     desktop_.SetFrameFacts(nullptr);
