@@ -99,6 +99,26 @@ std::uint32_t CTreeView::RowEntry(std::int32_t row, std::uint32_t offset) const 
     return model_ ? model_->RowEntry(row, offset) : 0;
 }
 
+LResult CTreeView::HandleMessage(MessageId message, WParam wParam, LParam lParam) {
+    switch (message) {
+    case WM_QVR_GETROW:
+        return model_ ? currentRow_ : -1;
+    case WM_QVR_GETROWKEY:
+        return static_cast<LResult>(RowEntry(static_cast<std::int32_t>(lParam), wParam));
+    case WM_QVR_GETMODEL:
+        return reinterpret_cast<LResult>(model_);
+    case WM_QVR_OWNMODEL:
+        return list_ && model_ && list_->Model() == model_ ? 1 : -1;
+    case WM_QVR_OPENROW:
+        if (events_.openRow) {
+            events_.openRow();
+        }
+        return 0;
+    default:
+        return 0;
+    }
+}
+
 void CTreeView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     PlaceList();
