@@ -3,6 +3,7 @@
 #include "navigation/ui/NavigationWindows.h"
 #include "platform/posix/PosixCalls.h"
 #include "platform/posix/PosixFolders.h"
+#include "search/ui/SearchCommandUi.h"
 #include "shell/SettingsLocation.h"
 #include "shell/ui/ProgramRun.h"
 #include "shell/ui/SingleInstance.h"
@@ -36,5 +37,8 @@ int main(int argc, char** argv) {
     if (instance.Claim() == qvr::CSingleInstance::Outcome::OtherRaised) {
         return 0;
     }
-    return qvr::RunProgram(paths, qvr::InstallNavigationWindows);
+    return qvr::RunProgram(paths, [](qvr::ProgramRun& run) {
+        qvr::InstallNavigationWindows(run);
+        qvr::InstallSearchCommand(run);
+    });
 }

@@ -11,6 +11,12 @@
 
 namespace qvr {
 
+// Where the book keeps its front matter, and where the topics begin (three records each).
+inline constexpr std::int32_t kCreditsRecord = 1;
+inline constexpr std::int32_t kAdvisorsRecord = 4;
+inline constexpr std::int32_t kForewordRecord = 7;
+inline constexpr std::int32_t kFirstTopicRecord = 10;
+
 constexpr std::uint16_t RecordNumberOf(std::uint32_t key) {
     return static_cast<std::uint16_t>(key & 0xFFFFu);
 }

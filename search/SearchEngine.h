@@ -10,6 +10,7 @@
 // and can stop the search there; the step counter advances once per record visited.
 
 #include "content/ContentSet.h"
+#include "content/RecordKey.h"
 #include "search/ProgressAnimation.h"
 #include "search/SearchHits.h"
 #include "search/SearchRequest.h"
@@ -21,10 +22,6 @@ namespace qvr {
 
 inline constexpr std::size_t kShortTextLimit = 60;     // texts this long or shorter are skipped
 inline constexpr std::size_t kFrontMatterPart = 30000; // characters in one front-matter part
-inline constexpr std::int32_t kCreditsRecord = 1;
-inline constexpr std::int32_t kAdvisorsRecord = 4;
-inline constexpr std::int32_t kForewordRecord = 7;
-inline constexpr std::int32_t kFirstTopicRecord = 10;
 
 class SearchCallback {
 public:

@@ -2,6 +2,8 @@
 // The program's command numbers. The same number names a command's menu item, its keys, its
 // toolbar button and its string table entry (prompt and bubble text).
 
+#include "content/RecordKey.h"
+
 #include <cstdint>
 
 namespace qvr {
@@ -67,10 +69,8 @@ inline constexpr CommandId kFindNext = 7006;
 inline constexpr CommandId ID_APP_STARTUP = 33489;
 } // namespace cmd
 
-// Records the Help menu opens, and the section they open at.
-inline constexpr std::int32_t kPublicationCreditsRecord = 1;
-inline constexpr std::int32_t kAdvisorsRecord = 4;
-inline constexpr std::int32_t kForewordRecord = 7;
+// Records the Help menu opens (kAdvisorsRecord and kForewordRecord are the book's, beside it).
+inline constexpr std::int32_t kPublicationCreditsRecord = kCreditsRecord;
 
 // Help contexts.
 inline constexpr std::uint32_t kProductSupportContext = 0x10000 + cmd::kProductSupport;

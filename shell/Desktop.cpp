@@ -4,6 +4,8 @@
 #include "shell/SettingsCatalogue.h"
 #include "shell/StringTable.h"
 
+#include <limits>
+
 namespace qvr {
 namespace {
 
@@ -63,8 +65,14 @@ void CDesktop::RestoreAtStart() {
     int opened = 0;
     for (int n = decision.count; n >= 1; --n) {
         const std::string key = DesktopKey(DesktopField::DocType, n);
-        const auto docType = static_cast<DocType>(settings_.ReadInt(desktop::kSection, key, 0));
+        const std::int32_t raw = settings_.ReadInt(desktop::kSection, key, 0);
         (void)settings_.DeleteKey(desktop::kSection, key);
+        // A damaged number beyond 16 bits must not wrap round onto a real kind.
+        if (raw < std::numeric_limits<DocType>::min() ||
+            raw > std::numeric_limits<DocType>::max()) {
+            continue;
+        }
+        const auto docType = static_cast<DocType>(raw);
         std::unique_ptr<ChildWindowCore> window =
             makers_.Make(WindowMakeArgs{docType, n, nullptr, kSectionInfo});
         if (!window) {

@@ -17,6 +17,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QProcess>
+#include <QRegularExpression>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -62,6 +64,7 @@ void BM_PrintSampleTopicWithNotesToPdf(benchmark::State& state) {
 
     std::vector<double> seconds;
     int pages = 0;
+    int totalPages = 0; // text and notes, as pdfinfo counts them
     for (auto _ : state) {
         boxes.shown.clear();
         const auto start = std::chrono::steady_clock::now();
@@ -73,7 +76,16 @@ void BM_PrintSampleTopicWithNotesToPdf(benchmark::State& state) {
             state.SkipWithError("the job did not write its file");
             return;
         }
-        for (const QString& name : QDir(pdf).entryList(QDir::Files)) {
+        const QStringList written = QDir(pdf).entryList(QDir::Files);
+        if (totalPages == 0 && !written.isEmpty()) {
+            QProcess info;
+            info.start("pdfinfo", {QDir(pdf).filePath(written.front())});
+            info.waitForFinished(30000);
+            static const QRegularExpression count(R"re(Pages:\s+(\d+))re");
+            totalPages =
+                count.match(QString::fromUtf8(info.readAllStandardOutput())).captured(1).toInt();
+        }
+        for (const QString& name : written) {
             QFile::remove(QDir(pdf).filePath(name));
         }
     }
@@ -82,6 +94,7 @@ void BM_PrintSampleTopicWithNotesToPdf(benchmark::State& state) {
     state.counters["bytes"] = static_cast<double>(text.size());
     state.counters["notes"] = view.NoteCount();
     state.counters["text_pages"] = pages;
+    state.counters["pages"] = totalPages;
     state.counters["median_s"] = median;
     state.counters["vs_1s_goal"] = median / 1.0; // goal < 1
 }

@@ -1,11 +1,13 @@
 // Start-up of the program on a book, offscreen, from the start of main to the first window
 // shown, with the splash's minimum wait taken out by a clock that jumps (everything else runs as
-// in the program: the book read, the frame, the control library, USER.DAT, the desktop). One
+// in the program: the book read, the frame, the control library, USER.DAT, the desktop with its
+// topic list window over every topic of the book). One
 // start per process, so each run pays what a real start pays; bench/shell/startup.sh runs it
 // repeatedly and prints the median beside the 150 ms goal.
 //
 //   build/bench/startup_bench BOOK_FOLDER     (the folder needs libqxdrvlst.so beside the book)
 
+#include "navigation/ui/NavigationWindows.h"
 #include "platform/qt/QtMessageBoxes.h"
 #include "shell/ui/ProgramRun.h"
 
@@ -56,6 +58,7 @@ int main(int argc, char** argv) {
     bool shown = false;
     {
         qvr::ProgramRun run(paths, boxes);
+        run.SetWindowModule(qvr::InstallNavigationWindows); // the first window: the topic list
         std::uint64_t fake = 0;
         run.SetStartupClock([&fake] { return fake += qvr::ProgramRun::kSplashMinimumMs; });
         if (!run.Start()) {

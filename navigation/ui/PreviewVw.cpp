@@ -55,7 +55,7 @@ void CPreviewStrip::resizeEvent(QResizeEvent* event) {
 
 void CPreviewStrip::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.fillRect(rect(), palette().window());
+    painter.fillRect(rect(), palette().base());
     if (!marks_) {
         return;
     }

@@ -2,11 +2,13 @@
 
 #include "navigation/RecordSources.h"
 #include "navigation/ui/NavigationServices.h"
+#include "pictures/ui/Artwork.h"
 #include "platform/qt/QtSystemColours.h"
 
 #include <QApplication>
 #include <QFocusEvent>
 #include <QFontMetrics>
+#include <QPainter>
 #include <QResizeEvent>
 
 namespace qvr {
@@ -50,7 +52,7 @@ bool CTreeView::Build(std::shared_ptr<const CRecordFileSet> entries, const Topic
     ListWindowHost& host = *this;
     auto list = std::make_unique<CTopicListWnd>(host, SystemTreeListColours(colours));
     PlaceList();
-    if (!list->Create(services_.controls, 0, Size{owner_->width(), owner_->height()})) {
+    if (!list->Create(services_.controls, 0, Size{owner_->width(), owner_->height()}, this)) {
         return false;
     }
     model_ = model.get();
@@ -148,6 +150,19 @@ void CTreeView::PostCommandToMainFrame(int command) {
         QMetaObject::invokeMethod(
             this, [this] { events_.openRow(); }, Qt::QueuedConnection);
     }
+}
+
+void CTreeView::DrawIcon(void* nativePainter, int x, int y, int index) {
+    // The icon table: entries 0 to 5 hold the six inline icons, the others stay empty.
+    constexpr int kFilled = static_cast<int>(std::size(pictures::art::kInlineIcons));
+    if (nativePainter == nullptr || index < 0 || index >= kFilled) {
+        return;
+    }
+    auto& painter = *static_cast<QPainter*>(nativePainter);
+    const QImage icon = pictures::Artwork::Shared().Image(pictures::ArtKind::Icon,
+                                                          pictures::art::kInlineIcons[index],
+                                                          painter.device()->devicePixelRatioF());
+    painter.drawImage(x, y, icon);
 }
 
 int CTreeView::FontHeight() const {

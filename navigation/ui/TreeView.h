@@ -18,7 +18,7 @@ namespace qvr {
 struct NavigationServices;
 class CRecordFileSet;
 
-class CTreeView final : public QWidget, private ListWindowHost {
+class CTreeView final : public QWidget, private ListWindowHost, private ControlIcons {
     Q_OBJECT
 public:
     struct Events {
@@ -60,6 +60,8 @@ private:
     LResult SendToParent(MessageId message, WParam wParam, LParam lParam) override;
     void PostCommandToMainFrame(int command) override;
     int FontHeight() const override;
+    // ControlIcons: entry index of the program's icon table.
+    void DrawIcon(void* nativePainter, int x, int y, int index) override;
 
     void PlaceList();
 

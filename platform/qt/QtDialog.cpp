@@ -66,13 +66,17 @@ void CQvrDialog::PlaceOnShow() {
 
 void CQvrDialog::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
-        if (gHelp != nullptr && helpContext_ != 0) {
-            gHelp->ShowContext(helpContext_);
-        }
+        ShowHelp();
         event->accept();
         return;
     }
     QDialog::keyPressEvent(event);
+}
+
+void CQvrDialog::ShowHelp() const {
+    if (gHelp != nullptr && helpContext_ != 0) {
+        gHelp->ShowContext(helpContext_);
+    }
 }
 
 void CentreOnScreen(QWidget& widget) {

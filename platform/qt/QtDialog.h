@@ -33,6 +33,8 @@ public:
     static void ApplyDialogLook(QWidget& widget);
 
 protected:
+    // Opens the dialog's help context, as F1 does (a "&Help" button).
+    void ShowHelp() const;
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     // Where the dialog goes when shown: centred on the main window. Dialogs centred elsewhere

@@ -24,7 +24,13 @@ bool WritableFolder(const QString& folder) {
 
 } // namespace
 
-CQtPrinters::CQtPrinters(ProfileFile& settings) : settings_(settings) {
+CQtPrinters::CQtPrinters(ProfileFile& settings) : settings_(settings) {}
+
+void CQtPrinters::ChooseDefault() const {
+    if (chosen_) {
+        return;
+    }
+    chosen_ = true;
     const QPrinterInfo system = QPrinterInfo::defaultPrinter();
     if (!system.isNull()) {
         printerName_ = system.printerName();
@@ -32,6 +38,16 @@ CQtPrinters::CQtPrinters(ProfileFile& settings) : settings_(settings) {
         printerName_ = names.front();
     }
     layout_ = LayoutFor(printerName_);
+}
+
+const QString& CQtPrinters::PrinterName() const {
+    ChooseDefault();
+    return printerName_;
+}
+
+const QPageLayout& CQtPrinters::PageLayout() const {
+    ChooseDefault();
+    return layout_;
 }
 
 QStringList CQtPrinters::SystemPrinters() {
@@ -56,6 +72,7 @@ QString CQtPrinters::PdfFolder() const {
 
 bool CQtPrinters::Choose(const QString& printerName, const QPageLayout& layout,
                          const QString& pdfFolder) {
+    chosen_ = true;
     printerName_ = printerName;
     layout_ = layout;
     if (pdfFolder == PdfFolder()) {
@@ -66,7 +83,7 @@ bool CQtPrinters::Choose(const QString& printerName, const QPageLayout& layout,
 
 std::unique_ptr<JobPrinter> CQtPrinters::Open(std::string_view title) {
     if (!UsesPdf()) {
-        auto printer = std::make_unique<CSystemJobPrinter>(printerName_, layout_);
+        auto printer = std::make_unique<CSystemJobPrinter>(PrinterName(), PageLayout());
         if (printer->Valid()) {
             printer->SetAbortFlag(abort_);
             return printer;
@@ -77,7 +94,7 @@ std::unique_ptr<JobPrinter> CQtPrinters::Open(std::string_view title) {
     if (!WritableFolder(folder)) {
         return nullptr;
     }
-    auto pdf = std::make_unique<CPdfJobPrinter>(folder, title, layout_);
+    auto pdf = std::make_unique<CPdfJobPrinter>(folder, title, PageLayout());
     pdf->SetAbortFlag(abort_);
     return pdf;
 }

@@ -28,9 +28,9 @@ public:
     static QString DefaultPdfFolder();
 
     // The current choice: a system printer's name, or empty for the PDF printer.
-    const QString& PrinterName() const { return printerName_; }
-    bool UsesPdf() const { return printerName_.isEmpty(); }
-    const QPageLayout& PageLayout() const { return layout_; }
+    const QString& PrinterName() const;
+    bool UsesPdf() const { return PrinterName().isEmpty(); }
+    const QPageLayout& PageLayout() const;
     QString PdfFolder() const;
 
     // Print Setup's result. False when the folder could not be kept in the settings file (the
@@ -42,9 +42,14 @@ public:
     void SetAbortFlag(PrintAbortFlag* flag) { abort_ = flag; }
 
 private:
+    // The system's default printer, asked for only when a printer is first wanted: the print
+    // system may be slow to answer, and the program's start does not wait for it.
+    void ChooseDefault() const;
+
     ProfileFile& settings_;
-    QString printerName_;
-    QPageLayout layout_;
+    mutable bool chosen_ = false;
+    mutable QString printerName_;
+    mutable QPageLayout layout_;
     PrintAbortFlag* abort_ = nullptr;
 };
 

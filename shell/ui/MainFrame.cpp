@@ -481,6 +481,10 @@ void CMainFrame::SwitchPane(bool forward) {
 
 void CMainFrame::ApplicationStateChanged(Qt::ApplicationState state) {
     programActive_ = state == Qt::ApplicationActive;
+    if (!programActive_) {
+        // Another program took the input, as a cancel-mode event would say: the bubble goes.
+        CBubble::Instance().Logic().EndTracking();
+    }
     if (programActive_) {
         if (ChildWindowCore* core = ActiveCore()) {
             core->Host().PostToSelf(WM_QVR_CHILDACTIVATED, 0, 0);

@@ -1,5 +1,6 @@
 #include "shell/ui/ProgramRun.h"
 
+#include "pictures/ui/Artwork.h"
 #include "pictures/ui/SplashWindow.h"
 #include "platform/MessageBoxes.h"
 #include "platform/ObjectFactory.h"
@@ -95,6 +96,11 @@ bool ProgramRun::Start() {
         return false;
     }
     OpenPersonalData();
+    if (!TopicPicturesLoad()) {
+        boxes_.Show(strings::kNoBitmap, strings::kNoBitmapCaption, MessageIcon::Error,
+                    MessageButtons::Ok, true);
+        return false;
+    }
     if (windowModule_) {
         windowModule_(*this);
     }
@@ -107,6 +113,18 @@ bool ProgramRun::Start() {
 
 void ProgramRun::PrintTopic(CTopicTextView& view, std::string_view title) {
     printing_.PrintTopic(view, title, UserFont().Description());
+}
+
+bool ProgramRun::TopicPicturesLoad() {
+    pictures::Artwork& art = art_ != nullptr ? *art_ : pictures::Artwork::Shared();
+    for (const int number : {pictures::art::kHelloPicture, pictures::art::kExtraPicture}) {
+        const pictures::ArtworkEntry* entry =
+            pictures::FindArtwork(pictures::ArtKind::Bitmap, number);
+        if (entry == nullptr || !art.Loads(*entry)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 void ProgramRun::SetHelp(HelpService* help) {

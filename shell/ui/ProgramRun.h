@@ -26,6 +26,9 @@
 namespace qvr {
 
 class MessageBoxes;
+namespace pictures {
+class Artwork;
+}
 
 struct ProgramPaths {
     std::string programFolder; // the executable's folder, ending with '/'
@@ -61,6 +64,9 @@ public:
     void SetStartupClock(std::function<std::uint64_t()> clock) { clock_ = std::move(clock); }
     // The welcome window of the deferred start-up; shown modally when the welcome flag is set.
     void SetWelcomeWindow(std::function<void()> show) { welcome_ = std::move(show); }
+    // The pictures the start checks (the two topic pictures); the program's own unless set.
+    // art outlives this object.
+    void SetArtwork(pictures::Artwork* art) { art_ = art; }
     // The help book; NoHelp until one is set. help outlives this object.
     void SetHelp(HelpService* help);
     // Shown time of the splash in the last start-up, and whether the restore ran after it.
@@ -105,6 +111,7 @@ private:
     void OpenFirstTopics();
     void CreateAppCommands();
     void ShowSplash();
+    bool TopicPicturesLoad();
     void RestoreDesktop();
     void OpenRecord(std::int32_t record);
     void ShowAbout();
@@ -131,6 +138,7 @@ private:
     std::function<std::uint64_t()> clock_;
     std::function<void()> welcome_;
     WindowModule windowModule_;
+    pictures::Artwork* art_ = nullptr; // not owned; null: the program's own pictures
     bool startupDone_ = false;
     std::uint64_t splashShownMs_ = 0;
     qt::ControlLibraryLoader library_;  // unloaded only after the frame and its windows

@@ -17,13 +17,16 @@ namespace {
 
 constexpr QRgb kBubbleYellow = qRgb(255, 255, 112);
 constexpr int kBorder = 1;
-int gToolbarCount = 0; // the key filter is installed while a toolbar exists
+int gToolbarCount = 0;       // the bubble and its key filter exist while a toolbar does
+CBubble* gBubble = nullptr;  // owned here; made with the first toolbar, freed with the last
 
 } // namespace
 
 CBubble& CBubble::Instance() {
-    static CBubble* bubble = new CBubble; // lives until the program ends, like the window class
-    return *bubble;
+    if (gBubble == nullptr) {
+        gBubble = new CBubble;
+    }
+    return *gBubble;
 }
 
 CBubble::CBubble() : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint) {
@@ -96,8 +99,11 @@ CToolBarEx::CToolBarEx(const QString& title, QWidget* parent) : QToolBar(title, 
 CToolBarEx::~CToolBarEx() {
     CBubble& bubble = CBubble::Instance();
     bubble.Logic().EndTracking();
+    bubble.SetPromptSink({}); // the sink may belong to this bar's frame
     if (--gToolbarCount == 0) {
         qApp->removeEventFilter(&bubble);
+        delete gBubble;
+        gBubble = nullptr;
     }
 }
 

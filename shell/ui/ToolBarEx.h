@@ -20,7 +20,7 @@ namespace qvr {
 class CBubble final : public QWidget, public BubbleHost {
     Q_OBJECT
 public:
-    // The one bubble of the program; made with the first toolbar.
+    // The one bubble of the program; made with the first toolbar and destroyed with the last.
     static CBubble& Instance();
     CBubbleLogic& Logic() { return logic_; }
     QString Text() const { return text_; }

@@ -45,6 +45,7 @@ CWelcomeDlg::CWelcomeDlg(CWelcomeLogic& logic, QPixmap picture, OpenTopic openTo
 
     tip_ = TextOverPicture(QString(), QStringLiteral("tip"));
     tip_->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    tip_->setMinimumHeight(tip_->fontMetrics().height() * 4);
     auto* caution = TextOverPicture(qt::ToQString(kWelcomeCaution), QStringLiteral("caution"));
     showAtStart_ =
         new QCheckBox(QStringLiteral("&Show this Welcome message when starting the program."));
@@ -67,13 +68,16 @@ CWelcomeDlg::CWelcomeDlg(CWelcomeLogic& logic, QPixmap picture, OpenTopic openTo
     buttons->addStretch();
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(16, 16, 16, 16);
-    grid->addWidget(tip_, 0, 0);
-    grid->addLayout(buttons, 0, 1, 2, 1);
-    grid->addWidget(caution, 1, 0);
-    grid->addWidget(showAtStart_, 2, 0, 1, 2);
+    // The picture shows through the empty top row; the tip and the caution sit below it.
+    grid->addLayout(buttons, 0, 1, 3, 1);
+    grid->addWidget(tip_, 1, 0);
+    grid->addWidget(caution, 2, 0);
+    grid->addWidget(showAtStart_, 3, 0, 1, 2);
     grid->setRowStretch(0, 1);
+    tip_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    caution->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     grid->setColumnStretch(0, 1);
-    setMinimumSize(kPictureWidth, kPictureHeight);
+    setMinimumSize(kPictureWidth, kPictureHeight + kPictureHeight / 3);
 
     connect(close, &QPushButton::clicked, this, &CWelcomeDlg::CloseAndSave);
     connect(goto_, &QPushButton::clicked, this, &CWelcomeDlg::GotoTopic);

@@ -526,5 +526,56 @@ TEST(MainFrame, F6AndShiftF6MoveBetweenThePanesOfTheActiveWindow) {
     window->close();
 }
 
+TEST(MainFrame, MenuMnemonicsReachTheItemsByKeyboard) {
+    FrameFixture f;
+    QMenu* view = nullptr;
+    for (QAction* top : f.frame->menuBar()->actions()) {
+        if (top->text() == QStringLiteral("&View")) {
+            view = top->menu();
+        }
+    }
+    ASSERT_NE(view, nullptr);
+    QTest::keyClick(f.frame.get(), Qt::Key_V, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view->isVisible(); }, 2000));
+    QTest::keyClick(view, Qt::Key_T); // "&Toolbar"
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !f.frame->ToolBar()->isVisible(); }, 2000));
+    EXPECT_EQ(f.settings.ReadInt("OPTIONS", "ToolBar", -1), 0);
+}
+
+TEST(MainFrame, TilesAreStripsAndIconsLineTheBottom) {
+    FrameFixture f;
+    std::vector<RecordingChild*> windows;
+    for (int i = 0; i < 3; ++i) {
+        windows.push_back(f.OpenRecorder());
+        ASSERT_NE(windows.back(), nullptr);
+    }
+    const QRect area = f.frame->MdiArea()->viewport()->rect();
+    f.frame->OnCommand(cmd::kTileVertical); // the recorders would take a routed one
+    int left = 0;
+    for (QMdiSubWindow* w : f.frame->MdiArea()->subWindowList()) {
+        EXPECT_EQ(w->geometry().top(), 0);
+        EXPECT_EQ(w->geometry().height(), area.height());
+        EXPECT_EQ(w->geometry().left(), left);
+        left = w->geometry().right() + 1;
+    }
+    EXPECT_EQ(left, area.width()) << "side by side, the whole width";
+    f.frame->OnCommand(cmd::kTileHorizontal);
+    int top = 0;
+    for (QMdiSubWindow* w : f.frame->MdiArea()->subWindowList()) {
+        EXPECT_EQ(w->geometry().width(), area.width());
+        EXPECT_EQ(w->geometry().top(), top);
+        top = w->geometry().bottom() + 1;
+    }
+    EXPECT_EQ(top, area.height()) << "one above the other, the whole height";
+    windows[0]->showMinimized();
+    windows[1]->showMinimized();
+    f.frame->OnCommand(cmd::kArrangeIcons);
+    EXPECT_EQ(windows[0]->geometry().bottom(), area.bottom());
+    EXPECT_EQ(windows[1]->geometry().bottom(), area.bottom());
+    EXPECT_EQ(windows[0]->geometry().left(), 0);
+    EXPECT_EQ(windows[1]->geometry().left(), windows[0]->geometry().right() + 1);
+    f.desktop.CloseAll();
+}
+
 } // namespace
 } // namespace qvr

@@ -99,7 +99,9 @@ public:
     // Starts the program over the book.
     // Starts the program over the book with its navigation windows, without the splash's
     // wait; a fresh desktop opens one topic list, which the tests close again.
-    std::unique_ptr<ProgramRun> Start(RecordingMessageBoxes& boxes) const {
+    // keepDesktop leaves the windows the start restored or opened.
+    std::unique_ptr<ProgramRun> Start(RecordingMessageBoxes& boxes,
+                                      bool keepDesktop = false) const {
         auto run = std::make_unique<ProgramRun>(Paths(), boxes);
         std::uint64_t now = 0;
         run->SetStartupClock([&now] { return now += ProgramRun::kSplashMinimumMs; });
@@ -108,7 +110,9 @@ public:
             return nullptr;
         }
         run->DeferredStartup();
-        run->Frame()->MdiArea()->closeAllSubWindows();
+        if (!keepDesktop) {
+            run->Frame()->MdiArea()->closeAllSubWindows();
+        }
         // The splash had the activation last; a user's keys go to the main window.
         run->Frame()->activateWindow();
         (void)QTest::qWaitForWindowActive(run->Frame());

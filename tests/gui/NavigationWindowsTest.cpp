@@ -9,6 +9,7 @@
 #include "personal/RecordKinds.h"
 #include "personal/ui/ListDialogForms.h"
 #include "pictures/ui/PictureButton.h"
+#include "platform/posix/PosixFileSystem.h"
 #include "search/SearchHits.h"
 #include "tests/gui/NavigationBook.h"
 #include "textengine/ui/TextPane.h"
@@ -335,6 +336,58 @@ TEST_F(NavigationWindowsTest, PreviewingLeavesUserDatUntouched) {
     Settle();
     EXPECT_EQ(book.folder.Read("USER.DAT"), before);
     (void)path;
+}
+
+TEST(NavigationDesktop, WindowsComeBackWithTheirCaptionAndTheirOwnSearch) {
+    NavigationBook book;
+    RecordingMessageBoxes boxes;
+    {
+        auto run = book.Start(boxes);
+        ASSERT_NE(run, nullptr);
+        ASSERT_TRUE(run->App().SetSaveDesktopFlag(true));
+        CNavigationWindows& navigation = *CNavigationWindows::Of(*run);
+        ASSERT_NE(navigation.OpenTopicList(), nullptr);
+        CSearchHits hits(24);
+        hits.Set(14);
+        CTopicListFrame* result = navigation.OpenResultList(hits, "doctor", true);
+        ASSERT_NE(result, nullptr);
+        result->Panes()->OnCommand(listcmd::kTopicInformation);
+        QApplication::processEvents();
+        QApplication::processEvents();
+        run->Exit();
+    }
+    PosixFileSystem files;
+    ProfileFile settings(files, book.folder.File("QUILLORY.INI"));
+    bool wholeWordSaved = false;
+    for (int d = 1; d <= 3; ++d) {
+        wholeWordSaved |= settings.ReadInt(DocumentSection(d), "wholeword", 0) == 1;
+    }
+    EXPECT_TRUE(wholeWordSaved);
+
+    auto run = book.Start(boxes, true);
+    ASSERT_NE(run, nullptr);
+    QStringList titles;
+    CFullTopicFrame* hello = nullptr;
+    for (QMdiSubWindow* window : run->Frame()->MdiArea()->subWindowList()) {
+        titles << window->windowTitle();
+        hello = hello ? hello : qobject_cast<CFullTopicFrame*>(window);
+    }
+    titles.sort();
+    EXPECT_EQ(titles, QStringList({"Acne - Hello, Doctor?", "List of Topics"}))
+        << "a restored section has the caption of an opened one; no search result comes back";
+    ASSERT_NE(hello, nullptr);
+    EXPECT_EQ(hello->View()->Request().searchText, "doctor");
+    EXPECT_TRUE(hello->View()->Request().wholeWord);
+
+    auto again = std::make_unique<CTopicRequest>();
+    again->topicKey = 0x3000D;
+    again->title = "Acne";
+    run->Frame()->PostOpenTopic(std::move(again), kSectionHello);
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_EQ(run->Frame()->MdiArea()->subWindowList().size(), 2) << "activated, not reopened";
+    EXPECT_EQ(run->Frame()->MdiArea()->activeSubWindow(), hello);
+    run->Exit();
 }
 
 } // namespace

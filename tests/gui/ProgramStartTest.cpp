@@ -4,6 +4,7 @@
 
 #include "shell/ui/ProgramRun.h"
 
+#include "pictures/ui/Artwork.h"
 #include "platform/posix/PosixFileSystem.h"
 #include "shell/ui/TermSignal.h"
 #include "tests/gui/ProgramFolder.h"
@@ -229,6 +230,21 @@ TEST_F(ProgramStartTest, TheHelpMenuOpensTheFrontMatterByItsTitlesOnce) {
     EXPECT_EQ(made.size(), 3u) << "the open window is brought forward instead";
     EXPECT_EQ(run.Frame()->MdiArea()->activeSubWindow()->windowTitle(), QStringLiteral("Title 1"));
     run.Exit();
+}
+
+TEST_F(ProgramStartTest, MissingTopicPicturesEndTheStartWithTheirMessage) {
+    pictures::Artwork empty(QString::fromStdString(folder.Path() + "no-art"));
+    ProgramRun run(Paths(), boxes);
+    run.SetArtwork(&empty);
+    EXPECT_FALSE(run.Start());
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text,
+              "Unable to load bitmap.\rNot enough memory and/or free resources.");
+    EXPECT_EQ(boxes.shown[0].caption, "No Bitmap");
+    EXPECT_EQ(boxes.shown[0].icon, MessageIcon::Error);
+    EXPECT_TRUE(boxes.shown[0].withOwner);
+    run.Exit();
+    EXPECT_EQ(Setting("DESKTOP", "count"), "0");
 }
 
 } // namespace

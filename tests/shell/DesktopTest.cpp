@@ -149,6 +149,14 @@ TEST_F(DesktopTest, RestoreDecisions) {
          {"w3", "w1"},
          0},
         {"a count whose entries are gone opens a fresh list", "[DESKTOP]\ncount=3\n", {"w0"}, 0},
+        {"a doctype beyond 16 bits does not wrap onto a kind",
+         "[DESKTOP]\ncount=2\ndoctype1=65538\ndoctype2=2\n",
+         {"w2"},
+         0},
+        {"a huge count is cut to what anyone keeps open",
+         "[DESKTOP]\ncount=2147483647\n",
+         {"w0"},
+         0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);

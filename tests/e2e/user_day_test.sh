@@ -1,0 +1,194 @@
+#!/usr/bin/env bash
+# A user's day in a real X server: the built program under openbox, driven only by xdotool keys
+# and clicks, checked through screenshots, QUILLORY.INI and USER.DAT (read with qvrdat once the
+# program has ended). Fails, never skips, when the X server cannot start. Screenshots stay in
+# BUILD_DIR/tests/e2e-shots.
+# Usage: user_day_test.sh BUILD_DIR
+set -euo pipefail
+build=$(cd "$1" && pwd)
+app=$build/app
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/xsession.sh"
+SHOTS=$build/tests/e2e-shots
+rm -rf "$SHOTS"
+mkdir -p "$SHOTS"
+tmp=$(mktemp -d "${TMPDIR:-/tmp}/quillory-day.XXXXXXXX")
+program_pid=
+cleanup() {
+  [ -n "$program_pid" ] && kill -9 "$program_pid" 2>/dev/null || true
+  x_cleanup
+  [ -n "${QVR_KEEP_E2E:-}" ] && echo "kept $tmp" >&2 || rm -rf "$tmp"
+}
+trap cleanup EXIT
+start_x_session "$tmp"
+
+home=$tmp/home
+mkdir -p "$home/run" "$tmp/data"
+chmod 700 "$home/run"
+ini=$tmp/QUILLORY.INI
+userdat=$tmp/data/USER.DAT
+# The main window's place is fixed, so that the windows inside it land where the checks look.
+printf '[OPTIONS]\nsave=1\n[PATHS]\nuser_data=%s/data/\n[MAINWIN]\ntop=0\nbottom=1000\nleft=0\nright=1260\nshow=1\n' \
+  "$tmp" >"$ini"
+
+start_program() {
+  env HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" \
+    XDG_RUNTIME_DIR="$home/run" QT_QPA_PLATFORM=xcb \
+    "$app/quillory" --ini "$ini" >>"$tmp/program.log" 2>&1 &
+  program_pid=$!
+  main=$(wait_window Quillory)
+}
+
+end_program() { # File > Exit, then the program must end with status 0
+  keys "$main" alt+F4
+  for _ in $(seq 100); do kill -0 "$program_pid" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$program_pid" 2>/dev/null && fail "$1: the program did not end"
+  local status=0
+  wait "$program_pid" || status=$?
+  program_pid=
+  [ $status = 0 ] || { cat "$tmp/program.log" >&2; fail "$1: exit status $status"; }
+}
+
+kill_program() {
+  kill -9 "$program_pid"
+  wait "$program_pid" 2>/dev/null || true
+  program_pid=
+}
+
+# A region of a screenshot as text, to compare two screenshots at a known place.
+region() { convert "$SHOTS/$1.png" -crop "$2" +repage -format '%#' info:; }
+
+# The desktop entries (window kinds and places, what each shows) the last exit saved.
+desktop_entries() {
+  awk '/^\[DESKTOP\]/ { on = 1; next } /^\[DOCUMENT[0-9]+\]/ { on = 1; print; next }
+       /^\[/ { on = 0 } on && !/^(generic|wholeword)=/' "$ini"
+}
+
+# Forgets the saved windows, so that the next start opens one fresh topic list.
+fresh_desktop() {
+  awk '/^\[/ { skip = ($0 ~ /^\[(DESKTOP|DOCUMENT[0-9]+)\]$/) } !skip' "$ini" >"$ini.new"
+  mv "$ini.new" "$ini"
+}
+
+tip_key() { # the record key of tip entry N
+  grep "^$1 " "$app/TIPS.TXT" | cut -c$((${#1} + 2))-$((${#1} + 4)) | sed 's/^0*//'
+}
+
+echo "journey 1: first start, the welcome window and its tips"
+started=$SECONDS
+start_program
+welcome=$(wait_window 'Welcome to Quillory!' 30)
+[ $((SECONDS - started)) -ge 1 ] || fail "the welcome window came before the splash's time"
+shot 1-welcome-tip51
+read -r wx wy ww wh < <(window_geometry "$welcome")
+# The picture is painted over the window: its top middle is not the dialogs' plain grey.
+[ "$(pixel 1-welcome-tip51 $((wx + ww / 2)) $((wy + 20)))" != "192,192,192" ] ||
+  fail "the welcome window shows no picture"
+tip_area="$((ww - 160))x60+$((wx + 16))+$((wy + wh * 2 / 3 - 70))"
+keys "$welcome" alt+n
+shot 1-welcome-tip52
+[ "$(region 1-welcome-tip51 "$tip_area")" != "$(region 1-welcome-tip52 "$tip_area")" ] ||
+  fail "Next did not change the tip"
+keys "$welcome" alt+g
+wait_gone 'Welcome to Quillory!'
+sleep 1
+shot 1-goto-topic
+end_program "journey 1"
+[ "$(setting "$ini" OPTIONS wcount)" = 2 ] || fail "wcount is '$(setting "$ini" OPTIONS wcount)'"
+grep -qx "data=$(( 0x30000 | $(tip_key 52) ))\|data=$(tip_key 52)" "$ini" ||
+  fail "Goto Topic did not open the topic of tip 52 (record $(tip_key 52))"
+
+echo "journey 2: Find in List, Topic Information, Quick Find, Hello Doctor and back"
+sed -i 's/^welcome=.*/welcome=0/' "$ini"
+fresh_desktop
+start_program
+sleep 2.5 # the splash
+type_text "$main" Co
+keys "$main" Return ctrl+i
+sleep 1
+shot 2-topic
+keys "$main" Tab # the text goes to the next part, as its "Quick Find:" entry
+sleep 0.5
+shot 2-next-part
+keys "$main" ctrl+d
+sleep 1
+shot 2-hello
+end_program "journey 2"
+desktop_entries >"$tmp/j2"
+grep -qx 'name=Cold sores' "$tmp/j2" || fail "Co, Enter and Ctrl+I did not open Cold sores"
+grep -qx 'name=Cold sores - Hello, Doctor?' "$tmp/j2" || fail "Ctrl+D did not open Hello, Doctor?"
+
+echo "journey 4: a bookmark, a highlight and a note survive a kill"
+fresh_desktop
+start_program
+sleep 2.5
+type_text "$main" Fe
+keys "$main" Return ctrl+i
+sleep 1
+keys "$main" ctrl+b
+keys "$main" ctrl+Home Down Down Home shift+End
+# The Edit menu, as a user who reaches for the menu: its states are brought up to date as it opens.
+keys "$main" alt+e h
+keys "$main" ctrl+Home ctrl+t
+note=$(wait_window Note)
+type_text "$note" "Ask the doctor about the fever on Monday."
+keys "$note" alt+o
+wait_gone Note
+shot 4-marked
+kill_program
+[ "$(setting "$ini" Bookmarks number)" = 1 ] || fail "the bookmark is not in QUILLORY.INI"
+"$app/qvrdat" check "$userdat" >/dev/null || fail "qvrdat check after the kill"
+"$app/qvrdat" export "$userdat" --book "$app" --format md >"$tmp/export.md"
+grep -q "Ask the doctor about the fever on Monday." "$tmp/export.md" || fail "the note is lost"
+"$app/qvrdat" list "$userdat" | grep -qi highlight || fail "the highlight is lost"
+start_program
+sleep 2.5
+keys "$main" alt+v b
+wait_window 'List of Bookmarks' 10 >/dev/null
+shot 4-bookmarks
+keys "$(wait_window 'List of Bookmarks')" Escape
+keys "$main" alt+v n
+wait_window 'List of Notes' 10 >/dev/null
+keys "$(wait_window 'List of Notes')" Escape
+end_program "journey 4"
+
+echo "journey 5: the desktop comes back"
+sed -i 's/^save=.*/save=0/' "$ini"
+fresh_desktop
+start_program
+sleep 2.5
+keys "$main" alt+v r
+prefs=$(wait_window Preferences)
+keys "$prefs" alt+d Return
+wait_gone Preferences
+[ "$(setting "$ini" OPTIONS save)" = 1 ] || fail "Preferences did not store save=1"
+keys "$main" ctrl+o
+sleep 1
+type_text "$main" Head
+keys "$main" Return ctrl+i
+sleep 1
+shot 5-before-exit
+end_program "journey 5, first run"
+desktop_entries >"$tmp/j5-first"
+[ "$(setting "$ini" DESKTOP count)" -ge 3 ] || fail "fewer than three windows were saved"
+start_program
+sleep 3
+shot 5-restored
+end_program "journey 5, second run"
+desktop_entries >"$tmp/j5-second"
+diff "$tmp/j5-first" "$tmp/j5-second" >&2 || fail "the windows did not come back in their places"
+
+echo "one copy at a time: a second start brings the first to the front"
+fresh_desktop
+start_program
+sleep 2.5
+xdotool windowminimize --sync "$main"
+env HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" \
+  XDG_RUNTIME_DIR="$home/run" QT_QPA_PLATFORM=xcb timeout 10 "$app/quillory" --ini "$ini" \
+  >>"$tmp/program.log" 2>&1 || fail "the second start ended with $?"
+for _ in $(seq 50); do [ "$(xdotool getactivewindow 2>/dev/null)" = "$main" ] && break; sleep 0.1; done
+[ "$(xdotool getactivewindow)" = "$main" ] || fail "the running copy did not come to the front"
+shot 6-raised
+end_program "second start"
+
+echo "user's day: every journey passed in $SECONDS s"
