@@ -10,20 +10,31 @@ x_cleanup() {
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 # start_x_session WORKDIR
+# Under load the server may take seconds to answer, and openbox started before it answers
+# gives up at once ("Failed to open the display"); so the server is asked first, it runs with
+# -noreset (a probe that disconnects would otherwise reset it under the next client), and a
+# window manager that gave up is started again.
 start_x_session() {
-  local work=$1
+  local work=$1 wm
   exec 3>"$work/display"
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+  Xvfb -displayfd 3 -noreset -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
   x_pids+=($!)
-  for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+  for _ in $(seq 300); do [ -s "$work/display" ] && break; sleep 0.1; done
   [ -s "$work/display" ] || { cat "$work/xvfb.log" >&2; fail "the X server did not start"; }
   export DISPLAY=":$(head -1 "$work/display")"
-  openbox --sm-disable >"$work/openbox.log" 2>&1 &
-  x_pids+=($!)
-  for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
-    sleep 0.1
+  for _ in $(seq 300); do xprop -root >/dev/null 2>&1 && break; sleep 0.1; done
+  xprop -root >/dev/null 2>&1 || { cat "$work/xvfb.log" >&2; fail "the X server did not answer"; }
+  for _ in 1 2 3; do
+    openbox --sm-disable >>"$work/openbox.log" 2>&1 &
+    wm=$!
+    x_pids+=($wm)
+    for _ in $(seq 300); do
+      xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+      kill -0 "$wm" 2>/dev/null || break
+      sleep 0.1
+    done
   done
+  cat "$work/openbox.log" >&2
   fail "the window manager did not start"
 }
 
