@@ -141,6 +141,7 @@ std::optional<std::size_t> CTextMatcher::Find(Text text, std::size_t from) const
 namespace {
 
 const bool kHasAvx2 = __builtin_cpu_supports("avx2");
+const bool kHasAvx512 = __builtin_cpu_supports("avx512bw");
 
 // Candidates at or after the text's end are dropped; zeroBits marks the block's zero bytes.
 __attribute__((target("avx2"))) std::uint32_t Bits32(__m256i bytes) {
@@ -148,6 +149,54 @@ __attribute__((target("avx2"))) std::uint32_t Bits32(__m256i bytes) {
 }
 
 } // namespace
+
+// Sixty-four starts a block with the byte tests' results in mask registers: the same tests as
+// the 32-byte blocks in fewer instructions, which counts when three or four probes are tested.
+template <std::size_t K>
+__attribute__((target("avx512f,avx512bw"))) std::optional<std::size_t>
+CTextMatcher::FindInBlocks64(Text text, std::size_t& start, std::size_t last, bool& ended) const {
+    constexpr std::size_t kWidth = 64;
+    if (text.size() < reach_ - 1 + kWidth || start > text.size() - (reach_ - 1) - kWidth) {
+        return std::nullopt;
+    }
+    const auto probe = [this](std::size_t k) { return probes_[k < K ? k : 0]; };
+    const std::size_t p0 = probe(0), p1 = probe(1), p2 = probe(2), p3 = probe(3);
+    const __m512i byte0 = _mm512_set1_epi8(static_cast<char>(query_[p0]));
+    const __m512i byte1 = _mm512_set1_epi8(static_cast<char>(query_[p1]));
+    const __m512i byte2 = _mm512_set1_epi8(static_cast<char>(query_[p2]));
+    const __m512i byte3 = _mm512_set1_epi8(static_cast<char>(query_[p3]));
+    const __m512i mask0 = _mm512_set1_epi8(static_cast<char>(foldMask_[p0]));
+    const __m512i mask1 = _mm512_set1_epi8(static_cast<char>(foldMask_[p1]));
+    const __m512i mask2 = _mm512_set1_epi8(static_cast<char>(foldMask_[p2]));
+    const __m512i mask3 = _mm512_set1_epi8(static_cast<char>(foldMask_[p3]));
+    const std::uint8_t* base = text.data();
+    const std::size_t lastBlock = text.size() - (reach_ - 1) - kWidth;
+    std::optional<std::size_t> found;
+    for (; start <= lastBlock; start += kWidth) {
+        const std::uint8_t* block = base + start;
+#define QVR_LOAD64(n) _mm512_or_si512(_mm512_loadu_si512(block + p##n), mask##n)
+        __mmask64 hits = _mm512_cmpeq_epi8_mask(QVR_LOAD64(0), byte0);
+        if constexpr (K > 1) {
+            hits = _mm512_mask_cmpeq_epi8_mask(hits, QVR_LOAD64(1), byte1);
+        }
+        if constexpr (K > 2) {
+            hits = _mm512_mask_cmpeq_epi8_mask(hits, QVR_LOAD64(2), byte2);
+        }
+        if constexpr (K > 3) {
+            hits = _mm512_mask_cmpeq_epi8_mask(hits, QVR_LOAD64(3), byte3);
+        }
+#undef QVR_LOAD64
+        const __m512i own = _mm512_loadu_si512(block);
+        const __mmask64 zeros = _mm512_testn_epi8_mask(own, own);
+        if ((hits | zeros) == 0) {
+            continue;
+        }
+        if (SettleBlock(text, start, last, hits, zeros, found, ended)) {
+            return found;
+        }
+    }
+    return std::nullopt;
+}
 
 // Each block tests the starts start .. start+31 by loading the 32 bytes under each probe and
 // the 32 bytes of the block itself, to see whether the text ends there; every load stays
@@ -277,6 +326,15 @@ std::optional<std::size_t> CTextMatcher::FindInBlocks16(Text text, std::size_t& 
 std::optional<std::size_t> CTextMatcher::FindInBlocks(Text text, std::size_t& start,
                                                       std::size_t last, bool& ended) const {
     std::optional<std::size_t> found;
+    // With one or two probes the scan waits on its loads, which the 32-byte blocks take better;
+    // with more, on the tests, which mask registers do in fewer instructions.
+    if (kHasAvx512 && probeCount_ >= 3) {
+        found = probeCount_ == 3 ? FindInBlocks64<3>(text, start, last, ended)
+                                 : FindInBlocks64<4>(text, start, last, ended);
+        if (found || ended) {
+            return found;
+        }
+    }
     if (kHasAvx2) {
         switch (probeCount_) {
         case 1:
@@ -315,15 +373,15 @@ std::optional<std::size_t> CTextMatcher::FindInBlocks(Text, std::size_t&, std::s
 #endif
 
 bool CTextMatcher::SettleBlock(Text text, std::size_t start, std::size_t last,
-                               std::uint32_t hitBits, std::uint32_t zeroBits,
+                               std::uint64_t hitBits, std::uint64_t zeroBits,
                                std::optional<std::size_t>& found, bool& ended) const {
     if (zeroBits != 0) {
         // Candidates at or after the text's closing zero are no occurrences.
-        const auto end = static_cast<unsigned>(__builtin_ctz(zeroBits));
-        hitBits &= (std::uint32_t{1} << end) - 1;
+        const auto end = static_cast<unsigned>(__builtin_ctzll(zeroBits));
+        hitBits &= (std::uint64_t{1} << end) - 1;
     }
     while (hitBits != 0) {
-        const std::size_t candidate = start + static_cast<std::size_t>(__builtin_ctz(hitBits));
+        const std::size_t candidate = start + static_cast<std::size_t>(__builtin_ctzll(hitBits));
         if (candidate <= last && IsAt(text.data() + candidate)) {
             found = candidate;
             return true;

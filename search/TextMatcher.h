@@ -6,7 +6,7 @@
 // 0x20 away from the text byte; for any other query byte it is plain equality. Occurrences are
 // found through the query's rarest bytes, by a fixed table of how often each byte turns up in
 // the book's English text and markup: two of them, or up to four when two are common enough to
-// meet often side by side (a query such as "e e e"), tested 16 or 32 text positions at a time.
+// meet often side by side (a query such as "e e e"), tested 16, 32 or 64 text positions at a time.
 //
 // A text ends at its first zero byte or at the end of the span given, whichever comes first, so
 // a record can be searched from its first byte without measuring it beforehand: a record that
@@ -55,12 +55,15 @@ private:
     std::optional<std::size_t> FindInBlocks16(Text text, std::size_t& start, std::size_t last,
                                               bool& ended) const;
     template <std::size_t K>
+    std::optional<std::size_t> FindInBlocks64(Text text, std::size_t& start, std::size_t last,
+                                              bool& ended) const;
+    template <std::size_t K>
     std::optional<std::size_t> FindInBlocks32(Text text, std::size_t& start, std::size_t last,
                                               bool& ended) const;
     // The candidates of one block in order, up to the text's end when the block holds it. True
     // when the search is over: found holds an occurrence, or ended is set.
-    bool SettleBlock(Text text, std::size_t start, std::size_t last, std::uint32_t hitBits,
-                     std::uint32_t zeroBits, std::optional<std::size_t>& found, bool& ended) const;
+    bool SettleBlock(Text text, std::size_t start, std::size_t last, std::uint64_t hitBits,
+                     std::uint64_t zeroBits, std::optional<std::size_t>& found, bool& ended) const;
     std::optional<std::size_t> FindScalar(Text text, std::size_t from, std::size_t last) const;
     void ChooseProbes();
 

@@ -61,6 +61,7 @@ void CTextView::Print(CPrintSettings& job) {
     topLine_ = 0;
     if (!BeginPrint(surface)) {
         job.stop = 1;
+        topLine_ = screenTop;
         printing_ = wasPrinting;
         return;
     }

@@ -1,6 +1,7 @@
 // The search engine against the plain reference search, in process, over a synthetic book of
-// more than 100 MB of topic text with every area on: a rare word, a common word and a
-// whole-word phrase. After the runs the ratios engine/reference are printed.
+// more than 100 MB of topic text with every area on: a rare word, a common word, "the",
+// "e e e", a whole-word phrase, a 30-character query, bytes above 0x7F and a one-letter query.
+// After the runs the ratios engine/reference are printed.
 //
 // The book is the folder in QVR_BENCH_BOOK (from "qvrbook synth"); without it, the same
 // synthetic book is written to a temporary folder first and removed at the end.
@@ -39,7 +40,12 @@ struct Query {
 const Query kQueries[] = {
     {"rare", "noslumgultal", WordRule::Anywhere},
     {"common", "fever", WordRule::Anywhere},
+    {"the", "the", WordRule::Anywhere},
+    {"e_e_e", "e e e", WordRule::Anywhere},
     {"phrase_whole_word", "warm water", WordRule::WholeWord},
+    {"thirty_characters", "gently pain better doctor when", WordRule::Anywhere},
+    {"high_bytes", "caf\xE9 \xC9t\xE9", WordRule::Anywhere},
+    {"nearly_every_record", "e", WordRule::Anywhere},
 };
 
 class BenchBook {
