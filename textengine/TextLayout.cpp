@@ -71,13 +71,15 @@ bool CTextView::RunPass(const LayoutPolicy& policy, int width, Surface& surface)
     // Free memory is read once: a pass either has room for its lines or makes none.
     if (host_.FreeMemory() < kLineMemoryFloor) {
         lines_.clear();
+        spareLines_.clear();
         return false;
     }
     try {
         CLayoutPass pass(*this, policy, surface, widths_, width);
-        return pass.Run(raw_, lines_) && !lines_.empty();
+        return pass.Run(raw_, lines_, spareLines_) && !lines_.empty();
     } catch (const std::bad_alloc&) {
         lines_.clear();
+        spareLines_.clear();
         return false;
     }
 }

@@ -72,9 +72,11 @@ CLayoutPass::CLayoutPass(CTextView& view, const LayoutPolicy& policy, Surface& s
                                              view.EncodeTextColour(0));
 }
 
-bool CLayoutPass::Run(std::string_view raw, std::vector<LineRecord>& lines) {
+bool CLayoutPass::Run(std::string_view raw, std::vector<LineRecord>& lines,
+                      std::vector<LineRecord>& spare) {
     raw_ = raw;
     lines_ = &lines;
+    spare_ = &spare;
     used_ = 0;
     if (lines.capacity() < raw.size() / 64 + 1) {
         lines.reserve(raw.size() / 64 + 1);
@@ -100,12 +102,19 @@ bool CLayoutPass::Run(std::string_view raw, std::vector<LineRecord>& lines) {
         }
     }
     FinishLine();
-    lines.resize(used_);
+    while (lines.size() > used_) {
+        spare.push_back(std::move(lines.back()));
+        lines.pop_back();
+    }
     return true;
 }
 
 LineRecord& CLayoutPass::FreshLine() {
     std::vector<LineRecord>& lines = *lines_;
+    if (used_ == lines.size() && !spare_->empty()) {
+        lines.push_back(std::move(spare_->back()));
+        spare_->pop_back();
+    }
     if (used_ < lines.size()) {
         LineRecord& line = lines[used_++];
         line.selectionStart = line.selectionEnd = -1;

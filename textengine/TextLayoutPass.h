@@ -53,9 +53,10 @@ public:
                 int width);
 
     // Lays raw (with its terminating NUL) out into lines. The records lines already holds are
-    // written over in place, so a relayout reuses their storage instead of allocating per line.
-    // False, with lines empty, when the policy's fonts cannot be had.
-    bool Run(std::string_view raw, std::vector<LineRecord>& lines);
+    // written over in place, then those of spare, so a relayout reuses their storage instead of
+    // allocating per line; records left over go to spare for the next pass. False, with lines
+    // empty, when the policy's fonts cannot be had.
+    bool Run(std::string_view raw, std::vector<LineRecord>& lines, std::vector<LineRecord>& spare);
 
 private:
     // The steps of the walk.
@@ -84,6 +85,7 @@ private:
 
     std::string_view raw_;
     std::vector<LineRecord>* lines_ = nullptr;
+    std::vector<LineRecord>* spare_ = nullptr;
     std::size_t used_ = 0;       // records of lines_ written by this pass
     LineRecord* line_ = nullptr; // the line being filled
 

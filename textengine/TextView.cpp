@@ -53,6 +53,7 @@ int CTextView::LineHeight(int n) const {
 
 void CTextView::ReleaseContents() {
     lines_.clear();
+    spareLines_.clear();
     raw_.clear();
     topLine_ = 0;
     visibleLines_ = 0;

@@ -228,6 +228,7 @@ private:
     TextViewHost& host_; // not owned; outlives the view
     std::string raw_;    // raw text and its terminating NUL; empty when no text
     std::vector<LineRecord> lines_;
+    std::vector<LineRecord> spareLines_; // records a shorter layout left, kept for the next
     int layoutWidth_ = 0;
     Margins margins_;
     int visibleLines_ = 0;

@@ -41,20 +41,24 @@ CTopicListPanes::CTopicListPanes(NavigationServices& services, TopicListSpec spe
         }
     };
     treeEvents.focusFind = [this] { FocusFind(); };
-    treeEvents.openRow = [this] { OnCommand(listcmd::kTopicInformation); };
+    treeEvents.openRow = [this] { OnCommand(cmd::kTopicInformation); };
     tree_ = new CTreeView(services_, std::move(treeEvents), splitter_);
     tree_->setObjectName("listPane");
 
+    // The preview asks the list pane through the splitter, as its messages go.
+    auto* splitter = static_cast<pictures::CQvrSplitterWnd*>(splitter_);
     CPreviewVw::Source source;
-    source.currentRow = [this] { return tree_->CurrentRow(); };
-    source.rowEntry = [this](std::int32_t row, std::uint32_t offset) {
-        return tree_->RowEntry(row, offset);
+    source.currentRow = [splitter] {
+        return static_cast<std::int32_t>(splitter->HandleMessage(WM_QVR_GETROW, 0, 0));
     };
-    source.haveModel = [this] { return tree_->Model() != nullptr; };
+    source.rowEntry = [splitter](std::int32_t row, std::uint32_t offset) {
+        return static_cast<std::uint32_t>(splitter->HandleMessage(
+            WM_QVR_GETROWKEY, static_cast<WParam>(offset), static_cast<LParam>(row)));
+    };
+    source.haveModel = [splitter] { return splitter->HandleMessage(WM_QVR_GETMODEL, 0, 0) != 0; };
     preview_ = new CPreviewVw(services_, std::move(source), splitter_);
     preview_->setObjectName("previewPane");
-    connect(preview_, &CPreviewVw::OpenRow, this,
-            [this] { OnCommand(listcmd::kTopicInformation); });
+    connect(preview_, &CPreviewVw::OpenRow, this, [this] { OnCommand(cmd::kTopicInformation); });
     splitter_->addWidget(tree_);
     splitter_->addWidget(preview_);
     splitter_->setStretchFactor(0, 1);
@@ -123,12 +127,12 @@ bool CTopicListPanes::eventFilter(QObject* watched, QEvent* event) {
 }
 
 std::optional<bool> CTopicListPanes::CommandEnabled(int id) const {
-    using namespace listcmd;
+    using namespace cmd;
     const bool findHasFocus = findBox_ != nullptr && findBox_->hasFocus();
     switch (id) {
     case kTopicInformation:
-    case kHello:
-    case kExtra:
+    case kHelloDoctor:
+    case kExtraExtra:
     case kBookmark: {
         if (!tree_->Model()) {
             return false;
@@ -136,13 +140,13 @@ std::optional<bool> CTopicListPanes::CommandEnabled(int id) const {
         const ListCommandState state = CommandStateOf(*tree_->Model(), tree_->CurrentRow(),
                                                       services_.personal.Bookmarks() != nullptr);
         return id == kTopicInformation ? state.topicInformation
-               : id == kHello          ? state.hello
-               : id == kExtra          ? state.extra
+               : id == kHelloDoctor    ? state.hello
+               : id == kExtraExtra     ? state.extra
                                        : state.bookmark;
     }
     case kFindNext:
-    case kToggleFinder:
-    case kFocusFindBox:
+    case kListRefresh:
+    case kListKeyAltI:
         return true;
     case kCopy:
     case kCut:
@@ -157,7 +161,7 @@ std::optional<bool> CTopicListPanes::CommandEnabled(int id) const {
 }
 
 bool CTopicListPanes::OnCommand(int id) {
-    using namespace listcmd;
+    using namespace cmd;
     const std::optional<bool> enabled = CommandEnabled(id);
     if (!enabled) {
         return false;
@@ -167,8 +171,8 @@ bool CTopicListPanes::OnCommand(int id) {
     }
     switch (id) {
     case kTopicInformation:
-    case kHello:
-    case kExtra:
+    case kHelloDoctor:
+    case kExtraExtra:
         OpenCurrentRow();
         break;
     case kBookmark:
@@ -177,10 +181,10 @@ bool CTopicListPanes::OnCommand(int id) {
     case kFindNext:
         FindNext();
         break;
-    case kToggleFinder:
+    case kListRefresh:
         tree_->Finder().Forget();
         break;
-    case kFocusFindBox:
+    case kListKeyAltI:
         FocusFind();
         break;
     case kCopy:

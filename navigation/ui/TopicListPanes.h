@@ -5,6 +5,7 @@
 
 #include "navigation/LineOpening.h"
 #include "navigation/TopicListSetup.h"
+#include "shell/CommandIds.h"
 
 #include <QWidget>
 #include <functional>
@@ -22,20 +23,6 @@ class CPreviewVw;
 class CRecordFileSet;
 class CTreeView;
 struct NavigationServices;
-
-namespace listcmd {
-inline constexpr int kTopicInformation = 148;
-inline constexpr int kHello = 32810;
-inline constexpr int kExtra = 32811;
-inline constexpr int kBookmark = 32776;
-inline constexpr int kFindNext = 7006;
-inline constexpr int kToggleFinder = 7005;
-inline constexpr int kCopy = 6010;
-inline constexpr int kCut = 6009;
-inline constexpr int kPaste = 6011;
-inline constexpr int kUndo = 40001;
-inline constexpr int kFocusFindBox = 40003;
-} // namespace listcmd
 
 class CTopicListPanes final : public QWidget {
     Q_OBJECT

@@ -277,7 +277,7 @@ void CTopicViewWnd::paintEvent(QPaintEvent*) {
 }
 
 std::optional<bool> CTopicViewWnd::CommandEnabled(int id) const {
-    using namespace topiccmd;
+    using namespace cmd;
     switch (id) {
     case kCopy:
     case kHighlighter:
@@ -290,9 +290,9 @@ std::optional<bool> CTopicViewWnd::CommandEnabled(int id) const {
     case kPrint:
         // Left to whoever runs print jobs unless this window was given one.
         return events_.print ? std::optional<bool>(true) : std::nullopt;
-    case kHello:
+    case kHelloDoctor:
         return hello_ != nullptr;
-    case kExtra:
+    case kExtraExtra:
         return extra_ != nullptr;
     default:
         return std::nullopt;
@@ -300,7 +300,7 @@ std::optional<bool> CTopicViewWnd::CommandEnabled(int id) const {
 }
 
 bool CTopicViewWnd::OnCommand(int id) {
-    using namespace topiccmd;
+    using namespace cmd;
     const std::optional<bool> enabled = CommandEnabled(id);
     if (!enabled) {
         return false;
@@ -331,10 +331,10 @@ bool CTopicViewWnd::OnCommand(int id) {
             events_.print();
         }
         break;
-    case kHello:
+    case kHelloDoctor:
         OpenSection(TopicSection::Hello);
         break;
-    case kExtra:
+    case kExtraExtra:
         OpenSection(TopicSection::Extra);
         break;
     default:

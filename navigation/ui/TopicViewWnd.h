@@ -5,6 +5,7 @@
 
 #include "navigation/LineOpening.h"
 #include "navigation/TopicViewLayout.h"
+#include "shell/CommandIds.h"
 
 #include <QWidget>
 #include <functional>
@@ -19,17 +20,6 @@ namespace qvr {
 class CFullTopicPane;
 class TextEnvironment;
 struct NavigationServices;
-
-namespace topiccmd {
-inline constexpr int kCopy = 6010;
-inline constexpr int kHighlighter = 32769;
-inline constexpr int kRemoveHighlight = 32770;
-inline constexpr int kNote = 32778;
-inline constexpr int kBookmark = 32776;
-inline constexpr int kPrint = 6003;
-inline constexpr int kHello = 32810;
-inline constexpr int kExtra = 32811;
-} // namespace topiccmd
 
 class CTopicViewWnd final : public QWidget {
     Q_OBJECT

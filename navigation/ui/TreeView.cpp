@@ -4,6 +4,7 @@
 #include "navigation/ui/NavigationServices.h"
 #include "pictures/ui/Artwork.h"
 #include "platform/qt/QtSystemColours.h"
+#include "platform/qt/QtWaitCursor.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -16,14 +17,6 @@ namespace {
 
 constexpr int kListLeft = 4;
 constexpr int kListTop = 4;
-
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 } // namespace
 
@@ -91,7 +84,7 @@ CListFinder::Result CTreeView::FindInList(std::string_view text) {
     }
     CListFinder::Result result;
     {
-        const WaitCursor wait;
+        const qt::WaitCursor wait;
         const CRecordFile* file = services_.content.TitlesFile();
         const auto count = static_cast<std::uint32_t>(file ? std::max(0, file->RecordCount()) : 0);
         result = finder_.Find(text, currentRow_, *model_, *titles_, count, services_.boxes);
@@ -104,6 +97,26 @@ CListFinder::Result CTreeView::FindInList(std::string_view text) {
 
 std::uint32_t CTreeView::RowEntry(std::int32_t row, std::uint32_t offset) const {
     return model_ ? model_->RowEntry(row, offset) : 0;
+}
+
+LResult CTreeView::HandleMessage(MessageId message, WParam wParam, LParam lParam) {
+    switch (message) {
+    case WM_QVR_GETROW:
+        return model_ ? currentRow_ : -1;
+    case WM_QVR_GETROWKEY:
+        return static_cast<LResult>(RowEntry(static_cast<std::int32_t>(lParam), wParam));
+    case WM_QVR_GETMODEL:
+        return reinterpret_cast<LResult>(model_);
+    case WM_QVR_OWNMODEL:
+        return list_ && model_ && list_->Model() == model_ ? 1 : -1;
+    case WM_QVR_OPENROW:
+        if (events_.openRow) {
+            events_.openRow();
+        }
+        return 0;
+    default:
+        return 0;
+    }
 }
 
 void CTreeView::resizeEvent(QResizeEvent* event) {

@@ -8,6 +8,7 @@
 #include "navigation/TopicListModel.h"
 #include "navigation/TopicListSetup.h"
 #include "navigation/TopicListWnd.h"
+#include "platform/QvrMessages.h"
 
 #include <QWidget>
 #include <functional>
@@ -18,7 +19,12 @@ namespace qvr {
 struct NavigationServices;
 class CRecordFileSet;
 
-class CTreeView final : public QWidget, private ListWindowHost, private ControlIcons {
+// It answers the preview's questions that the splitter passes on: WM_QVR_GETROW,
+// WM_QVR_GETROWKEY, WM_QVR_GETMODEL, WM_QVR_OWNMODEL and WM_QVR_OPENROW.
+class CTreeView final : public QWidget,
+                        public MessageTarget,
+                        private ListWindowHost,
+                        private ControlIcons {
     Q_OBJECT
 public:
     struct Events {
@@ -48,6 +54,8 @@ public:
 
     // WM_QVR_GETROWKEY: the entry offset entries after row's; 0 without a model.
     std::uint32_t RowEntry(std::int32_t row, std::uint32_t offset) const;
+
+    LResult HandleMessage(MessageId message, WParam wParam, LParam lParam) override;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -12,11 +12,15 @@ namespace {
 constexpr int kCodeClose = 1;
 constexpr int kCodeCancel = 2;
 constexpr int kCodeOk = 1;
+constexpr std::uint32_t kBookmarksHelp = 0x22338;
+constexpr std::uint32_t kNotesHelp = 0x2009B;
+constexpr std::uint32_t kHistoryHelp = 0x2008E;
 
 } // namespace
 
-CListDialogForm::CListDialogForm(const QString& caption, const QString& label, QWidget* parent)
-    : QDialog(parent) {
+CListDialogForm::CListDialogForm(const QString& caption, const QString& label,
+                                 std::uint32_t helpContext, QWidget* parent)
+    : CQvrDialog(parent, helpContext) {
     setWindowTitle(caption);
     setModal(true);
     auto* layout = new QHBoxLayout(this);
@@ -51,6 +55,12 @@ void CListDialogForm::CentreOnFrame(const QRect& frame) {
     move(at.x, at.y);
 }
 
+void CListDialogForm::PlaceOnShow() {
+    if (QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr) {
+        CentreOnFrame(owner->frameGeometry());
+    }
+}
+
 void CListDialogForm::Show(const std::vector<ListLine>& lines,
                            std::optional<std::size_t> selection) {
     list_->clear();
@@ -77,7 +87,8 @@ void CListDialogForm::EndWithGoto(std::optional<std::uint32_t> chosen, int code)
 }
 
 CBookmarkDlg::CBookmarkDlg(CBookmarkList& list, QWidget* parent)
-    : CListDialogForm(tr("List of Bookmarks"), tr("&Topics with bookmarks:"), parent),
+    : CListDialogForm(tr("List of Bookmarks"), tr("&Topics with bookmarks:"), kBookmarksHelp,
+                      parent),
       logic_(list) {
     delete_ = new QPushButton(tr("&Delete"), this);
     delete_->setObjectName("delete");
@@ -115,7 +126,8 @@ std::optional<GotoTarget> CBookmarkDlg::Finish(bool& bookmarksChanged) {
 }
 
 CNoteListDlg::CNoteListDlg(const CNoteTopicList& list, QWidget* parent)
-    : CListDialogForm(tr("List of Notes"), tr("&Topics with notes:"), parent), logic_(list) {
+    : CListDialogForm(tr("List of Notes"), tr("&Topics with notes:"), kNotesHelp, parent),
+      logic_(list) {
     auto chooseGoto = [this] {
         logic_.Select(SelectedLine());
         EndWithGoto(logic_.Goto(), kCodeOk);
@@ -131,7 +143,8 @@ std::optional<GotoTarget> CNoteListDlg::Finish() const {
 }
 
 CHistoryDlg::CHistoryDlg(const CTopicHistory& history, QWidget* parent)
-    : CListDialogForm(tr("Topic History"), tr("&Topics Viewed:"), parent), logic_(history) {
+    : CListDialogForm(tr("Topic History"), tr("&Topics Viewed:"), kHistoryHelp, parent),
+      logic_(history) {
     auto chooseGoto = [this] {
         logic_.Select(SelectedLine());
         EndWithGoto(logic_.Goto(), CHistoryDialog::kGoto);

@@ -5,6 +5,8 @@
 
 #include "personal/ListDialogs.h"
 
+#include "platform/qt/QtDialog.h"
+
 #include <QDialog>
 #include <optional>
 
@@ -16,7 +18,7 @@ class QVBoxLayout;
 namespace qvr {
 
 // The three dialogs' common form: a label, a list of lines and the buttons.
-class CListDialogForm : public QDialog {
+class CListDialogForm : public CQvrDialog {
     Q_OBJECT
 public:
     QListWidget* List() const { return list_; }
@@ -28,7 +30,10 @@ public:
     void CentreOnFrame(const QRect& frame);
 
 protected:
-    CListDialogForm(const QString& caption, const QString& label, QWidget* parent);
+    CListDialogForm(const QString& caption, const QString& label, std::uint32_t helpContext,
+                    QWidget* parent);
+    // Centred on the main window, each division rounding toward zero.
+    void PlaceOnShow() override;
     void Show(const std::vector<ListLine>& lines, std::optional<std::size_t> selection);
     void EndWithGoto(std::optional<std::uint32_t> chosen, int code);
     std::optional<std::size_t> SelectedLine() const;

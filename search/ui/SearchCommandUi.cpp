@@ -2,6 +2,7 @@
 
 #include "navigation/ui/NavigationWindows.h"
 #include "platform/MessageBoxes.h"
+#include "platform/qt/QtWaitCursor.h"
 #include "search/SearchCommand.h"
 #include "search/ui/AnsiText.h"
 #include "search/ui/SearchDlg.h"
@@ -31,14 +32,6 @@ public:
 
 private:
     CDesktop& desktop_;
-};
-
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
 };
 
 } // namespace
@@ -96,7 +89,7 @@ void CSearchCommand::Run() {
     if (windows == nullptr) {
         return;
     }
-    const WaitCursor wait;
+    const qt::WaitCursor wait;
     // The list shows its own message when it cannot be made.
     (void)windows->OpenResultList(hits, request->query, request->wordRule == WordRule::WholeWord);
 }

@@ -4,6 +4,7 @@
 #include "pictures/ui/PictureBackground.h"
 #include "platform/HelpService.h"
 #include "platform/qt/QtConversions.h"
+#include "platform/qt/QtWaitCursor.h"
 #include "shell/CommandTable.h"
 #include "shell/QvrApp.h"
 #include "shell/ScreenPlacement.h"
@@ -38,14 +39,6 @@ CommandId CommandOf(const QAction* action) {
     return action ? static_cast<CommandId>(action->property(kCommandProperty).toInt()) : 0;
 }
 
-// RAII wait cursor.
-struct WaitCursor {
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
-
 } // namespace
 
 CMainFrame::CMainFrame(CQvrApp& app, CDesktop& desktop, CCommandHandlers& application,
@@ -57,7 +50,7 @@ CMainFrame::CMainFrame(CQvrApp& app, CDesktop& desktop, CCommandHandlers& applic
     mdiArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     mdiArea_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(mdiArea_);
-    new pictures::CPictureBackground(*mdiArea_, [&app] { return app.PictureFlag(); });
+    background_ = new pictures::CPictureBackground(*mdiArea_, [&app] { return app.PictureFlag(); });
     setWindowIcon(
         pictures::Artwork::Shared().Icon(pictures::ArtKind::Icon, pictures::art::kProgramIcon));
     resize(800, 600);
@@ -84,6 +77,11 @@ CMainFrame::~CMainFrame() {
     // The MDI area outlives this class's members while QWidget tears it down; its last
     // activation signals must not reach them.
     disconnect(mdiArea_, nullptr, this, nullptr);
+    // The painter filters the area's viewport: it goes before the area is torn down, whose
+    // last events would otherwise reach it through a half-destroyed area.
+    delete background_;
+    toolBar_->SetPromptSink({}); // the toolbar outlives this class's part of the frame
+    CBubble::Instance().SetPromptSink({});
     disconnect(qApp, nullptr, this, nullptr);
     qApp->removeEventFilter(this);
     desktop_.SetFrameFacts(nullptr);
@@ -312,7 +310,7 @@ LResult CMainFrame::HandleMessage(MessageId message, WParam wParam, LParam lPara
     switch (message) {
     case WM_QVR_OPENTOPIC: {
         std::unique_ptr<CTopicRequest> request(reinterpret_cast<CTopicRequest*>(lParam));
-        const WaitCursor wait;
+        const qt::WaitCursor wait;
         desktop_.OpenTopic(std::move(request), wParam);
         UpdateCommandStates();
         return 0;

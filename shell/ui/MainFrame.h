@@ -123,6 +123,7 @@ private:
     HelpService& help_;     // not owned
     CCommandRouter router_; // frame -> application
     QMdiArea* mdiArea_ = nullptr;
+    QObject* background_ = nullptr; // the workspace picture's painter, a child of the area
     CToolBarEx* toolBar_ = nullptr;
     QLabel* message_ = nullptr;
     QLabel* locks_[3] = {};

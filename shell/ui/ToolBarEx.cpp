@@ -17,8 +17,8 @@ namespace {
 
 constexpr QRgb kBubbleYellow = qRgb(255, 255, 112);
 constexpr int kBorder = 1;
-int gToolbarCount = 0;       // the bubble and its key filter exist while a toolbar does
-CBubble* gBubble = nullptr;  // owned here; made with the first toolbar, freed with the last
+int gToolbarCount = 0;      // the bubble and its key filter exist while a toolbar does
+CBubble* gBubble = nullptr; // owned here; made with the first toolbar, freed with the last
 
 } // namespace
 
@@ -98,8 +98,8 @@ CToolBarEx::CToolBarEx(const QString& title, QWidget* parent) : QToolBar(title, 
 
 CToolBarEx::~CToolBarEx() {
     CBubble& bubble = CBubble::Instance();
+    bubble.SetPromptSink({}); // the sink may belong to this bar's frame, already going
     bubble.Logic().EndTracking();
-    bubble.SetPromptSink({}); // the sink may belong to this bar's frame
     if (--gToolbarCount == 0) {
         qApp->removeEventFilter(&bubble);
         delete gBubble;

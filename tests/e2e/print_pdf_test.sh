@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Printing a topic under a real X server and window manager: the Foreword is opened, Ctrl+P
-# prints it to the PDF printer (the machine has no other printer here, or the test points the
-# program at the PDF folder through the settings file), the information box names the file,
-# and the file holds the Foreword's title and page number. Printing again gives " (2)". Fails,
-# never skips, when the X server cannot start.
+# Printing a topic under a real X server and window manager: the Foreword is opened from the
+# Help menu and Ctrl+P prints it to the PDF printer (no print server answers here, and the
+# settings file names the PDF folder); the information box names the file, and the file holds
+# the Foreword's title and page number, readable by the user only. Printing again gives
+# " (2)". Fails, never skips, when the X server cannot start.
 # Usage: print_pdf_test.sh BUILD_DIR
 set -euo pipefail
 build=$(cd "$1" && pwd)
@@ -35,6 +35,7 @@ done
 xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' || fail "the window manager did not start"
 
 mkdir -p "$tmp/data" "$tmp/home" "$tmp/pdf"
+chmod 700 "$tmp/home"
 ini=$tmp/QUILLORY.INI
 printf '[OPTIONS]\nwelcome=0\npdf_folder=%s/pdf\n[PATHS]\nuser_data=%s/data/\n[MAINWIN]\ntop=0\nbottom=900\nleft=0\nright=1200\nshow=3\n' \
   "$tmp" "$tmp" >"$ini"
@@ -46,17 +47,17 @@ pids+=($pid)
 wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^Quillory$' | head -1) ||
   fail "no main window"
 sleep 3 # the splash's time, and the first list window
-xdotool windowactivate --sync "$wid"
-xdotool type --delay 30 "Foreword"
-xdotool key Return
-sleep 0.5
-xdotool key ctrl+i
-sleep 2
 
+# Help > Foreword opens the Foreword in a topic window, then Ctrl+P prints it. A loaded machine
+# may not have the window yet when the keys arrive: the pair is tried again.
 print_once() {
   local expect=$1
-  for _ in 1 2 3 4 5; do
-    xdotool windowactivate --sync "$wid" key ctrl+p
+  for _ in 1 2 3 4 5 6 7 8; do
+    xdotool windowactivate --sync "$wid" key Escape key alt+h
+    sleep 0.5
+    xdotool key f
+    sleep 1.5
+    xdotool key ctrl+p
     for _ in $(seq 50); do [ -e "$tmp/pdf/$expect" ] && break; sleep 0.1; done
     [ -e "$tmp/pdf/$expect" ] && break
   done

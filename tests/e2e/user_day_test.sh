@@ -27,13 +27,15 @@ mkdir -p "$home/run" "$tmp/data"
 chmod 700 "$home/run"
 ini=$tmp/QUILLORY.INI
 userdat=$tmp/data/USER.DAT
+# Print Setup chooses the PDF printer before anything is printed; CUPS is pointed nowhere as well,
+# so that a machine with a real printer never prints paper.
 # The main window's place is fixed, so that the windows inside it land where the checks look.
 printf '[OPTIONS]\nsave=1\n[PATHS]\nuser_data=%s/data/\n[MAINWIN]\ntop=0\nbottom=1000\nleft=0\nright=1260\nshow=1\n' \
   "$tmp" >"$ini"
 
 start_program() {
   env HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" \
-    XDG_RUNTIME_DIR="$home/run" QT_QPA_PLATFORM=xcb \
+    XDG_RUNTIME_DIR="$home/run" QT_QPA_PLATFORM=xcb CUPS_SERVER=/nonexistent \
     "$app/quillory" --ini "$ini" >>"$tmp/program.log" 2>&1 &
   program_pid=$!
   main=$(wait_window Quillory)
@@ -106,17 +108,57 @@ sleep 2.5 # the splash
 type_text "$main" Co
 keys "$main" Return ctrl+i
 sleep 1
+# Only the topic window stays (Ctrl+F6 to the list, Ctrl+F4 closes it), tiled over the whole
+# window area (Window > Tile Vertical), so that its parts lie where the screenshot finds them.
+keys "$main" ctrl+F6 ctrl+F4 alt+w v
+sleep 1
 shot 2-topic
-keys "$main" Tab # the text goes to the next part, as its "Quick Find:" entry
-sleep 0.5
-shot 2-next-part
+c=$(column 2-topic 300)
+menubar=$(first_where "$c" '$2 == 239 && $3 == 239 && $4 == 239')
+title=$(first_where "$c" "$is_blue" "$menubar")
+[ -n "$title" ] || fail "no active topic window on the screen"
+right=$(last_where "$(row 2-topic $((title + 5)))" "$is_blue")
+quick_x=$((right - 110)) # inside the "Quick Find:" list, 200 pixels wide at the right
+c=$(column 2-topic $quick_x)
+title_end=$(last_of_run "$c" "$is_blue" "$title")
+selected=$(first_where "$c" "$is_blue" $((title_end + 5)))
+[ -n "$selected" ] || fail "no selected \"Quick Find:\" entry"
+selected_end=$(last_of_run "$c" "$is_blue" "$selected")
+second=$((selected_end + (selected_end - selected) / 2 + 1))
+xdotool mousemove --sync $quick_x $second click 1
+sleep 0.7
+shot 2-quick-find-part
+c=$(column 2-quick-find-part $quick_x)
+echo "$c" | awk -v y=$second '$1 == y' | awk "{ exit !($is_blue) }" ||
+  fail "the second \"Quick Find:\" entry is not selected after its click"
+echo "$c" | awk -v y=$(((selected + selected_end) / 2)) '$1 == y' | awk "{ exit ($is_blue) }" ||
+  fail "the first \"Quick Find:\" entry is still selected"
 keys "$main" ctrl+d
 sleep 1
+keys "$main" alt+w v
+sleep 1
 shot 2-hello
+# The Hello window is the active (blue) one of the two side by side; its Info button lies 5
+# pixels under its white text pane, in the middle.
+r=$(row 2-hello $((title + 5)))
+hello_left=$(awk -v from=$((right / 4)) "\$1 >= from && ($is_blue) { print \$1; exit }" <<<"$r")
+hello_left=${hello_left:-$(first_where "$r" "$is_blue")}
+hello_right=$(last_where "$r" "$is_blue")
+middle=$(((hello_left + hello_right) / 2))
+# The last white row above the status bar (the main window ends at y = 1000) is the text
+# pane's bottom; words inside the pane do not matter.
+c=$(column 2-hello $middle | awk -v top=$((title + 20)) '$1 > top && $1 < 955')
+pane_end=$(last_where "$c" "$is_white")
+[ -n "$pane_end" ] || fail "no text pane in the Hello, Doctor? window"
+xdotool mousemove --sync $middle $((pane_end + 30)) click 1
+sleep 1
+shot 2-back-to-info
 end_program "journey 2"
 desktop_entries >"$tmp/j2"
 grep -qx 'name=Cold sores' "$tmp/j2" || fail "Co, Enter and Ctrl+I did not open Cold sores"
-grep -qx 'name=Cold sores - Hello, Doctor?' "$tmp/j2" || fail "Ctrl+D did not open Hello, Doctor?"
+if grep -q 'Hello, Doctor?' "$tmp/j2"; then
+  fail "the Info button did not bring the Info window back (the Hello window is still open)"
+fi
 
 echo "journey 4: a bookmark, a highlight and a note survive a kill"
 fresh_desktop
@@ -150,7 +192,28 @@ keys "$(wait_window 'List of Bookmarks')" Escape
 keys "$main" alt+v n
 wait_window 'List of Notes' 10 >/dev/null
 keys "$(wait_window 'List of Notes')" Escape
-end_program "journey 4"
+
+echo "journey 6: the topic with its note printed to the PDF printer"
+mkdir -p "$tmp/pdf"
+type_text "$main" Fe
+keys "$main" Return ctrl+i
+sleep 1
+keys "$main" alt+f r
+setup=$(wait_window 'Print Setup')
+keys "$setup" alt+p End alt+f ctrl+a
+type_text "$setup" "$tmp/pdf"
+keys "$setup" Return
+wait_gone 'Print Setup'
+keys "$main" ctrl+p
+for _ in $(seq 100); do [ -e "$tmp/pdf/Fever.pdf" ] && break; sleep 0.1; done
+[ -e "$tmp/pdf/Fever.pdf" ] || { ls -la "$tmp/pdf" >&2; fail "Ctrl+P made no Fever.pdf"; }
+keys "$(wait_window Print)" Return
+shot 6-printed
+end_program "journey 6"
+pdftotext -layout "$tmp/pdf/Fever.pdf" "$tmp/fever.txt"
+for expected in 'Fever' 'What a fever is' '(1)' 'Ask the doctor about the fever on Monday.'; do
+  grep -qF "$expected" "$tmp/fever.txt" || { cat "$tmp/fever.txt" >&2; fail "the PDF lacks '$expected'"; }
+done
 
 echo "journey 5: the desktop comes back"
 sed -i 's/^save=.*/save=0/' "$ini"

@@ -4,26 +4,61 @@
 # only with xdotool keys and clicks; shot saves a screenshot and pixel reads one back.
 
 x_pids=()
+x_server=
 x_cleanup() {
   for pid in "${x_pids[@]}"; do kill -9 "$pid" 2>/dev/null || true; done
+  # The X server is asked to end, so that it removes its lock and socket for the next one.
+  if [ -n "$x_server" ]; then
+    kill "$x_server" 2>/dev/null || true
+    for _ in $(seq 50); do kill -0 "$x_server" 2>/dev/null || break; sleep 0.1; done
+    kill -9 "$x_server" 2>/dev/null || true
+  fi
 }
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
+# The screen's size is one no other test uses, so that a server of another session that answers
+# on the same display number is told from ours.
+x_screen=1282x1026
+
+# try_x_server WORKDIR: starts Xvfb on a display number picked at random (servers of other
+# sessions may hold the low numbers, and on Linux the abstract socket names they hold are seen
+# from every mount namespace); true once the server that answers is ours.
+try_x_server() {
+  local work=$1 number=$((RANDOM % 800 + 100))
+  Xvfb ":$number" -screen 0 ${x_screen}x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+  x_server=$!
+  export DISPLAY=":$number"
+  for _ in $(seq 100); do
+    kill -0 "$x_server" 2>/dev/null || return 1
+    grep -q 'already running\|failed' "$work/xvfb.log" && return 1
+    if xdpyinfo 2>/dev/null | grep -q "dimensions: *$x_screen "; then
+      sleep 0.3 # a clash on the socket names shows in the log a moment later
+      ! grep -q 'already running\|failed' "$work/xvfb.log"
+      return
+    fi
+    sleep 0.1
+  done
+  return 1
+}
+
 # start_x_session WORKDIR
 start_x_session() {
-  local work=$1
-  exec 3>"$work/display"
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-  x_pids+=($!)
-  for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-  [ -s "$work/display" ] || { cat "$work/xvfb.log" >&2; fail "the X server did not start"; }
-  export DISPLAY=":$(head -1 "$work/display")"
+  local work=$1 attempt
+  # A display left locked by a server that was killed makes a new server unreachable; the next
+  # free display is tried then.
+  for attempt in 1 2 3 4 5; do
+    try_x_server "$work" && break
+    kill -9 "$x_server" 2>/dev/null || true
+    x_server=
+    [ $attempt = 5 ] && { cat "$work/xvfb.log" >&2; fail "the X server did not start"; }
+  done
   openbox --sm-disable >"$work/openbox.log" 2>&1 &
   x_pids+=($!)
   for _ in $(seq 100); do
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
     sleep 0.1
   done
+  cat "$work/openbox.log" >&2
   fail "the window manager did not start"
 }
 
@@ -88,3 +123,28 @@ setting() {
     inside { split($0, kv, "="); if (tolower(kv[1]) == tolower(key)) { sub(/^[^=]*=/, ""); print; exit } }
   ' "$1"
 }
+
+# column SHOT X: one line "y r g b" for every pixel of column X of a screenshot.
+column() {
+  convert "$SHOTS/$1.png" -crop "1x100000+$2+0" +repage -depth 8 txt:- |
+    sed -n 's/^0,\([0-9]*\): (\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1 \2 \3 \4/p'
+}
+
+# row SHOT Y: one line "x r g b" for every pixel of row Y.
+row() {
+  convert "$SHOTS/$1.png" -crop "100000x1+0+$2" +repage -depth 8 txt:- |
+    sed -n 's/^\([0-9]*\),0: (\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1 \2 \3 \4/p'
+}
+
+# The selection blue of title bars and list rows (the style's highlight), and plain white.
+is_blue='$4 > 150 && $2 < 120 && $3 > 100'
+is_white='$2 == 255 && $3 == 255 && $4 == 255'
+
+# first_where LINES CONDITION [FROM]: the position of the first line at or after FROM where the
+# condition on r ($2), g ($3), b ($4) holds.
+first_where() { awk -v from="${3:-0}" "\$1 >= from && ($2) { print \$1; exit }" <<<"$1"; }
+# last_of_run LINES CONDITION FROM: the last position of the run of lines from FROM on that
+# keep the condition.
+last_of_run() { awk -v from="$3" "\$1 < from { next } !($2) { exit } { last = \$1 } END { print last }" <<<"$1"; }
+# last_where LINES CONDITION: the position of the last line where the condition holds.
+last_where() { awk "($2) { last = \$1 } END { print last }" <<<"$1"; }

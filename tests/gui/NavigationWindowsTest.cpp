@@ -12,9 +12,13 @@
 #include "platform/posix/PosixFileSystem.h"
 #include "search/SearchHits.h"
 #include "tests/gui/NavigationBook.h"
+#include "textengine/ui/NoteDialog.h"
 #include "textengine/ui/TextPane.h"
 
+#include <QPlainTextEdit>
+
 #include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
@@ -116,6 +120,28 @@ TEST_F(NavigationWindowsTest, NewListHasItsFindBoxFocusedAndFindsByPrefix) {
     EXPECT_EQ(list->Panes()->ListPane()->CurrentRow(), 3);
 }
 
+TEST_F(NavigationWindowsTest, FindBoxClipboardCommandsAndAltI) {
+    CTopicListFrame* list = OpenList();
+    QLineEdit* find = list->Panes()->FindBox();
+    QTest::keyClicks(find, "burns");
+    find->selectAll();
+    Settle();
+    EXPECT_TRUE(run->Frame()->RouteCommand(cmd::kCut));
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("burns"));
+    EXPECT_TRUE(find->text().isEmpty());
+    EXPECT_TRUE(run->Frame()->RouteCommand(cmd::kPaste));
+    EXPECT_EQ(find->text(), QStringLiteral("burns"));
+
+    list->Panes()->FocusList();
+    Settle();
+    QApplication::clipboard()->setText(QStringLiteral("other"));
+    (void)run->Frame()->RouteCommand(cmd::kPaste);
+    EXPECT_EQ(find->text(), QStringLiteral("burns")) << "only while the Find box has the focus";
+    (void)run->Frame()->RouteCommand(cmd::kListKeyAltI);
+    Settle();
+    EXPECT_EQ(QApplication::focusWidget(), find);
+}
+
 TEST_F(NavigationWindowsTest, RepeatingAfterTheLastMatchAsksAndYesStartsAtTheTop) {
     CTopicListFrame* list = OpenList();
     QLineEdit* find = list->Panes()->FindBox();
@@ -130,7 +156,7 @@ TEST_F(NavigationWindowsTest, RepeatingAfterTheLastMatchAsksAndYesStartsAtTheTop
               "You have reached the end of the topic list.  Do you wish to continue?");
     EXPECT_EQ(list->Panes()->ListPane()->CurrentRow(), 7) << "from the top, Colds again";
 
-    list->Panes()->OnCommand(listcmd::kToggleFinder); // F5 forgets: no question
+    list->Panes()->OnCommand(cmd::kListRefresh); // F5 forgets: no question
     boxes.shown.clear();
     Key(find, Qt::Key_Return);
     EXPECT_TRUE(boxes.shown.empty());
@@ -173,8 +199,8 @@ TEST_F(NavigationWindowsTest, ResultListKeepsItsSearchAndOpensHelloLinesOnce) {
     CTreeView* pane = result->Panes()->ListPane();
     pane->SelectRow(3); // record 13, Acne's Info line
     Settle();
-    EXPECT_FALSE(result->Panes()->CommandEnabled(listcmd::kHello).value());
-    result->Panes()->OnCommand(listcmd::kTopicInformation);
+    EXPECT_FALSE(result->Panes()->CommandEnabled(cmd::kHelloDoctor).value());
+    result->Panes()->OnCommand(cmd::kTopicInformation);
     Settle();
     ASSERT_NE(ActiveTopic(), nullptr);
     EXPECT_EQ(ActiveTopic()->windowTitle(), QStringLiteral("Acne"));
@@ -184,15 +210,15 @@ TEST_F(NavigationWindowsTest, ResultListKeepsItsSearchAndOpensHelloLinesOnce) {
     Area().setActiveSubWindow(result);
     pane->SelectRow(4); // record 14, Acne's Hello line
     Settle();
-    EXPECT_TRUE(result->Panes()->CommandEnabled(listcmd::kHello).value());
-    result->Panes()->OnCommand(listcmd::kHello);
+    EXPECT_TRUE(result->Panes()->CommandEnabled(cmd::kHelloDoctor).value());
+    result->Panes()->OnCommand(cmd::kHelloDoctor);
     Settle();
     ASSERT_NE(ActiveTopic(), nullptr);
     EXPECT_EQ(ActiveTopic()->windowTitle(), QStringLiteral("Acne - Hello, Doctor?"));
     EXPECT_EQ(ActiveTopic()->View()->Section(), TopicSection::Hello);
     EXPECT_EQ(TopicWindowCount(), 2);
     Area().setActiveSubWindow(result);
-    result->Panes()->OnCommand(listcmd::kHello);
+    result->Panes()->OnCommand(cmd::kHelloDoctor);
     Settle();
     EXPECT_EQ(TopicWindowCount(), 2) << "the Hello window is activated the second time";
     EXPECT_EQ(ActiveTopic()->windowTitle(), QStringLiteral("Acne - Hello, Doctor?"));
@@ -207,7 +233,7 @@ TEST_F(NavigationWindowsTest, OneHitIsOpenable) {
     EXPECT_EQ(result->windowTitle(), QStringLiteral("Search Result  - 1 topics found"));
     CTreeView* pane = result->Panes()->ListPane();
     ASSERT_EQ(pane->Model()->RowCount(), 1);
-    EXPECT_TRUE(result->Panes()->CommandEnabled(listcmd::kTopicInformation).value());
+    EXPECT_TRUE(result->Panes()->CommandEnabled(cmd::kTopicInformation).value());
     QWidget* button = result->Panes()->PreviewPane()->Strip()->Button();
     ASSERT_NE(button, nullptr);
     QTest::mouseClick(button, Qt::LeftButton);
@@ -243,7 +269,7 @@ TEST_F(NavigationWindowsTest, TopicWindowButtonsQuickFindAndSections) {
         CTopicViewWnd* view = frame->View();
         EXPECT_EQ(view->HelloButton() != nullptr, c.hello);
         EXPECT_EQ(view->ExtraButton() != nullptr, c.extra);
-        EXPECT_EQ(view->CommandEnabled(topiccmd::kHello), c.hello);
+        EXPECT_EQ(view->CommandEnabled(cmd::kHelloDoctor), c.hello);
         ASSERT_NE(view->QuickFind(), nullptr);
         ASSERT_EQ(view->QuickFind()->count(), 3);
         EXPECT_EQ(view->QuickFind()->item(0)->text(), QStringLiteral("Introduction"));
@@ -289,7 +315,7 @@ TEST_F(NavigationWindowsTest, PreviewShowsTopicsMarksAndUnknownEntries) {
     EXPECT_NE(preview->PaneA()->View().RawText().find("Preview of Acne"), std::string::npos);
     EXPECT_FALSE(preview->Strip()->BookmarkMark());
 
-    list->Panes()->OnCommand(listcmd::kBookmark);
+    list->Panes()->OnCommand(cmd::kBookmark);
     Settle();
     EXPECT_TRUE(preview->Strip()->BookmarkMark());
     EXPECT_EQ(run->Settings().ReadText("Bookmarks", "number"), "1") << "stored at once";
@@ -298,6 +324,29 @@ TEST_F(NavigationWindowsTest, PreviewShowsTopicsMarksAndUnknownEntries) {
     Settle();
     EXPECT_TRUE(preview->PaneA()->isHidden());
     EXPECT_FALSE(preview->PaneB()->isHidden());
+}
+
+TEST_F(NavigationWindowsTest, ANoteMadeInATopicWindowMarksTheListsPreview) {
+    CTopicListFrame* list = OpenList();
+    CPreviewVw* preview = list->Panes()->PreviewPane();
+    list->Panes()->ListPane()->SelectRow(4); // Acne
+    list->Panes()->OnCommand(cmd::kBookmark);
+    Settle();
+    ASSERT_TRUE(preview->Strip()->BookmarkMark());
+    ASSERT_FALSE(preview->Strip()->NotesMark());
+
+    CFullTopicFrame* acne = OpenTopic("Acne", 0x3000D);
+    ASSERT_NE(acne, nullptr);
+    QTimer::singleShot(0, [] {
+        if (auto* note = qobject_cast<CNoteDlg*>(QApplication::activeModalWidget())) {
+            note->Edit()->setPlainText(QStringLiteral("Ask"));
+            note->OkButton()->click();
+        }
+    });
+    ASSERT_TRUE(acne->OnCommand(cmd::kNote));
+    Settle();
+    EXPECT_TRUE(preview->Strip()->NotesMark()) << "the notes-changed broadcast reached the list";
+    EXPECT_TRUE(preview->Strip()->BookmarkMark());
 }
 
 TEST(NavigationPreviewUnknown, KindNineSaysSo) {
@@ -320,7 +369,7 @@ TEST_F(NavigationWindowsTest, PreviewingLeavesUserDatUntouched) {
     ASSERT_NE(acne, nullptr);
     CTopicTextView& view = acne->View()->TextPane()->TopicView();
     view.MarkSelection({1, 0}, {1, 4});
-    ASSERT_TRUE(acne->View()->OnCommand(topiccmd::kHighlighter));
+    ASSERT_TRUE(acne->View()->OnCommand(cmd::kHighlighter));
     acne->close();
     Settle();
     const std::string path = run->Personal().StorePath();
@@ -351,7 +400,7 @@ TEST(NavigationDesktop, WindowsComeBackWithTheirCaptionAndTheirOwnSearch) {
         hits.Set(14);
         CTopicListFrame* result = navigation.OpenResultList(hits, "doctor", true);
         ASSERT_NE(result, nullptr);
-        result->Panes()->OnCommand(listcmd::kTopicInformation);
+        result->Panes()->OnCommand(cmd::kTopicInformation);
         QApplication::processEvents();
         QApplication::processEvents();
         run->Exit();

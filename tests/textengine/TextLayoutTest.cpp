@@ -1,3 +1,4 @@
+#include "tests/textengine/AllocationCount.h"
 #include "tests/textengine/ViewFixture.h"
 
 #include <gtest/gtest.h>
@@ -218,6 +219,20 @@ TEST(TextLayoutTest, RelayoutGivesTheLinesOfAFreshLayout) {
                            b.selectionStart, b.selectionEnd))
             << n;
     }
+}
+
+// A relayout writes over the lines of the pass before: no allocation per line, none at all
+// once the lines' buffers have grown to the width.
+TEST(TextLayoutTest, ARelayoutAllocatesNothingPerLine) {
+    TopicFixture f(200);
+    f.Load(Repeat("the quick brown fox jumps over the lazy dog, ", 2000));
+    f.view->Layout(600, nullptr);
+    ASSERT_GT(f.view->LineCount(), 1000);
+    const std::uint64_t before = AllocationsSoFar();
+    f.view->Layout(600, nullptr);
+    f.view->Layout(200, nullptr);
+    f.view->Layout(600, nullptr);
+    EXPECT_LE(AllocationsSoFar() - before, 3u);
 }
 
 } // namespace

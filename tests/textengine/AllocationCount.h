@@ -1,0 +1,8 @@
+#pragma once
+// The number of allocations through operator new so far (AllocationCount.cpp).
+
+#include <cstdint>
+
+namespace qvr::test {
+std::uint64_t AllocationsSoFar();
+}
