@@ -29,25 +29,6 @@ void* operator new[](std::size_t size) {
     return operator new(size);
 }
 
-// The nothrow forms (std::stable_sort's buffer) must come from here too, since the deletes
-// below free what they are given.
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size == 0 ? 1 : size);
-}
-
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    return operator new(size, std::nothrow);
-}
-
-void operator delete(void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
-
-void operator delete[](void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
-
 void operator delete(void* p) noexcept {
     std::free(p);
 }
