@@ -7,6 +7,7 @@
 set -euo pipefail
 build=$(cd "$1" && pwd)
 app=$build/app
+source "$(cd "$(dirname "$0")" && pwd)/xsession.sh"
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/quillory-geometry.XXXXXXXX")
 pids=()
 cleanup() {
@@ -15,10 +16,7 @@ cleanup() {
   rm -rf "$tmp"
 }
 trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
 
-# The X server and the window manager, shared with the other X tests (xsession.sh).
-source "$(dirname "$0")/xsession.sh"
 start_x_session "$tmp"
 
 mkdir -p "$tmp/data" "$tmp/home"

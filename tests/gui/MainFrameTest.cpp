@@ -313,7 +313,21 @@ TEST(MainFrame, MenusButtonsAndKeysAreTheTableAndEveryKeyReachesItsCommand) {
         }
         EXPECT_EQ(action->shortcuts(), keys);
         const std::string_view entry = LoadString(row.id);
-        EXPECT_EQ(PromptPart(entry), row.prompt);
+        if (*row.menu) {
+            // The pointer resting on the item shows its prompt in the status bar.
+            QMenu* menu = nullptr;
+            for (QAction* top : f.frame->menuBar()->actions()) {
+                menu = top->text() == QString::fromLatin1(row.menu) ? top->menu() : menu;
+            }
+            ASSERT_NE(menu, nullptr);
+            menu->popup(f.frame->mapToGlobal(QPoint(10, 10)));
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(menu));
+            QTest::mouseMove(menu, menu->actionGeometry(action).center());
+            EXPECT_EQ(f.frame->MessagePane()->text().toStdString(), row.prompt);
+            menu->hide();
+        } else {
+            EXPECT_EQ(PromptPart(entry), row.prompt);
+        }
         if (row.toolbar != 0) {
             QToolButton* button = buttons[row.toolbar - 1];
             EXPECT_EQ(CommandOf(button->defaultAction()), row.id);
