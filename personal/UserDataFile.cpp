@@ -12,6 +12,15 @@ bool ValidFormat(const std::string& path, std::string_view signature, std::uint8
            signature.size() < kSignatureSize && signature.find('\0') == std::string_view::npos;
 }
 
+// The kernel copies a write into the file one page at a time and stops between pages when the
+// writer is killed, so a write that spans pages can land in part. 4 KB is the smallest page;
+// larger pages start at multiples of it.
+constexpr std::uint64_t kSmallestPage = 4096;
+
+bool SpansPages(std::uint64_t offset, std::size_t size) {
+    return size > 0 && offset / kSmallestPage != (offset + size - 1) / kSmallestPage;
+}
+
 } // namespace
 
 CUserDataFile::~CUserDataFile() {
@@ -253,10 +262,22 @@ bool CUserDataFile::StoreValue(KeyView key, const std::uint8_t* data, std::uint1
         return Append(key, data, length, std::nullopt);
     }
     CRecordIndex::Entry& entry = index_->At(search.position);
-    if (!entry.uncertain && entry.allocated >= length) {
+    if (!entry.uncertain && entry.allocated >= length &&
+        !InPlaceWriteSpansPages(entry, data, length)) {
         return RewriteInPlace(entry, data, length);
     }
+    // A new copy at the end, written before the old one is freed, is either whole or a torn
+    // tail that repair cuts off; a torn rewrite in place would mix the old value with the new.
     return Append(key, data, length, search.position);
+}
+
+bool CUserDataFile::InPlaceWriteSpansPages(const CRecordIndex::Entry& entry,
+                                           const std::uint8_t* data, std::uint16_t length) const {
+    const std::size_t headerSize = RecordHeaderSize(keyLength_);
+    if (entry.used == length) {
+        return data != nullptr && SpansPages(std::uint64_t{entry.offset} + headerSize, length);
+    }
+    return SpansPages(entry.offset, headerSize + (data ? length : 0));
 }
 
 bool CUserDataFile::RewriteInPlace(CRecordIndex::Entry& entry, const std::uint8_t* data,

@@ -113,6 +113,8 @@ private:
     const CRecordIndex::Entry* Lookup(KeyView key);
     bool StoreValue(KeyView key, const std::uint8_t* data, std::uint16_t length);
     bool RewriteInPlace(CRecordIndex::Entry& entry, const std::uint8_t* data, std::uint16_t length);
+    bool InPlaceWriteSpansPages(const CRecordIndex::Entry& entry, const std::uint8_t* data,
+                                std::uint16_t length) const;
     void TakeLengthFromFile(CRecordIndex::Entry& entry);
     bool Append(KeyView key, const std::uint8_t* data, std::uint16_t length,
                 std::optional<std::uint32_t> oldPosition);

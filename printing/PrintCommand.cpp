@@ -72,9 +72,15 @@ void CPrintCommand::Run(CTopicTextView* view, std::string_view title,
 
 std::string PdfFileName(std::string_view titleUtf8, int copy) {
     std::string name;
-    for (const char c : titleUtf8) {
-        const auto byte = static_cast<unsigned char>(c);
-        name.push_back(c == '/' || byte < 0x20 || byte == 0x7F ? '-' : c);
+    for (std::size_t i = 0; i < titleUtf8.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(titleUtf8[i]);
+        // U+0080-U+009F, the C1 controls, are C2 80-9F in UTF-8.
+        const bool c1 = byte == 0xC2 && i + 1 < titleUtf8.size() &&
+                        (static_cast<unsigned char>(titleUtf8[i + 1]) & 0xE0) == 0x80;
+        if (c1) {
+            ++i;
+        }
+        name.push_back(c1 || byte == '/' || byte < 0x20 || byte == 0x7F ? '-' : titleUtf8[i]);
     }
     while (!name.empty() && name.back() == ' ') {
         name.pop_back();

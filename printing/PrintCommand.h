@@ -73,8 +73,9 @@ private:
 };
 
 // The name a PDF of a topic takes in its folder: the title with '/' and control characters
-// made '-', leading dots made '-' (no hidden files), at most 200 bytes without splitting a UTF-8
-// sequence, "Topic" when nothing is left; copy 1 is "<name>.pdf", copy n "<name> (n).pdf".
+// (C0, DEL and C1) made '-', leading dots made '-' (no hidden files), at most 200 bytes without
+// splitting a UTF-8 sequence, "Topic" when nothing is left; copy 1 is "<name>.pdf", copy n "<name>
+// (n).pdf".
 std::string PdfFileName(std::string_view titleUtf8, int copy);
 
 } // namespace qvr

@@ -65,6 +65,12 @@ void CSearchCommand::Run() {
         progressHook_(searching);
     }
     searching.exec();
+    // A search over a small book ends before the window manager has given the Searching dialog
+    // the focus it asked for; when that arrives after the dialog has gone, the keys would go to
+    // no window. The main window takes the activation back at once.
+    if (frame != nullptr) {
+        frame->activateWindow();
+    }
     if (!searching.Result()) {
         return; // closed before the search could start
     }

@@ -7,28 +7,17 @@
 set -euo pipefail
 build=$(cd "$1" && pwd)
 app=$build/app
+source "$(cd "$(dirname "$0")" && pwd)/xsession.sh"
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/quillory-geometry.XXXXXXXX")
 pids=()
 cleanup() {
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  x_cleanup
   rm -rf "$tmp"
 }
 trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
 
-exec 3>"$tmp/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$tmp/xvfb.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.1; done
-[ -s "$tmp/display" ] || { cat "$tmp/xvfb.log" >&2; fail "the X server did not start"; }
-export DISPLAY=":$(head -1 "$tmp/display")"
-openbox --sm-disable >"$tmp/openbox.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-  sleep 0.1
-done
-xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' || fail "the window manager did not start"
+start_x_session "$tmp"
 
 mkdir -p "$tmp/data" "$tmp/home"
 ini=$tmp/QUILLORY.INI

@@ -25,7 +25,7 @@ x_screen=1282x1026
 # from every mount namespace); true once the server that answers is ours.
 try_x_server() {
   local work=$1 number=$((RANDOM % 800 + 100))
-  Xvfb ":$number" -screen 0 ${x_screen}x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+  Xvfb ":$number" -noreset -screen 0 ${x_screen}x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
   x_server=$!
   export DISPLAY=":$number"
   for _ in $(seq 100); do
@@ -52,11 +52,18 @@ start_x_session() {
     x_server=
     [ $attempt = 5 ] && { cat "$work/xvfb.log" >&2; fail "the X server did not start"; }
   done
-  openbox --sm-disable >"$work/openbox.log" 2>&1 &
-  x_pids+=($!)
-  for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
-    sleep 0.1
+  # On a loaded machine openbox can take seconds to take over, or give up on a server that
+  # has just been reset by the probe's disconnect (hence -noreset too): it is started again.
+  local wm
+  for attempt in 1 2 3; do
+    openbox --sm-disable >>"$work/openbox.log" 2>&1 &
+    wm=$!
+    x_pids+=($wm)
+    for _ in $(seq 300); do
+      xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+      kill -0 "$wm" 2>/dev/null || break
+      sleep 0.1
+    done
   done
   cat "$work/openbox.log" >&2
   fail "the window manager did not start"

@@ -200,6 +200,29 @@ TEST_F(SearchCommandTest, TheResultListHasOneLinePerHitAndTheSearchBecomesTheLas
     EXPECT_TRUE(run->App().GetLastSearch().wholeWord);
 }
 
+// The rows of a result list leave F3 to the main window (the list control once passed keys it
+// did not use back and forth between its frame and its rows until the stack ran out).
+TEST_F(SearchCommandTest, F3FromTheRowsOfAResultListSearchesAgain) {
+    Search([](CSearchDlg& dialog) { TypeAndEnter(dialog, "doctor"); });
+    auto* list = qobject_cast<CTopicListFrame*>(Area().activeSubWindow());
+    ASSERT_NE(list, nullptr);
+    run->Frame()->activateWindow();
+    (void)QTest::qWaitForWindowActive(run->Frame());
+    QWidget* rows = nullptr;
+    for (QWidget* w : list->Panes()->ListPane()->findChildren<QWidget*>()) {
+        rows = w->focusPolicy() != Qt::NoFocus ? w : rows;
+    }
+    ASSERT_NE(rows, nullptr);
+    rows->setFocus();
+    searchDialogSeen = false;
+    command->OnSearchDialog([this](CSearchDlg& dialog) {
+        searchDialogSeen = true;
+        QTimer::singleShot(0, &dialog, [&dialog] { QTest::keyClick(&dialog, Qt::Key_Escape); });
+    });
+    QTest::keyClick(rows, Qt::Key_F3);
+    EXPECT_TRUE(searchDialogSeen);
+}
+
 TEST_F(SearchCommandTest, HistoryKeepsOneEntryPerTextTheNewestFirstAndTwentyAtMost) {
     for (const char* query : {"doctor", "DOCTOR", "burns"}) {
         Search([query](CSearchDlg& dialog) { TypeAndEnter(dialog, query); });

@@ -29,6 +29,8 @@ int gCrashPoints = 0;
 int gRepairs = 0;
 
 constexpr const char* kPath = "/data/USER.DAT";
+constexpr const char* kFillerKey = "N0099901";
+constexpr const char* kAcrossKey = "N0099902";
 
 KeyView K(const std::string& key) {
     return KeyView(reinterpret_cast<const std::uint8_t*>(key.data()), key.size());
@@ -84,6 +86,16 @@ Baseline MakeBaseline(std::mt19937& random) {
         baseline.model[key] = value;
         baseline.allocated[key] = static_cast<std::uint16_t>(used + slack);
     }
+    // A filler, then a record that crosses from the first 4 KB page into the second.
+    const std::size_t fillerStart = image.Bytes().size();
+    const auto filler = static_cast<std::uint16_t>(4096 - 30 - fillerStart - 16);
+    image.Live(kFillerKey, std::string(filler, 'f'));
+    baseline.model[kFillerKey] = std::string(filler, 'f');
+    baseline.allocated[kFillerKey] = filler;
+    const std::string across = RandomText(random, 60);
+    image.Live(kAcrossKey, across);
+    baseline.model[kAcrossKey] = across;
+    baseline.allocated[kAcrossKey] = 60;
     baseline.bytes = image.Bytes();
     return baseline;
 }
@@ -160,6 +172,24 @@ void CheckRecovery(FaultyFiles& files, const Model& before, const Operation& op,
     EXPECT_EQ(Describe(ReadAll(store)), Describe(seen));
 }
 
+// Where the write after call k may be cut when the process dies: an append at any byte (it
+// runs past the old end), a write over existing bytes only where it crosses into the next
+// 4 KB page, as the kernel stops a killed writer between pages and never inside one.
+std::vector<std::size_t> TearPoints(const std::vector<FaultyFiles::Call>& changing, std::size_t k,
+                                    std::uint64_t oldEnd) {
+    std::vector<std::size_t> points{0};
+    if (k >= changing.size() || changing[k].op != FileOp::Write) {
+        return points;
+    }
+    const FaultyFiles::Call& write = changing[k];
+    for (std::size_t torn = 1; torn < write.size; ++torn) {
+        if (write.offset >= oldEnd || (write.offset + torn) % 4096 == 0) {
+            points.push_back(torn);
+        }
+    }
+    return points;
+}
+
 void RunAtEveryCrashPoint(const std::vector<std::uint8_t>* baseline, const Model& before,
                           const Operation& op) {
     SCOPED_TRACE(op.label);
@@ -186,10 +216,7 @@ void RunAtEveryCrashPoint(const std::vector<std::uint8_t>* baseline, const Model
     }
     ASSERT_FALSE(changing.empty());
     for (std::size_t k = 0; k <= changing.size(); ++k) {
-        const bool appendNext =
-            k < changing.size() && changing[k].op == FileOp::Write && changing[k].offset >= oldEnd;
-        const std::size_t tears = appendNext ? changing[k].size : 1;
-        for (std::size_t torn = 0; torn < tears; ++torn) {
+        for (const std::size_t torn : TearPoints(changing, k, oldEnd)) {
             FaultyFiles crashed;
             if (baseline) {
                 crashed.Put(kPath, *baseline);
@@ -222,7 +249,7 @@ TEST(UserDataFileCrashTest, EveryCrashPointLeavesTheOldOrTheNewState) {
         const auto pick = [&] {
             auto it = base.model.begin();
             std::advance(it, static_cast<long>(random() % base.model.size()));
-            return it->first;
+            return it->first == kFillerKey ? std::string(kAcrossKey) : it->first;
         };
         std::vector<Operation> ops;
         {
@@ -232,6 +259,14 @@ TEST(UserDataFileCrashTest, EveryCrashPointLeavesTheOldOrTheNewState) {
             after[key] = value;
             ops.push_back({"in-place rewrite",
                            [=](CUserDataFile& s) { return s.Write(K(key), K(value)); }, after});
+        }
+        for (const std::size_t length : {std::size_t{60}, std::size_t{45}}) {
+            const std::string value = RandomText(random, length);
+            Model after = base.model;
+            after[kAcrossKey] = value;
+            ops.push_back({"rewrite of a record across a page",
+                           [=](CUserDataFile& s) { return s.Write(K(kAcrossKey), K(value)); },
+                           after});
         }
         {
             std::string key = pick();

@@ -179,7 +179,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(NameCase{"Fever", 1, "Fever.pdf"}, NameCase{"Fever", 2, "Fever (2).pdf"},
                       NameCase{"Cold / Flu", 1, "Cold - Flu.pdf"},
                       NameCase{"a\tb\x7f", 1, "a-b-.pdf"}, NameCase{"..", 3, "-- (3).pdf"},
-                      NameCase{"", 1, "Topic.pdf"}, NameCase{"Caf\xc3\xa9", 1, "Caf\xc3\xa9.pdf"}));
+                      NameCase{"", 1, "Topic.pdf"}, NameCase{"Caf\xc3\xa9", 1, "Caf\xc3\xa9.pdf"},
+                      NameCase{"a\xc2\x96z", 1, "a-z.pdf"}));
 
 TEST(PdfNameTest, LongTitleIsCutWithoutSplittingACharacter) {
     const std::string title = std::string(199, 'a') + "\xc3\xa9" + "tail";

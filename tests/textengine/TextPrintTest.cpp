@@ -311,6 +311,28 @@ TEST(TextPrintTest, AResizeDuringTheJobIsTakenAfterIt) {
     EXPECT_EQ(AllLines(*f.view), AllLines(*fresh.view));
 }
 
+// A tab cell is 8 screen units a cell; on a 192 dpi printer it is twice as many units, so it
+// keeps its length on paper.
+TEST(TextPrintTest, TabCellsKeepTheirLengthAtThePrintersResolution) {
+    PrintFixture f;
+    FakePrintDocument fine(192);
+    f.job.printer = &fine;
+    f.Load("ab\\T4cd");
+    f.Print();
+    ASSERT_EQ(f.job.stop, 0);
+    std::vector<DrawCall> runs;
+    for (const DrawCall& call : fine.pages.at(0).calls) {
+        if (call.kind == DrawCall::Kind::Run && call.fontRecord.weight < 800) {
+            runs.push_back(call);
+        }
+    }
+    ASSERT_GE(runs.size(), 2u);
+    EXPECT_EQ(runs[0].text, "ab");
+    EXPECT_EQ(runs[1].text, "cd");
+    // "ab" in the 192 dpi variant 0 (8 units a character), then 4 cells of 16 units.
+    EXPECT_EQ(runs[1].at.x - runs[0].at.x, 2 * 8 + 4 * 16);
+}
+
 struct WrapCase {
     const char* label;
     const char* text;

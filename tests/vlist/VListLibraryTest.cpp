@@ -204,6 +204,22 @@ TEST(VListLibrary, PagesThroughATopicListWithTheKeys) {
     QTest::keyClick(widget, Qt::Key_Down);
     EXPECT_EQ(selection(), 2);
     EXPECT_TRUE(held(2));
+    // A key neither the rows nor the frame use goes on to the window once (F3 reaches the main
+    // window's Search this way), instead of between frame and rows until the stack runs out.
+    struct KeyCounter final : QObject {
+        int f3 = 0;
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::KeyPress &&
+                static_cast<QKeyEvent*>(event)->key() == Qt::Key_F3) {
+                ++f3;
+            }
+            return false;
+        }
+    } counter;
+    widget->parentWidget()->installEventFilter(&counter);
+    QTest::keyClick(widget, Qt::Key_F3);
+    widget->parentWidget()->removeEventFilter(&counter);
+    EXPECT_EQ(counter.f3, 1);
 
     QTest::keyClick(inner, Qt::Key_Return);
     EXPECT_EQ(owner.commands, std::vector<int>{148});

@@ -167,6 +167,10 @@ int Check(RandomAccessFiles& files, const std::string& path, std::ostream& out, 
         out << "record " << KeyOf(record.header) << " at offset " << record.offset << ": "
             << record.problem << "\n";
     }
+    for (const auto& record : check.readAsNoNote) {
+        out << "record " << KeyOf(record.header) << " at offset " << record.offset << ": "
+            << record.problem << "\n";
+    }
     int status = check.unusable.empty() ? 0 : 1;
     if (check.scan.damage != ScanDamage::None) {
         if (check.tornTail && HeldByProgram(files, path)) {
@@ -199,6 +203,11 @@ int Check(RandomAccessFiles& files, const std::string& path, std::ostream& out, 
         out << path << ": " << check.unusable.size()
             << " record(s) the program cannot use; repair does not change them\n";
         return status;
+    }
+    if (!check.readAsNoNote.empty()) {
+        out << path << ": " << check.readAsNoNote.size()
+            << " place(s) the program reads otherwise than stored (listed above); it opens the "
+               "file, and repair does not change them\n";
     }
     out << path << ": sound, " << live << " live records, " << check.size << " bytes\n";
     return 0;

@@ -163,9 +163,17 @@ void VListWidget::changeEvent(QEvent* event) {
 }
 
 // While the selected item is out of view the frame holds the focus; its keys and clicks still go
-// to the rows.
+// to the rows. A key the rows leave comes back up to the frame on its way to the window; it goes
+// on from there instead of down to the rows again, which would never end, and only once.
 void VListWidget::keyPressEvent(QKeyEvent* event) {
+    if (forwarding_) {
+        event->ignore();
+        return;
+    }
+    forwarding_ = true;
     QCoreApplication::sendEvent(inner_, event);
+    forwarding_ = false;
+    event->accept(); // the rows, or the windows above them, have had it
 }
 
 void VListWidget::mousePressEvent(QMouseEvent* event) {

@@ -73,6 +73,7 @@ private:
     std::unique_ptr<VListControl> control_;
     int thumb_ = 0;
     bool shortening_ = false;
+    bool forwarding_ = false; // a key is on its way to the rows
 };
 
 } // namespace qvr::qt
