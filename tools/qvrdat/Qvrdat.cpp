@@ -31,7 +31,8 @@ constexpr CommandHelp kHelp[] = {
      "  titles and the highlighted passages. Reads only; works while the program runs.\n"},
     {"check", "qvrdat check USER.DAT\n"
               "  Checks the file's header and every record, names any damage and its offset, and\n"
-              "  says what repair would do about it. Reports tables the program cannot use.\n"
+              "  says what repair would do about it. Reports tables the program cannot use,\n"
+              "  and note slots and note texts it reads as no note.\n"
               "  Reads only; works while the program runs. Exit status 0 when sound.\n"},
     {"repair", "qvrdat repair USER.DAT\n"
                "  Mends the file after writing a backup beside it (USER.DAT.bak, .bak2, ...):\n"
