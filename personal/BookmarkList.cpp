@@ -2,7 +2,10 @@
 
 #include "platform/AnsiText.h"
 
+#include "platform/Profile.h"
+
 #include <algorithm>
+#include <map>
 
 namespace qvr {
 namespace {
@@ -78,17 +81,45 @@ std::vector<std::uint32_t> CBookmarkList::StoredNumbers(std::int64_t first,
     return numbers;
 }
 
+void CBookmarkList::AddStored(std::string_view value) {
+    const auto comma = value.find(',');
+    if (value.empty() || comma == std::string_view::npos) {
+        return;
+    }
+    const std::uint32_t key = ParseKey(value.substr(0, comma));
+    entries_.push_back({key, LookUpTitle(titles_, static_cast<std::uint16_t>(key & 0xFFFF))});
+}
+
 void CBookmarkList::Load() {
     entries_.clear();
+    if (const auto lines = settings_.ReadSection(kSection)) {
+        LoadFrom(*lines);
+        return;
+    }
     const std::int32_t number = settings_.ReadInt(kSection, kNumber, 0);
     for (const std::uint32_t i : StoredNumbers(1, number)) {
-        const std::string value = settings_.ReadText(kSection, BookKey(i));
-        const auto comma = value.find(',');
-        if (value.empty() || comma == std::string::npos) {
-            continue;
+        AddStored(settings_.ReadText(kSection, BookKey(i)));
+    }
+}
+
+void CBookmarkList::LoadFrom(const std::vector<std::pair<std::string, std::string>>& lines) {
+    // As the key-by-key reads would find them: the first line of each name wins.
+    std::optional<std::int32_t> number;
+    std::map<std::uint32_t, std::string_view> books;
+    for (const auto& [name, value] : lines) {
+        if (!number && name.size() == kNumber.size() &&
+            std::equal(name.begin(), name.end(), kNumber.begin(),
+                       [](char a, char b) { return (a | 0x20) == b; })) {
+            number = ProfileFile::ParseLeadingInt(value);
+        } else if (const auto n = BookNumber(name)) {
+            books.emplace(*n, value);
         }
-        const std::uint32_t key = ParseKey(std::string_view(value).substr(0, comma));
-        entries_.push_back({key, LookUpTitle(titles_, static_cast<std::uint16_t>(key & 0xFFFF))});
+    }
+    const std::int64_t last = number.value_or(0);
+    for (const auto& [n, value] : books) {
+        if (n >= 1 && n <= last) {
+            AddStored(value);
+        }
     }
 }
 

@@ -27,6 +27,13 @@ public:
     // Makes the section hold exactly these keys, in one write that a crash cannot tear.
     virtual bool ReplaceSection(std::string_view section,
                                 const std::vector<std::pair<std::string, std::string>>& keys) = 0;
+    // Every key and value of the section in file order, in one read; nothing when the settings
+    // cannot (the list then reads key by key).
+    virtual std::optional<std::vector<std::pair<std::string, std::string>>>
+    ReadSection(std::string_view section) const {
+        (void)section;
+        return std::nullopt;
+    }
     // The key names the section holds; nothing when the settings cannot list them (the list
     // then asks for every number up to its count).
     virtual std::optional<std::vector<std::string>> KeyNames(std::string_view section) const {
@@ -66,6 +73,9 @@ private:
     // lists when the settings can list keys, else every one. A stored count far beyond the
     // keys present then costs nothing.
     std::vector<std::uint32_t> StoredNumbers(std::int64_t first, std::int64_t last) const;
+    // Load from the whole section read at once.
+    void LoadFrom(const std::vector<std::pair<std::string, std::string>>& lines);
+    void AddStored(std::string_view value);
 
     struct Entry {
         std::uint32_t key;

@@ -32,6 +32,14 @@ public:
         }
         return profile_.ReplaceSection(section, lines);
     }
+    std::optional<std::vector<std::pair<std::string, std::string>>>
+    ReadSection(std::string_view section) const override {
+        std::vector<std::pair<std::string, std::string>> lines;
+        for (auto& line : profile_.ReadSection(section)) {
+            lines.emplace_back(std::move(line.key), std::move(line.value));
+        }
+        return lines;
+    }
     std::optional<std::vector<std::string>> KeyNames(std::string_view section) const override {
         return profile_.KeyNames(section);
     }

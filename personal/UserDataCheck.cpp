@@ -183,6 +183,69 @@ void FindUnusable(RandomAccessFile& file, FileCheck& check) {
     }
 }
 
+// A free slot as the program writes it.
+bool FreeAsWritten(const AnchorTableFields& stored, int k) {
+    const auto i = static_cast<std::size_t>(k);
+    return stored.number[i] == -1 && stored.anchor[i] == -1;
+}
+
+void NoteTableSlots(const RecordInfo& record, const AnchorTableFields& stored, FileCheck& check,
+                    std::vector<int>& used) {
+    for (int k = 1; k <= kMaxNotes; ++k) {
+        const auto i = static_cast<std::size_t>(k);
+        if (stored.Used(k)) {
+            used.push_back(k);
+        } else if (!FreeAsWritten(stored, k)) {
+            check.readAsNoNote.push_back({record.offset, record.header,
+                                          "note slot " + std::to_string(k) + " holds number " +
+                                              std::to_string(stored.number[i]) + " and anchor " +
+                                              std::to_string(stored.anchor[i]) +
+                                              ": the program reads it as no note"});
+        }
+    }
+    if (stored.count != static_cast<std::int32_t>(used.size())) {
+        check.readAsNoNote.push_back({record.offset, record.header,
+                                      "its count says " + std::to_string(stored.count) +
+                                          "; the program counts " + std::to_string(used.size()) +
+                                          " used slot(s) and writes that count back"});
+    }
+}
+
+// Slots and note texts as the program reads them, by the one rule of which slot is used.
+void FindSlotsReadAsNoNote(RandomAccessFile& file, FileCheck& check) {
+    std::map<std::uint32_t, std::vector<int>> usedByRecord;
+    std::vector<std::pair<const RecordInfo*, ParsedKey>> texts;
+    for (const auto& record : check.records) {
+        if (record.header.used == 0 || record.shadowed) {
+            continue;
+        }
+        const auto parsed =
+            ParseUserDataKey(std::span(record.header.key.data(), kUserDataKeyLength));
+        if (parsed && parsed->kind == kNoteKind) {
+            texts.emplace_back(&record, *parsed);
+        }
+        if (!parsed || parsed->kind != kTableKind || parsed->sub != kAnchorTableSub) {
+            continue;
+        }
+        const auto value = ReadRecordValue(file, record);
+        const auto stored = value ? StoredAnchorFields(*value) : std::nullopt;
+        if (stored) {
+            NoteTableSlots(record, *stored, check, usedByRecord[parsed->record]);
+        }
+    }
+    for (const auto& [record, parsed] : texts) {
+        const auto table = usedByRecord.find(parsed.record);
+        if (table == usedByRecord.end() || std::find(table->second.begin(), table->second.end(),
+                                                     parsed.sub) == table->second.end()) {
+            check.readAsNoNote.push_back(
+                {record->offset, record->header,
+                 "note text " + std::to_string(parsed.sub) +
+                     " has no used slot in its topic's note table: the program does not show "
+                     "it (qvrdat export lists its text)"});
+        }
+    }
+}
+
 } // namespace
 
 std::optional<std::vector<std::uint8_t>> ReadRecordValue(RandomAccessFile& file,
@@ -246,6 +309,7 @@ FileCheck CheckUserDataFile(RandomAccessFile& file) {
         check.salvage = PlanSalvage(file, check);
     }
     FindUnusable(file, check);
+    FindSlotsReadAsNoNote(file, check);
     return check;
 }
 

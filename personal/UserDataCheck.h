@@ -72,6 +72,10 @@ struct FileCheck {
     SalvagePlan salvage;
     // Live records of the program's kinds that the program cannot read.
     std::vector<UnusableRecord> unusable;
+    // What the program reads differently from what is stored, though it reads the record: a
+    // note slot it takes for no note, a table count it recounts, a note text no used slot
+    // shows. The program opens such a file; these do not make it unsound.
+    std::vector<UnusableRecord> readAsNoNote;
 };
 
 // Reads only. The file must have the program's signature, version and key length.

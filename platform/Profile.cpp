@@ -295,6 +295,20 @@ std::vector<std::string> ProfileFile::KeyNames(std::string_view section) const {
     return bytes ? KeyNamesIn(*bytes, section) : std::vector<std::string>();
 }
 
+std::vector<ProfileFile::KeyValue> ProfileFile::ReadSection(std::string_view section) const {
+    std::vector<KeyValue> lines;
+    const auto bytes = Load();
+    if (!bytes) {
+        return lines;
+    }
+    ForEachKeyLine(*bytes, section, [&](const auto& parsed) {
+        lines.push_back(
+            {std::string(parsed.key), std::string(parsed.value.substr(0, kMaxTextLength))});
+        return true;
+    });
+    return lines;
+}
+
 std::int32_t ProfileFile::ReadInt(std::string_view section, std::string_view key,
                                   std::int32_t defaultValue) const {
     const auto value = Find(section, key);

@@ -26,6 +26,11 @@ public:
     // every write to it fails rather than replacing what it holds.
     static constexpr std::uint64_t kMaxFileSize = 4u * 1024 * 1024;
 
+    struct KeyValue {
+        std::string key;
+        std::string value;
+    };
+
     // files must outlive this object.
     ProfileFile(FileSystem& files, std::string path);
 
@@ -57,10 +62,6 @@ public:
     bool WriteText(std::string_view section, std::string_view key,
                    std::optional<std::string_view> value);
 
-    struct KeyValue {
-        std::string key;
-        std::string value;
-    };
     // Replaces every key line of the section with keys, in that order, in one atomic write: a
     // reader (or a crash) sees the old section or the new one, never a mix. Comments and blank
     // lines of the section stay where they were; a missing section is added at the end of the
@@ -69,6 +70,10 @@ public:
     bool ReplaceSection(std::string_view section, const std::vector<KeyValue>& keys);
     bool WriteInt(std::string_view section, std::string_view key, std::int32_t value);
     bool DeleteKey(std::string_view section, std::string_view key);
+
+    // Every key line of the section the reads use, in file order, each value as ReadText gives
+    // it; one read of the file. Empty when the section or the file is missing or unusable.
+    std::vector<KeyValue> ReadSection(std::string_view section) const;
 
     // The names of the key lines of the section the reads use (the first one matching), in file
     // order and spelled as stored; empty when the section or the file is missing or unusable.

@@ -55,6 +55,19 @@ std::optional<AnchorTableFields> DecodeAnchorTable(std::span<const std::uint8_t>
     return fields;
 }
 
+std::optional<AnchorTableFields> StoredAnchorFields(std::span<const std::uint8_t> bytes) {
+    if (bytes.size() != kAnchorTableBytes) {
+        return std::nullopt;
+    }
+    AnchorTableFields fields;
+    fields.count = GetInt32(bytes, 0);
+    for (int k = 1; k <= kMaxNotes; ++k) {
+        fields.anchor[static_cast<std::size_t>(k)] = GetInt32(bytes, AnchorAt(k));
+        fields.number[static_cast<std::size_t>(k)] = GetInt32(bytes, NumberAt(k));
+    }
+    return fields;
+}
+
 void AnchorTableFields::Use(int k, std::int32_t rawOffset) {
     if (k < 1 || k > kMaxNotes || rawOffset < 0) {
         return;

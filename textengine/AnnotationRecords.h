@@ -65,6 +65,9 @@ std::array<std::uint8_t, kAnchorTableBytes> EncodeAnchorTable(const AnchorTableF
 // count that disagrees with them would, written back as it was, delete a table that still holds
 // notes, or keep one that holds none.
 std::optional<AnchorTableFields> DecodeAnchorTable(std::span<const std::uint8_t> bytes);
+// The fields exactly as stored, damaged slots and count included, for tools that report what
+// the decoder leaves out; nothing when the bytes are not a table.
+std::optional<AnchorTableFields> StoredAnchorFields(std::span<const std::uint8_t> bytes);
 
 // The text engine's view of a table: slots by note number.
 class CNoteAnchorTable {

@@ -137,6 +137,11 @@ LResult CTopicListFrame::HandleMessage(MessageId message, WParam wParam, LParam 
         }
         return 0;
     }
+    if (message == WM_QVR_GETMODEL) {
+        // The frame answers for its list pane, but never when asked with a non-zero wParam.
+        const CTopicListModel* model = panes_ ? panes_->ListPane()->Model() : nullptr;
+        return wParam != 0 || model == nullptr ? 0 : reinterpret_cast<LResult>(model);
+    }
     if (message == WM_QVR_RELAYOUTLIST) {
         if (CTopicListWnd* list = panes_ ? panes_->ListPane()->List() : nullptr) {
             list->Refresh();

@@ -4,10 +4,13 @@
 #include "navigation/ui/NavigationServices.h"
 #include "navigation/ui/PreviewVw.h"
 #include "navigation/ui/TreeView.h"
+#include "pictures/ui/Artwork.h"
 #include "pictures/ui/QvrSplitterWnd.h"
 #include "platform/QvrMessages.h"
 #include "platform/qt/QtConversions.h"
+#include "shell/ui/ToolBarEx.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
@@ -72,7 +75,8 @@ CTopicListPanes::~CTopicListPanes() {
 }
 
 void CTopicListPanes::MakeToolBar() {
-    toolBar_ = new QToolBar(this);
+    auto* bar = new CToolBarEx(tr("Find in List"), this);
+    toolBar_ = bar;
     toolBar_->setObjectName("findToolBar");
     toolBar_->setMovable(false);
     auto* label = new QLabel(tr("F&ind in List:"), toolBar_);
@@ -81,15 +85,15 @@ void CTopicListPanes::MakeToolBar() {
     findBox_->setMaxLength(static_cast<int>(kFindBoxLimit));
     findBox_->setMinimumWidth(180);
     label->setBuddy(findBox_);
-    findButton_ = new QToolButton(toolBar_);
-    findButton_->setObjectName("findNext");
-    findButton_->setText(tr("Find next"));
-    findButton_->setToolTip(tr("Find next"));
-    findButton_->setFocusPolicy(Qt::NoFocus);
     toolBar_->addWidget(label);
     toolBar_->addWidget(findBox_);
-    toolBar_->addWidget(findButton_);
-    connect(findButton_, &QToolButton::clicked, this, [this] { FindNext(); });
+    auto* findNext = new QAction(tr("Find next"), toolBar_);
+    findNext->setIcon(pictures::Artwork::Shared().Icon(pictures::ArtKind::Bitmap,
+                                                       pictures::art::kTopicListToolbar));
+    findButton_ = bar->AddCommandButton(findNext, cmd::kFindNext);
+    findButton_->setObjectName("findNext");
+    findButton_->setFocusPolicy(Qt::NoFocus);
+    connect(findNext, &QAction::triggered, this, [this] { FindNext(); });
     connect(findBox_, &QLineEdit::returnPressed, this, [this] { FindNext(); });
     findBox_->installEventFilter(this);
 }

@@ -1,8 +1,10 @@
 #include "platform/posix/PosixCalls.h"
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace qvr {
@@ -25,6 +27,23 @@ PosixCalls& ActivePosixCalls() {
 
 const PosixCalls& RealPosixCalls() {
     return kReal;
+}
+
+int OpenRegularFile(const char* path, int access) {
+    // O_NONBLOCK only matters for what is refused here; it is cleared on the file kept.
+    const int fd = ::open(path, access | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) {
+        return -1;
+    }
+    struct stat info {};
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || flags < 0 ||
+        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        ::close(fd);
+        errno = EACCES;
+        return -1;
+    }
+    return fd;
 }
 
 void IgnoreFileSizeSignal() {

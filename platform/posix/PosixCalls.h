@@ -25,6 +25,11 @@ PosixCalls& ActivePosixCalls();
 // The real calls, for a test's table to forward to.
 const PosixCalls& RealPosixCalls();
 
+// Opens an existing regular file for reading (O_RDONLY) or for reading and writing (O_RDWR).
+// Anything else fails with EACCES without waiting: opening a FIFO for reading would otherwise
+// block until some writer came, and a device is no file of ours.
+int OpenRegularFile(const char* path, int access);
+
 // A write past the file-size limit (RLIMIT_FSIZE) sends SIGXFSZ, whose default action ends the
 // process in the middle of a write. Ignored, the write fails with EFBIG like any other error.
 // Every program and tool that writes files calls this at start.

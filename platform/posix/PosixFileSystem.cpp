@@ -173,9 +173,9 @@ private:
 
 std::unique_ptr<MappedFile> PosixFileSystem::MapReadOnly(const std::string& path,
                                                          std::uint64_t expectedSize) const {
-    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    FileDescriptor fd(OpenRegularFile(path.c_str(), O_RDONLY));
     struct stat info {};
-    if (!fd.Valid() || ::fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode) ||
+    if (!fd.Valid() || ::fstat(fd.Get(), &info) != 0 ||
         static_cast<std::uint64_t>(info.st_size) != expectedSize) {
         return nullptr;
     }
@@ -218,7 +218,7 @@ bool PosixFileSystem::ReadWhole(const std::string& path, std::uint64_t expectedS
 }
 
 bool PosixFileSystem::ReadWholeInto(const std::string& path, std::span<std::uint8_t> buffer) const {
-    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    FileDescriptor fd(OpenRegularFile(path.c_str(), O_RDONLY));
     if (!fd.Valid()) {
         return false;
     }

@@ -110,13 +110,13 @@ std::string FolderOf(const std::string& path) {
 
 std::unique_ptr<RandomAccessFile> PosixRandomAccessFiles::OpenExisting(const std::string& path,
                                                                        FileAccess access) {
-    const int flags = (access == FileAccess::ReadWrite ? O_RDWR : O_RDONLY) | O_CLOEXEC;
-    const int fd = ::open(path.c_str(), flags);
+    const int fd =
+        OpenRegularFile(path.c_str(), access == FileAccess::ReadWrite ? O_RDWR : O_RDONLY);
     if (fd < 0) {
         return nullptr;
     }
     struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
+    if (::fstat(fd, &info) != 0 ||
         (access == FileAccess::ReadWrite && (info.st_mode & 0222) == 0)) {
         ::close(fd);
         errno = EACCES;

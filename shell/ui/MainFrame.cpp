@@ -508,6 +508,14 @@ void CMainFrame::RunClosing() {
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
+    if (closeGuard_ && !closeGuard_()) {
+        // Asked to close while the start-up is still restoring the desktop: closing now would
+        // save a desktop of nothing over the one being restored. It closes when that is done.
+        closePending_ = true;
+        event->ignore();
+        return;
+    }
+    closePending_ = false;
     RunClosing();
     event->accept();
 }

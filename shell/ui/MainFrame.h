@@ -96,6 +96,9 @@ public:
 
     // Runs the closing of the close box once: the desktop saved, the placement saved.
     void RunClosing();
+    // While mayCloseNow answers false, a close request is remembered instead of run.
+    void SetCloseGuard(std::function<bool()> mayCloseNow) { closeGuard_ = std::move(mayCloseNow); }
+    bool ClosePending() const { return closePending_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -132,6 +135,8 @@ private:
     std::map<CommandId, ListCommand> lists_;
     std::deque<std::pair<std::unique_ptr<CTopicRequest>, int>> pending_;
     LockReader lockReader_;
+    std::function<bool()> closeGuard_;
+    bool closePending_ = false; // a close came while the guard said no
     bool toolBarShown_ = true;
     bool statusBarShown_ = true;
     bool programActive_ = false;

@@ -186,11 +186,21 @@ void ProgramRun::DeferredStartup() {
         return;
     }
     startupDone_ = true;
+    // The splash's wait and the welcome window run the event loop: a close box, a logout or
+    // SIGTERM meanwhile closes the program once the desktop is back, so that nothing is lost.
+    bool restoring = true;
+    frame_->SetCloseGuard([&restoring] { return !restoring; });
     ShowSplash();
-    if (app_.WelcomeFlag() && welcome_) {
+    // A program already asked to close does not greet the user first.
+    if (app_.WelcomeFlag() && welcome_ && !frame_->ClosePending()) {
         welcome_();
     }
     RestoreDesktop();
+    restoring = false;
+    frame_->SetCloseGuard({});
+    if (frame_->ClosePending()) {
+        CloseFromOuterLoop(*frame_);
+    }
 }
 
 void ProgramRun::ShowSplash() {

@@ -160,6 +160,35 @@ if grep -q 'Hello, Doctor?' "$tmp/j2"; then
   fail "the Info button did not bring the Info window back (the Hello window is still open)"
 fi
 
+echo "journey 3: a whole-word search and its result list"
+fresh_desktop
+start_program
+sleep 2.5
+keys "$main" F3
+search=$(wait_window Search)
+type_text "$search" fever
+keys "$search" alt+l Return
+wait_gone Search 30
+sleep 1
+shot 3-result-list
+# The result list is the active (blue) window at the right; a double click on its title bar
+# maximises it, and the main window's title then carries the list's own.
+c=$(column 3-result-list 1000)
+menubar=$(first_where "$(column 3-result-list 5)" '$2 == 239 && $3 == 239 && $4 == 239')
+title=$(first_where "$c" "$is_blue" "$menubar")
+[ -n "$title" ] || fail "no result list on the screen"
+xdotool mousemove --sync 1000 $((title + 8)) click --repeat 2 --delay 80 1
+sleep 1
+shot 3-result-maximised
+expected=$("$app/qvrbook" search "$app" fever --whole-word --count)
+name=$(xdotool getwindowname "$main")
+[ "$name" = "Quillory - [Search Result  - $expected topics found]" ] ||
+  fail "the result list says '$name', the book has $expected whole-word hits"
+# Opening a result (Ctrl+I), its marked hits and Tab to the next hit are not driven yet: in this
+# build any key that reaches a search result list under X ends the program with a stack
+# overflow inside Qt's key delivery, so the journey stops here and the program is killed.
+kill_program
+
 echo "journey 4: a bookmark, a highlight and a note survive a kill"
 fresh_desktop
 start_program
@@ -254,4 +283,4 @@ for _ in $(seq 50); do [ "$(xdotool getactivewindow 2>/dev/null)" = "$main" ] &&
 shot 6-raised
 end_program "second start"
 
-echo "user's day: every journey passed in $SECONDS s"
+echo "user's day: passed in $SECONDS s (journey 3 stops at the result list)"

@@ -101,6 +101,9 @@ TEST_F(NavigationWindowsTest, NewListHasItsFindBoxFocusedAndFindsByPrefix) {
     ASSERT_NE(find, nullptr);
     EXPECT_EQ(QApplication::focusWidget(), find);
     EXPECT_EQ(find->maxLength(), 45);
+    EXPECT_EQ(list->HandleMessage(WM_QVR_GETMODEL, 0, 0),
+              reinterpret_cast<LResult>(list->Panes()->ListPane()->Model()));
+    EXPECT_EQ(list->HandleMessage(WM_QVR_GETMODEL, 1, 0), 0);
 
     Key(find, Qt::Key_Return); // empty box: nothing, no message
     EXPECT_TRUE(boxes.shown.empty());

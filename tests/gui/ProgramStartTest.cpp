@@ -19,6 +19,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScreen>
+#include <QTest>
 #include <QTimer>
 #include <csignal>
 #include <gtest/gtest.h>
@@ -245,6 +246,23 @@ TEST_F(ProgramStartTest, MissingTopicPicturesEndTheStartWithTheirMessage) {
     EXPECT_TRUE(boxes.shown[0].withOwner);
     run.Exit();
     EXPECT_EQ(Setting("DESKTOP", "count"), "0");
+}
+
+TEST_F(ProgramStartTest, AClosingDuringTheSplashWaitsForTheDesktopAndLosesNothing) {
+    PutIni("[OPTIONS]\nsave=1\n[DESKTOP]\ncount=2\ndoctype1=2\ndoctype2=1\n");
+    ProgramRun run(Paths(), boxes);
+    run.SetStartupClock([this] { return now += 300; });
+    ASSERT_TRUE(run.Start());
+    test::SetTestMakers(run.Desktop(), *run.Frame()->MdiArea(), made);
+    QTimer::singleShot(0, run.Frame(), [&run] { run.Frame()->close(); }); // during the splash
+    run.DeferredStartup();
+    EXPECT_EQ(made, (std::vector<std::string>{"1:2", "2:1"})) << "the desktop came back first";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !run.Frame()->isVisible(); }, 5000))
+        << "and then the program closed";
+    run.Exit();
+    EXPECT_EQ(Setting("DESKTOP", "count"), "2");
+    EXPECT_EQ(Setting("DESKTOP", "doctype1"), "2"); // the newest first, as at any closing
+    EXPECT_EQ(Setting("DESKTOP", "doctype2"), "1");
 }
 
 } // namespace

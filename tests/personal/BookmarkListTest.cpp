@@ -130,5 +130,58 @@ TEST(BookmarkListProfileTest, AHugeCountCostsOnlyTheKeysPresent) {
     EXPECT_EQ(files.Text("/q.ini"), "[Bookmarks]\nbook1=4,\nbook2=6,\nbook3=10,\nnumber=3\n");
 }
 
+// The same settings, read one key at a time.
+class KeyByKeySettings final : public BookmarkSettings {
+public:
+    explicit KeyByKeySettings(ProfileSettings& real) : real_(real) {}
+    std::int32_t ReadInt(std::string_view s, std::string_view k, std::int32_t d) const override {
+        return real_.ReadInt(s, k, d);
+    }
+    std::string ReadText(std::string_view s, std::string_view k) const override {
+        return real_.ReadText(s, k);
+    }
+    bool WriteText(std::string_view s, std::string_view k, std::string_view v) override {
+        return real_.WriteText(s, k, v);
+    }
+    bool DeleteKey(std::string_view s, std::string_view k) override {
+        return real_.DeleteKey(s, k);
+    }
+    bool ReplaceSection(std::string_view s,
+                        const std::vector<std::pair<std::string, std::string>>& keys) override {
+        return real_.ReplaceSection(s, keys);
+    }
+    std::optional<std::vector<std::string>> KeyNames(std::string_view s) const override {
+        return real_.KeyNames(s);
+    }
+
+private:
+    ProfileSettings& real_;
+};
+
+TEST(BookmarkListProfileTest, OneReadOfTheSectionLoadsWhatKeyByKeyReadsLoad) {
+    const char* files[] = {
+        "[Bookmarks]\nbook2=7,b\nNUMBER=2\nbook1=4,a\nbook1=10,dup\nnumber=9\n",
+        "[bookmarks]\nnumber=1\nbook1=4,a\nbook2=7,beyond the count\n",
+        "[Bookmarks]\nnumber=-3\nbook1=4,a\n",
+        "[Bookmarks]\nnumber=2\nbook1=no comma\nbook2= 13 ,c\n[Bookmarks]\nbook3=1,x\n",
+    };
+    for (const char* text : files) {
+        SCOPED_TRACE(text);
+        test::MemoryFileSystem memory;
+        memory.Put("/q.ini", text);
+        ProfileFile profile(memory, "/q.ini");
+        ProfileSettings settings(profile);
+        KeyByKeySettings keyByKey(settings);
+        CBookmarkList whole(settings, nullptr);
+        CBookmarkList byKey(keyByKey, nullptr);
+        whole.Load();
+        byKey.Load();
+        ASSERT_EQ(whole.Count(), byKey.Count());
+        for (std::uint32_t i = 1; i <= whole.Count(); ++i) {
+            EXPECT_EQ(whole.GetKey(i), byKey.GetKey(i));
+        }
+    }
+}
+
 } // namespace
 } // namespace qvr

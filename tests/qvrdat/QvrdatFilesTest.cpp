@@ -95,5 +95,35 @@ TEST(QvrdatFilesTest, TheFileSizeLimitMakesAFailedWriteNotADeath) {
     EXPECT_EQ(Names(folder), std::set<std::string>{"USER.DAT"});
 }
 
+// A FIFO given for USER.DAT: opening one for reading waits for a writer, so the reading
+// commands hung until killed. Each command must refuse it at once.
+TEST(QvrdatFilesTest, AFifoIsRefusedWithoutWaiting) {
+    test::TempFolder folder;
+    const std::string path = folder.File("USER.DAT");
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    const std::vector<std::vector<std::string>> commands = {
+        {"check", path}, {"list", path}, {"export", path, "--format", "md"}, {"repair", path}};
+    for (const auto& args : commands) {
+        SCOPED_TRACE(args[0]);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::alarm(10); // kept across exec: a command that waits on the FIFO dies of it
+            ::freopen("/dev/null", "w", stdout);
+            ::freopen("/dev/null", "w", stderr);
+            std::vector<char*> argv{const_cast<char*>(QVR_QVRDAT)};
+            for (const auto& arg : args) {
+                argv.push_back(const_cast<char*>(arg.c_str()));
+            }
+            argv.push_back(nullptr);
+            ::execv(QVR_QVRDAT, argv.data());
+            _exit(127);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_FALSE(WIFSIGNALED(status)) << "killed by signal " << WTERMSIG(status);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 0) << "a FIFO is no USER.DAT";
+    }
+}
+
 } // namespace
 } // namespace qvr

@@ -1,5 +1,7 @@
 #include "tools/qvrdat/Qvrdat.h"
 
+#include "textengine/AnnotationRecords.h"
+
 #include "tests/support/FaultyFiles.h"
 #include "tests/support/UserDataBuilder.h"
 
@@ -45,6 +47,51 @@ TEST(QvrdatTest, ExportGroupsNotesByRecord) {
     const ToolRun json = Qvrdat(files, {"export", "/u", "--format", "json"});
     EXPECT_NE(json.out.find("{\"number\":1,\"text\":\"Doctor \\\"soon\\\"\"}"), std::string::npos);
     EXPECT_EQ(Qvrdat(files, {"export", "/u", "--format", "txt"}).status, 2);
+}
+
+// An anchor table of topic 1 whose slot 16 a flipped bit made -4097 (count 2), with note 1
+// used, the texts of notes 1 and 16, and a text of note 3 that no slot shows.
+std::string TableWithADamagedSlot() {
+    AnchorTableFields fields;
+    fields.Use(1, 5);
+    auto bytes = EncodeAnchorTable(fields);
+    const auto put = [&](std::size_t at, std::int32_t value) {
+        for (std::size_t i = 0; i < 4; ++i) {
+            bytes[at + i] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(value) >> (8 * i));
+        }
+    };
+    put(0, 2);
+    put(8 * 16 - 4, 12);
+    put(8 * 16, -4097);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+// check reads note slots by the program's rule: a slot is a note only when it holds its own
+// number and an anchor that is not negative. What the program ignores is named, and the file
+// is still sound, since the program opens and reads it.
+TEST(QvrdatTest, CheckReportsNoteSlotsAsTheProgramReadsThem) {
+    test::FaultyFiles files;
+    const auto image = UserDataBuilder()
+                           .Live("D0000101", TableWithADamagedSlot())
+                           .Live("N0000101", std::string("Rest\0", 5))
+                           .Live("N0000116", std::string("Ghost\0", 6))
+                           .Live("N0000203", std::string("Alone\0", 6));
+    files.Put("/u", image.Bytes());
+    const ToolRun run = Qvrdat(files, {"check", "/u"});
+    EXPECT_EQ(run.status, 0) << run.out;
+    for (const char* expected : {
+             "record D0000101 at offset 85: note slot 16 holds number -4097 and anchor 12: the "
+             "program reads it as no note\n",
+             "record D0000101 at offset 85: its count says 2; the program counts 1 used slot(s)",
+             "record N0000116 at offset 922: note text 16 has no used slot",
+             "record N0000203 at offset 944: note text 3 has no used slot",
+             "/u: 4 place(s) the program reads otherwise than stored",
+             "/u: sound, 4 live records",
+         }) {
+        EXPECT_NE(run.out.find(expected), std::string::npos) << expected << "\n" << run.out;
+    }
+    EXPECT_EQ(run.out.find("N0000101 at offset"), std::string::npos) << run.out;
+    EXPECT_EQ(files.Bytes("/u"), image.Bytes());
 }
 
 TEST(QvrdatTest, CheckNamesTheDamageAndItsOffsetAndListShowsFreeRecords) {

@@ -31,7 +31,8 @@ constexpr CommandHelp kHelp[] = {
      "  titles and the highlighted passages. Reads only; works while the program runs.\n"},
     {"check", "qvrdat check USER.DAT\n"
               "  Checks the file's header and every record, names any damage and its offset, and\n"
-              "  says what repair would do about it. Reports tables the program cannot use.\n"
+              "  says what repair would do about it. Reports tables the program cannot use,\n"
+              "  and note slots and note texts it reads as no note.\n"
               "  Reads only; works while the program runs. Exit status 0 when sound.\n"},
     {"repair", "qvrdat repair USER.DAT\n"
                "  Mends the file after writing a backup beside it (USER.DAT.bak, .bak2, ...):\n"
@@ -167,6 +168,10 @@ int Check(RandomAccessFiles& files, const std::string& path, std::ostream& out, 
         out << "record " << KeyOf(record.header) << " at offset " << record.offset << ": "
             << record.problem << "\n";
     }
+    for (const auto& record : check.readAsNoNote) {
+        out << "record " << KeyOf(record.header) << " at offset " << record.offset << ": "
+            << record.problem << "\n";
+    }
     int status = check.unusable.empty() ? 0 : 1;
     if (check.scan.damage != ScanDamage::None) {
         if (check.tornTail && HeldByProgram(files, path)) {
@@ -199,6 +204,11 @@ int Check(RandomAccessFiles& files, const std::string& path, std::ostream& out, 
         out << path << ": " << check.unusable.size()
             << " record(s) the program cannot use; repair does not change them\n";
         return status;
+    }
+    if (!check.readAsNoNote.empty()) {
+        out << path << ": " << check.readAsNoNote.size()
+            << " place(s) the program reads otherwise than stored (listed above); it opens the "
+               "file, and repair does not change them\n";
     }
     out << path << ": sound, " << live << " live records, " << check.size << " bytes\n";
     return 0;
