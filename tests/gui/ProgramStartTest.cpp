@@ -6,6 +6,7 @@
 
 #include "pictures/ui/Artwork.h"
 #include "platform/posix/PosixFileSystem.h"
+#include "platform/qt/QtDialog.h"
 #include "shell/ui/TermSignal.h"
 #include "tests/gui/ProgramFolder.h"
 #include "tests/gui/TestChildWindow.h"
@@ -263,6 +264,28 @@ TEST_F(ProgramStartTest, AClosingDuringTheSplashWaitsForTheDesktopAndLosesNothin
     EXPECT_EQ(Setting("DESKTOP", "count"), "2");
     EXPECT_EQ(Setting("DESKTOP", "doctype1"), "2"); // the newest first, as at any closing
     EXPECT_EQ(Setting("DESKTOP", "doctype2"), "1");
+}
+
+TEST_F(ProgramStartTest, SigtermWithTheWelcomeWindowOpenClosesAfterTheDesktopIsBack) {
+    PutIni("[OPTIONS]\nsave=1\nwelcome=1\n[DESKTOP]\ncount=1\ndoctype1=2\n");
+    ProgramRun run(Paths(), boxes);
+    run.SetStartupClock([this] { return now += 500; });
+    int welcomeResult = -1;
+    run.SetWelcomeWindow([&] {
+        CQvrDialog welcome(run.Frame());
+        QTimer::singleShot(50, [] { std::raise(SIGTERM); });
+        welcomeResult = welcome.exec();
+    });
+    ASSERT_TRUE(run.Start());
+    test::SetTestMakers(run.Desktop(), *run.Frame()->MdiArea(), made);
+    const TermSignalWatcher term([&run] { CloseFromOuterLoop(*run.Frame()); });
+    run.DeferredStartup();
+    EXPECT_EQ(welcomeResult, QDialog::Rejected);
+    EXPECT_EQ(made, std::vector<std::string>{"2:1"});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !run.Frame()->isVisible(); }, 5000));
+    run.Exit();
+    EXPECT_EQ(Setting("DESKTOP", "count"), "1");
+    EXPECT_EQ(Setting("DESKTOP", "doctype1"), "2");
 }
 
 } // namespace
