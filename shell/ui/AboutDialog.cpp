@@ -15,6 +15,12 @@ namespace {
 constexpr int kCreditsPictureWidth = 300;
 constexpr int kCreditsPictureHeight = 350;
 
+// A path that may break after each folder when it is longer than its line.
+QString BreakablePath(const QString& path) {
+    QString result = path;
+    return result.replace(QLatin1Char('/'), QStringLiteral("/\u200B"));
+}
+
 QLabel* PlainLabel(const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
@@ -23,9 +29,12 @@ QLabel* PlainLabel(const QString& text, QWidget* parent) {
 
 } // namespace
 
-CAboutDlg::CAboutDlg(QWidget* parent) : CQvrDialog(parent, kAboutHelpContext) {
+CAboutDlg::CAboutDlg(QWidget* parent, const QString& settingsFile, const QString& notesFile)
+    : CQvrDialog(parent, kAboutHelpContext) {
     setWindowTitle(QStringLiteral("About Quillory"));
-    setFixedSize(UnitsSize(200, 110));
+    const bool files = !settingsFile.isEmpty() || !notesFile.isEmpty();
+    const int buttonsTop = files ? 140 : 88;
+    setFixedSize(UnitsSize(200, buttonsTop + 22));
     auto* icon = new QLabel(this);
     icon->setGeometry(Units(10, 10, 20, 20));
     icon->setPixmap(pictures::Artwork::Shared()
@@ -44,11 +53,20 @@ CAboutDlg::CAboutDlg(QWidget* parent) : CQvrDialog(parent, kAboutHelpContext) {
                    this);
     notices->setGeometry(Units(40, 24, 155, 50));
     notices->setWordWrap(true);
+    if (files) {
+        files_ = PlainLabel(QStringLiteral("Settings: %1\nNotes: %2")
+                                .arg(BreakablePath(settingsFile), BreakablePath(notesFile)),
+                            this);
+        files_->setObjectName(QStringLiteral("files"));
+        files_->setGeometry(Units(40, 76, 155, 60));
+        files_->setWordWrap(true);
+        files_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    }
     ok_ = new QPushButton(QStringLiteral("OK"), this);
-    ok_->setGeometry(Units(40, 88, 50, 14));
+    ok_->setGeometry(Units(40, buttonsTop, 50, 14));
     ok_->setDefault(true);
     credits_ = new QPushButton(QStringLiteral("&Credits"), this);
-    credits_->setGeometry(Units(110, 88, 50, 14));
+    credits_->setGeometry(Units(110, buttonsTop, 50, 14));
     connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
     connect(credits_, &QPushButton::clicked, this, &CAboutDlg::ShowCredits);
 }

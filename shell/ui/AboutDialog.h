@@ -26,8 +26,12 @@ private:
 class CAboutDlg final : public CQvrDialog {
     Q_OBJECT
 public:
-    explicit CAboutDlg(QWidget* parent = nullptr);
+    // settingsFile and notesFile are where this copy keeps the user's settings and notes; the
+    // box names them so a user can find (and back up) their own files.
+    explicit CAboutDlg(QWidget* parent = nullptr, const QString& settingsFile = {},
+                       const QString& notesFile = {});
     QPushButton* OkButton() const { return ok_; }
+    QLabel* FilesLabel() const { return files_; }
     QPushButton* CreditsButton() const { return credits_; }
     // The credits box while it is open (for tests); null otherwise.
     CCreditsDlg* OpenCredits() const { return openCredits_; }
@@ -36,6 +40,7 @@ private:
     void ShowCredits();
     QPushButton* ok_ = nullptr;
     QPushButton* credits_ = nullptr;
+    QLabel* files_ = nullptr;
     CCreditsDlg* openCredits_ = nullptr;
 };
 

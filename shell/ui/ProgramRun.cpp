@@ -1,5 +1,6 @@
 #include "shell/ui/ProgramRun.h"
 
+#include "personal/RecordKinds.h"
 #include "pictures/ui/Artwork.h"
 #include "pictures/ui/SplashWindow.h"
 #include "platform/MessageBoxes.h"
@@ -175,7 +176,8 @@ void ProgramRun::OpenRecord(std::int32_t record) {
 void ProgramRun::ShowAbout() {
     desktop_.BeforeModal();
     {
-        CAboutDlg about(frame_.get());
+        CAboutDlg about(frame_.get(), QString::fromStdString(settings_.Path()),
+                        QString::fromStdString(content_.UserDataPath(kUserDataFileName)));
         about.exec();
     }
     desktop_.AfterModal();

@@ -3,6 +3,7 @@
 
 #include "shell/ui/ShellDialogs.h"
 #include "shell/QvrApp.h"
+#include "shell/ui/AboutDialog.h"
 #include "shell/ui/FontDlg.h"
 #include "shell/ui/HelpBook.h"
 #include "shell/ui/PreferencesDlg.h"
@@ -282,6 +283,20 @@ TEST_F(ShellDialogsTest, F1InEachDialogOpensItsPage) {
     QTest::mouseClick(fontDialog.findChild<QPushButton*>("help"), Qt::LeftButton);
     EXPECT_EQ(help.Window()->CurrentPage().toStdString(), "font.html");
     help.Close();
+}
+
+TEST(AboutDialog, NamesTheVersionAndWhereTheSettingsAndNotesLive) {
+    const QString settings = QStringLiteral("/home/u/.config/quillory/QUILLORY.INI");
+    const QString notes = QStringLiteral("/home/u/.local/share/quillory/USER.DAT");
+    CAboutDlg about(nullptr, settings, notes);
+    about.show();
+    ASSERT_NE(about.FilesLabel(), nullptr);
+    QString shown = about.FilesLabel()->text();
+    shown.remove(QChar(0x200B));
+    EXPECT_EQ(shown, QStringLiteral("Settings: ") + settings + QStringLiteral("\nNotes: ") + notes);
+    // The buttons stay inside the box, below the paths.
+    EXPECT_GT(about.OkButton()->geometry().top(), about.FilesLabel()->geometry().bottom());
+    EXPECT_LE(about.OkButton()->geometry().bottom(), about.height());
 }
 
 } // namespace
