@@ -20,7 +20,13 @@ areas=credits,advisors,foreword,topics,hello,extra
 command -v rg >/dev/null || { echo "compare.sh: ripgrep (rg) is not installed" >&2; exit 1; }
 [[ -f $book/KBXLarge.MED ]] || "$qvrbook" synth "$book" --topics 20000 >/dev/null
 [[ -f $texts ]] || "$build/bench/qvr_search_texts" "$book" "$texts"
-cat "$book"/*.MED "$book"/*.MDX "$texts" >/dev/null # warm the cache
+# Every file is dropped from the page cache and read again in one sequential pass, so both tools
+# find their files cached the same way (in the large pieces read-ahead makes) whatever earlier
+# reads left behind; the time to map a cached file depends on it.
+for file in "$book"/*.MED "$book"/*.MDX "$texts"; do
+    dd if="$file" iflag=nocache count=0 status=none 2>/dev/null || true
+    cat "$file" >/dev/null
+done
 
 # Microseconds since the epoch, without starting a process.
 now_us() { local t=${EPOCHREALTIME/./}; echo "$t"; }

@@ -2,8 +2,9 @@
 
 #include "tools/qvrbook/BookShow.h"
 
+#include "platform/posix/PosixFolders.h"
+
 #include <dlfcn.h>
-#include <unistd.h>
 
 #include <iostream>
 #include <memory>
@@ -17,22 +18,11 @@ constexpr const char* kEntryName = "qvrbook_make_display_surface";
 
 using MakeSurface = Surface* (*)();
 
-// The folder of the running program file, with its closing '/'; empty when it cannot be read.
-std::string ProgramFolder() {
-    std::string path(4096, '\0');
-    const ssize_t length = ::readlink("/proc/self/exe", path.data(), path.size());
-    if (length <= 0 || static_cast<std::size_t>(length) >= path.size()) {
-        return {};
-    }
-    path.resize(static_cast<std::size_t>(length));
-    return path.substr(0, path.rfind('/') + 1);
-}
-
 // The module's entry, loaded once and kept loaded to the end of the run; null when it cannot be
 // had, which is said once on standard error.
 MakeSurface Entry() {
     static const MakeSurface entry = []() -> MakeSurface {
-        const std::string folder = ProgramFolder();
+        const std::string folder = ExecutableFolder();
         if (folder.empty()) {
             std::cerr << "qvrbook: cannot find the program's folder to load " << kModuleName
                       << "\n";

@@ -1,4 +1,4 @@
-#include "search/ui/AnsiText.h"
+#include "search/ui/CodePageText.h"
 
 #include <array>
 
