@@ -4,6 +4,7 @@
 #include "navigation/ui/NavigationServices.h"
 #include "navigation/ui/TreeView.h"
 #include "platform/qt/QtConversions.h"
+#include "shell/ui/HelpBook.h"
 #include "textengine/ui/TextPane.h"
 
 #include <QMdiArea>
@@ -33,6 +34,7 @@ CTopicListFrame::CTopicListFrame(CDesktop& desktop, QMdiArea& area, NavigationSe
     : CMDIChildWndEx(desktop, area, kDocTopicList, kTopicListThresholds), services_(services),
       placer_(placer), result_(std::move(result)) {
     SetIconId(static_cast<std::int16_t>(result_ ? kResultListIcon : kListIcon));
+    SetHelpContext(this, kListHelpContext);
 }
 
 bool CTopicListFrame::Restore(int n) {
@@ -171,6 +173,7 @@ CFullTopicFrame::CFullTopicFrame(CDesktop& desktop, QMdiArea& area, NavigationSe
     SetIconId(static_cast<std::int16_t>(TopicIcon(section_)));
     setMinimumSize(kMinTopicFrame.width, kMinTopicFrame.height);
     setObjectName("topicWindow");
+    SetHelpContext(this, kTopicHelpContext);
 }
 
 bool CFullTopicFrame::Restore(int n) {
