@@ -114,7 +114,7 @@ bool SectionSelected(std::int32_t record, const SearchAreas& areas) {
 }
 
 void SearchTopicSections(Scan& scan, const SearchAreas& areas, std::int32_t recordCount) {
-    constexpr std::int32_t kPrefetchAhead = 8;
+    constexpr std::int32_t kPrefetchAhead = 4;
     for (std::int32_t record = kFirstTopicRecord; record <= recordCount; ++record) {
         if (record + kPrefetchAhead <= recordCount) {
             scan.PrefetchAfterHit(record + kPrefetchAhead);
