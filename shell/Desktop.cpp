@@ -35,16 +35,22 @@ bool CDesktop::EntrySaved() {
     return true;
 }
 
-bool CDesktop::OpenWindow(std::unique_ptr<ChildWindowCore> window, int n) {
-    if (!window || !window->Create(n)) {
-        ShowLowMemoryWindow();
+bool CDesktop::OpenWindow(std::unique_ptr<ChildWindowCore> window, int n, OpenFailure failure) {
+    const auto fail = [this, failure] {
+        if (failure == OpenFailure::LowMemoryOrFile) {
+            ShowLowMemoryOrFileWindow();
+        } else {
+            ShowLowMemoryWindow();
+        }
         return false;
+    };
+    if (!window || !window->Create(n)) {
+        return fail();
     }
     ChildWindowCore* open = window.release(); // the window system owns it from here
     if (!open->CreatedCorrectly()) {
         open->Host().DestroyChildWindow();
-        ShowLowMemoryWindow();
-        return false;
+        return fail();
     }
     return true;
 }
@@ -53,7 +59,9 @@ bool CDesktop::OpenNew(DocType docType) {
     if (!makers_.Has(docType)) {
         return false; // this build has no such window yet
     }
-    return OpenWindow(makers_.Make(WindowMakeArgs{docType, 0, nullptr, kSectionInfo}), 0);
+    return OpenWindow(makers_.Make(WindowMakeArgs{docType, 0, nullptr, kSectionInfo}), 0,
+                      docType == kDocTopicList ? OpenFailure::LowMemoryOrFile
+                                               : OpenFailure::LowMemory);
 }
 
 void CDesktop::RestoreAtStart() {

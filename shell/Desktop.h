@@ -81,14 +81,18 @@ public:
     // count could not be written (the number stays free for the next window).
     bool EntrySaved();
 
-    // Creates window for entry n and checks it; shows the low-memory window message on failure.
-    // True when the window is open.
-    bool OpenWindow(std::unique_ptr<ChildWindowCore> window, int n);
+    // Which of the two window messages a failed open shows.
+    enum class OpenFailure { LowMemory, LowMemoryOrFile };
+    // Creates window for entry n and checks it; shows the failure message once when it cannot
+    // be opened. True when the window is open.
+    bool OpenWindow(std::unique_ptr<ChildWindowCore> window, int n,
+                    OpenFailure failure = OpenFailure::LowMemory);
     // The deferred start-up's restore: a fresh topic list window, or the saved entries from
     // count down to 1. A saved desktop of which nothing could be reopened opens a fresh list.
     void RestoreAtStart();
     // A new window of docType (the File menu's topic list); false when it failed or this build
-    // has no maker for the kind (then nothing is shown).
+    // has no maker for the kind (then nothing is shown). A topic list reads the book's files,
+    // so its failure says they may be missing or damaged.
     bool OpenNew(DocType docType);
     // Opens a topic: reuses a window with the request's title, else makes one. Shows the
     // low-memory window message when no window could be made.

@@ -98,7 +98,7 @@ CNavigationWindows* CNavigationWindows::Of(ProgramRun& run) {
 
 CTopicListFrame* CNavigationWindows::OpenList(std::unique_ptr<CTopicListFrame> frame) {
     CTopicListFrame* made = frame.get();
-    if (!run_.Desktop().OpenWindow(std::move(frame), 0)) {
+    if (!run_.Desktop().OpenWindow(std::move(frame), 0, CDesktop::OpenFailure::LowMemoryOrFile)) {
         return nullptr;
     }
     // The Search command's list starts in its list, a new list of topics in its Find box.

@@ -137,11 +137,7 @@ void ProgramRun::CreateAppCommands() {
     appCommands_.Set(cmd::ID_APP_STARTUP, [this] { DeferredStartup(); });
     appCommands_.Set(
         cmd::kOpenTopicList,
-        [this] {
-            if (!desktop_.OpenNew(kDocTopicList)) {
-                desktop_.ShowLowMemoryOrFileWindow();
-            }
-        },
+        [this] { (void)desktop_.OpenNew(kDocTopicList); }, // a failure has said so
         [this] {
             return CommandState{desktop_.Makers().Has(kDocTopicList), false};
         });

@@ -11,6 +11,7 @@
 #include "pictures/ui/PictureButton.h"
 #include "platform/posix/PosixFileSystem.h"
 #include "search/SearchHits.h"
+#include "shell/StringTable.h"
 #include "tests/gui/NavigationBook.h"
 #include "textengine/ui/NoteDialog.h"
 #include "textengine/ui/TextPane.h"
@@ -30,6 +31,8 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <gtest/gtest.h>
+
+#include <cstdio>
 
 namespace qvr::test {
 namespace {
@@ -121,6 +124,22 @@ TEST_F(NavigationWindowsTest, NewListHasItsFindBoxFocusedAndFindsByPrefix) {
     EXPECT_EQ(boxes.shown[0].text, "Unable to find fever.");
     EXPECT_EQ(QApplication::focusWidget(), find);
     EXPECT_EQ(list->Panes()->ListPane()->CurrentRow(), 3);
+}
+
+TEST_F(NavigationWindowsTest, AListThatCannotBeBuiltSaysSoOnce) {
+    ASSERT_EQ(std::remove(book.folder.File("ChptTree.MED").c_str()), 0);
+    boxes.shown.clear();
+    Key(run->Frame(), Qt::Key_O, Qt::ControlModifier);
+    EXPECT_TRUE(Area().subWindowList().isEmpty());
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, strings::kLowMemoryOrFileWindow);
+    EXPECT_EQ(boxes.shown[0].caption, "Low Memory or File I/O");
+
+    CSearchHits hits(24);
+    hits.Set(16);
+    EXPECT_EQ(Nav().OpenResultList(hits, "burns", false), nullptr);
+    ASSERT_EQ(boxes.shown.size(), 2u);
+    EXPECT_EQ(boxes.shown[1].caption, "Low Memory or File I/O");
 }
 
 TEST_F(NavigationWindowsTest, FindBoxClipboardCommandsAndAltI) {

@@ -225,6 +225,27 @@ TEST_F(DesktopTest, CreationRules) {
     EXPECT_EQ(boxes.shown.size(), 2u);
 }
 
+TEST_F(DesktopTest, AFailedNewTopicListSaysOnceThatFilesMayBeMissing) {
+    const auto failingMaker = [this](const WindowMakeArgs& args) {
+        auto window = std::make_unique<FakeChildWindow>(desktop, args.docType, "f", log);
+        window->createSucceeds = false;
+        return window;
+    };
+    struct Case {
+        DocType type;
+        std::string_view text;
+    };
+    for (const Case c : {Case{kDocTopicList, strings::kLowMemoryOrFileWindow},
+                         Case{kDocTopic, strings::kLowMemoryWindow}}) {
+        SCOPED_TRACE(c.type);
+        boxes.shown.clear();
+        desktop.Makers().Set(c.type, failingMaker);
+        EXPECT_FALSE(desktop.OpenNew(c.type));
+        ASSERT_EQ(boxes.shown.size(), 1u) << "one message for one failure";
+        EXPECT_EQ(boxes.shown[0].text, c.text);
+    }
+}
+
 TEST_F(DesktopTest, CloseAllWalksOnceAndSkipsWindowsThatStay) {
     FakeChildWindow* stays = Open("stays");
     Open("b");
