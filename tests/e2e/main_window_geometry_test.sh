@@ -31,8 +31,7 @@ for run in 1 2 3 4 5; do
     "$app/quillory" --ini "$ini" >"$tmp/run$run.log" 2>&1 &
   pid=$!
   pids+=($pid)
-  wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^Quillory$' | head -1) ||
-    fail "run $run: no main window"
+  wid=$(wait_window Quillory 20)
   sleep 2.5 # the splash's time, and the frame settles
   if [ $run = 3 ]; then
     kill -TERM $pid

@@ -30,8 +30,7 @@ env HOME="$tmp/home" XDG_RUNTIME_DIR="$tmp/home" QT_QPA_PLATFORM=xcb CUPS_SERVER
   "$app/quillory" --ini "$ini" >"$tmp/run.log" 2>&1 &
 pid=$!
 pids+=($pid)
-wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^Quillory$' | head -1) ||
-  fail "no main window"
+wid=$(wait_window Quillory 20)
 sleep 3 # the splash's time, and the first list window
 
 # Help > Foreword opens the Foreword in a topic window, then Ctrl+P prints it. A loaded machine
@@ -49,8 +48,7 @@ print_once() {
   done
   [ -e "$tmp/pdf/$expect" ] || { ls -la "$tmp/pdf" >&2; cat "$tmp/run.log" >&2; fail "no $expect"; }
   # The information box names the file; Return closes it.
-  box=$(timeout 10 xdotool search --sync --onlyvisible --name '^Print$' | head -1) ||
-    fail "no information box after printing"
+  box=$(wait_window Print 10)
   xdotool windowactivate --sync "$box" key Return
   sleep 0.5
 }

@@ -28,8 +28,7 @@ env HOME="$tmp/home" XDG_RUNTIME_DIR="$tmp/home" QT_QPA_PLATFORM=xcb \
   "$app/quillory" --ini "$ini" >"$tmp/run.log" 2>&1 &
 pid=$!
 pids+=($pid)
-wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^Quillory$' | head -1) ||
-  fail "no main window"
+wid=$(wait_window Quillory 20)
 sleep 3 # the splash's time, and the first list window
 xdotool windowactivate --sync "$wid"
 # The new list has the focus in its Find box: find the Foreword and open it.

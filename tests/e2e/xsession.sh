@@ -70,10 +70,16 @@ start_x_session() {
 }
 
 # wait_window TITLE [SECONDS]: the id of the visible window whose name is exactly TITLE.
+# A window destroyed while xdotool walks the window tree (the splash, a closing dialog) ends
+# the search at once with an X error, so the search is tried again until the time is up.
 wait_window() {
-  local title=$1 seconds=${2:-20} id
-  id=$(timeout "$seconds" xdotool search --sync --onlyvisible --name "^${title}\$" 2>/dev/null |
-       head -1) || true
+  local title=$1 seconds=${2:-20} id= end
+  end=$((SECONDS + ${2:-20}))
+  while [ -z "$id" ] && [ $SECONDS -lt $end ]; do
+    id=$(timeout $((end - SECONDS + 1)) xdotool search --sync --onlyvisible \
+           --name "^${title}\$" 2>/dev/null | head -1) || true
+    [ -n "$id" ] || sleep 0.2
+  done
   [ -n "$id" ] || fail "no window '$title' within ${seconds}s"
   echo "$id"
 }

@@ -7,12 +7,17 @@
 #include "tests/gui/NavigationBook.h"
 #include "textengine/ui/TextPane.h"
 
+#include "shell/CommandIds.h"
+#include "shell/ui/ToolBarEx.h"
 #include <QApplication>
 #include <QDir>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QProcess>
 #include <QTest>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 namespace qvr::test {
@@ -70,6 +75,72 @@ TEST(PrintJourneyTest, CtrlPInATopicWindowPrintsItToPdf) {
         after.append(view.LineAt(n)->text.begin(), view.LineAt(n)->text.end());
     }
     EXPECT_EQ(after, lines);
+    run->Exit();
+}
+
+// Ctrl+P, File > Print through its mnemonics and the toolbar's second button all print the
+// active topic: each writes the next copy of its file.
+TEST(PrintJourneyTest, TheMenuItemAndTheToolbarButtonPrintLikeCtrlP) {
+    NavigationBook book;
+    RecordingMessageBoxes boxes;
+    std::unique_ptr<ProgramRun> run = book.Start(boxes);
+    ASSERT_NE(run, nullptr);
+    const QString folder = QString::fromStdString(book.folder.File("pdf"));
+    QDir().mkpath(folder);
+    run->Printing().Printers().Choose(
+        {}, QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()), folder);
+    auto request = std::make_unique<CTopicRequest>();
+    request->topicKey = static_cast<std::int32_t>(0x30000 | NavigationBook::KeyOf(1));
+    request->title = "Acne";
+    run->Frame()->PostOpenTopic(std::move(request), kSectionInfo);
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return qobject_cast<CFullTopicFrame*>(run->Frame()->MdiArea()->activeSubWindow());
+    }));
+    const auto* topic = qobject_cast<CFullTopicFrame*>(run->Frame()->MdiArea()->activeSubWindow());
+    const QString title = QString::fromStdString(topic->Title());
+
+    QToolButton* second = nullptr;
+    for (QToolButton* b : run->Frame()->ToolBar()->findChildren<QToolButton*>()) {
+        if (b->property("qvrCommand").toInt() == cmd::kPrint) {
+            second = b;
+        }
+    }
+    ASSERT_NE(second, nullptr);
+    const std::vector<std::pair<const char*, std::function<void()>>> ways{
+        {"Ctrl+P",
+         [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_P, Qt::ControlModifier); }},
+        {"File > Print",
+         [&] {
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_F, Qt::AltModifier);
+             ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget(); }));
+             QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_P);
+         }},
+        {"toolbar button 2", [&] { QTest::mouseClick(second, Qt::LeftButton); }},
+    };
+    QStringList expected;
+    for (const auto& [way, press] : ways) {
+        SCOPED_TRACE(way);
+        run->Frame()->activateWindow();
+        (void)QTest::qWaitForWindowActive(run->Frame());
+        run->Frame()->UpdateCommandStates();
+        ASSERT_TRUE(run->Frame()->Action(cmd::kPrint)->isEnabled());
+        boxes.shown.clear();
+        press();
+        for (int i = 0; i < 3; ++i) {
+            QApplication::processEvents();
+        }
+        expected.push_back(expected.isEmpty()
+                               ? title + ".pdf"
+                               : QStringLiteral("%1 (%2).pdf").arg(title).arg(expected.size() + 1));
+        ASSERT_EQ(boxes.shown.size(), 1u);
+        EXPECT_EQ(boxes.shown[0].caption, "Print");
+        EXPECT_EQ(boxes.shown[0].text, "The topic was printed to:\r" +
+                                           QDir(folder).filePath(expected.back()).toStdString());
+    }
+    QStringList files = QDir(folder).entryList(QDir::Files);
+    files.sort();
+    expected.sort();
+    EXPECT_EQ(files, expected);
     run->Exit();
 }
 
