@@ -12,6 +12,7 @@
 #include "platform/MessageBoxes.h"
 #include "platform/Profile.h"
 #include "platform/SystemInfo.h"
+#include "shell/CommandIds.h"
 #include "textengine/ui/TextEnvironment.h"
 
 #include <QObject>
@@ -47,6 +48,9 @@ struct NavigationServices {
     std::function<std::optional<Size>()> mainClientSize = [] { return std::optional<Size>(); };
     // Hands a request to the main frame's open-topic step (queued; the frame owns it).
     std::function<void(std::unique_ptr<CTopicRequest>, int section)> postOpenTopic;
+    // Posts a command to the main frame, which routes it to the active window as a menu
+    // choice goes (the list's row activation and the preview's picture button).
+    std::function<void(CommandId)> postCommand;
     // The window's state changed (a selection, the current row, the focus): the menus and keys
     // take their enabled state again.
     std::function<void()> commandsChanged;

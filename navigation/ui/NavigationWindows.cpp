@@ -24,6 +24,10 @@ CNavigationWindows::CNavigationWindows(ProgramRun& run)
     services_.postOpenTopic = [frame](std::unique_ptr<CTopicRequest> request, int section) {
         frame->PostOpenTopic(std::move(request), section);
     };
+    services_.postCommand = [frame](CommandId id) {
+        QMetaObject::invokeMethod(
+            frame, [frame, id] { (void)frame->RouteCommand(id); }, Qt::QueuedConnection);
+    };
     // Queued on the frame, so a change seen while the frame goes away updates nothing, and a
     // burst of changes updates once.
     auto pending = std::make_shared<bool>(false);

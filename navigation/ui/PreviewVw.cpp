@@ -23,9 +23,10 @@ Margins ToMargins(const PaneMargins& m) {
 
 } // namespace
 
-CPreviewStrip::CPreviewStrip(const SystemInfo& system, QWidget* parent) : QWidget(parent) {
-    button_ = pictures::CPictureButton::Make(
-        *this, [this](CommandId) { emit OpenRow(); }, system);
+CPreviewStrip::CPreviewStrip(const SystemInfo& system, pictures::CPictureButton::CommandPoster post,
+                             QWidget* parent)
+    : QWidget(parent) {
+    button_ = pictures::CPictureButton::Make(*this, std::move(post), system);
     if (button_) {
         button_->setObjectName("previewPictureButton");
         button_->resize(pictures::CPictureButton::kWidth, pictures::CPictureButton::kHeight);
@@ -79,8 +80,16 @@ CPreviewVw::CPreviewVw(NavigationServices& services, Source source, QWidget* par
     paneA_->hide();
     paneB_ = new CPreviewPane(services_.texts, this);
     paneB_->setObjectName("previewPaneB");
-    strip_ = new CPreviewStrip(services_.system, this);
-    connect(strip_, &CPreviewStrip::OpenRow, this, &CPreviewVw::OpenRow);
+    // The button's command goes to the main frame, which hands it to the active list as it
+    // hands Enter or Ctrl+I: one enabling rule, one way of opening.
+    strip_ = new CPreviewStrip(
+        services_.system,
+        [&services = services_](CommandId id) {
+            if (services.postCommand) {
+                services.postCommand(id);
+            }
+        },
+        this);
 }
 
 CPreviewVw::~CPreviewVw() = default;

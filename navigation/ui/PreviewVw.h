@@ -6,6 +6,7 @@
 
 #include "navigation/PreviewPlan.h"
 #include "platform/SystemInfo.h"
+#include "shell/CommandIds.h"
 
 #include <QWidget>
 #include <functional>
@@ -21,7 +22,9 @@ struct NavigationServices;
 class CPreviewStrip final : public QWidget {
     Q_OBJECT
 public:
-    CPreviewStrip(const SystemInfo& system, QWidget* parent = nullptr);
+    // post receives the picture button's command.
+    CPreviewStrip(const SystemInfo& system, std::function<void(CommandId)> post,
+                  QWidget* parent = nullptr);
     // The picture button; null when its pictures could not be had.
     pictures::CPictureButton* Button() const { return button_; }
     void SetMarks(bool notes, bool bookmark);
@@ -29,9 +32,6 @@ public:
     bool BookmarkMark() const { return bookmark_; }
     // Where the marks are drawn; nothing until the strip has been sized.
     std::optional<Point> MarksPosition() const { return marks_; }
-
-signals:
-    void OpenRow();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -65,9 +65,6 @@ public:
     CPreviewPane* PaneB() const { return paneB_; }
     CPreviewStrip* Strip() const { return strip_; }
     bool ShowsUnknown() const { return unknown_; }
-
-signals:
-    void OpenRow();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -61,7 +61,6 @@ CTopicListPanes::CTopicListPanes(NavigationServices& services, TopicListSpec spe
     source.haveModel = [splitter] { return splitter->HandleMessage(WM_QVR_GETMODEL, 0, 0) != 0; };
     preview_ = new CPreviewVw(services_, std::move(source), splitter_);
     preview_->setObjectName("previewPane");
-    connect(preview_, &CPreviewVw::OpenRow, this, [this] { OnCommand(cmd::kTopicInformation); });
     splitter_->addWidget(tree_);
     splitter_->addWidget(preview_);
     splitter_->setStretchFactor(0, 1);

@@ -11,6 +11,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QResizeEvent>
+#include <limits>
 
 namespace qvr {
 namespace {
@@ -158,10 +159,12 @@ LResult CTreeView::SendToParent(MessageId message, WParam, LParam lParam) {
 }
 
 void CTreeView::PostCommandToMainFrame(int command) {
-    if (command == navmsg::kCommandTopicInformation && events_.openRow) {
-        // Queued, as a posted command is: the control finishes its own handling first.
-        QMetaObject::invokeMethod(
-            this, [this] { events_.openRow(); }, Qt::QueuedConnection);
+    if (command < 0 || command > std::numeric_limits<CommandId>::max()) {
+        return;
+    }
+    if (services_.postCommand) {
+        // The frame routes it to the active window, after the control's own handling.
+        services_.postCommand(static_cast<CommandId>(command));
     }
 }
 

@@ -184,10 +184,23 @@ expected=$("$app/qvrbook" search "$app" fever --whole-word --count)
 name=$(xdotool getwindowname "$main")
 [ "$name" = "Quillory - [Search Result  - $expected topics found]" ] ||
   fail "the result list says '$name', the book has $expected whole-word hits"
-# Opening a result (Ctrl+I), its marked hits and Tab to the next hit are not driven yet: in this
-# build any key that reaches a search result list under X ends the program with a stack
-# overflow inside Qt's key delivery, so the journey stops here and the program is killed.
-kill_program
+# The first result opens (in the maximised state the list left) with its hits marked in the
+# search colour, RGB(128,0,128); Tab goes on to the next hit.
+first=$("$app/qvrbook" search "$app" fever --whole-word | head -1 | cut -f2)
+keys "$main" ctrl+i
+sleep 1.5
+shot 3-result-opened
+name=$(xdotool getwindowname "$main")
+[ "$name" = "Quillory - [$first]" ] || fail "Ctrl+I opened '$name', not the first result '$first'"
+marked=$(convert "$SHOTS/3-result-opened.png" -fill black +opaque 'rgb(128,0,128)' -fill white \
+  -opaque 'rgb(128,0,128)' -format '%[fx:int(mean*w*h)]' info:)
+[ "$marked" -gt 50 ] || fail "the opened result shows no hit in the search colour ($marked pixels)"
+keys "$main" Tab
+shot 3-next-hit
+moved=$(convert "$SHOTS/3-result-opened.png" "$SHOTS/3-next-hit.png" -compose difference \
+  -composite -threshold 1% -format '%[fx:int(mean*w*h)]' info:)
+[ "$moved" -gt 0 ] || fail "Tab did not move to the next hit"
+end_program "journey 3"
 
 echo "journey 4: a bookmark, a highlight and a note survive a kill"
 fresh_desktop
@@ -283,4 +296,4 @@ for _ in $(seq 50); do [ "$(xdotool getactivewindow 2>/dev/null)" = "$main" ] &&
 shot 6-raised
 end_program "second start"
 
-echo "user's day: passed in $SECONDS s (journey 3 stops at the result list)"
+echo "user's day: every journey passed in $SECONDS s"

@@ -197,7 +197,10 @@ TEST_F(NavigationWindowsTest, OpeningALineAndActivatingAnOpenOne) {
     EXPECT_EQ(run->Personal().History()->Count(), 1u) << "the shown record is in the history";
 
     acne->showMinimized();
+    QTest::qWait(200);
     Area().setActiveSubWindow(list);
+    list->Panes()->FocusList();
+    Settle();
     list->Panes()->FocusList();
     Press(Qt::Key_Return); // Enter in the list opens the current row
     Settle();
@@ -262,6 +265,38 @@ TEST_F(NavigationWindowsTest, OneHitIsOpenable) {
     Settle();
     ASSERT_NE(ActiveTopic(), nullptr);
     EXPECT_EQ(ActiveTopic()->windowTitle(), QStringLiteral("Burns"));
+}
+
+TEST_F(NavigationWindowsTest, EnterAndThePictureButtonGoThroughTheMainFrame) {
+    // Both post Topic Information to the main frame, which hands it to the active window.
+    std::vector<CommandId> posted;
+    auto& post = Nav().Services().postCommand;
+    post = [&posted, frameRoute = post](CommandId id) {
+        posted.push_back(id);
+        frameRoute(id);
+    };
+    CTopicListFrame* list = OpenList();
+    ASSERT_NE(list, nullptr);
+    CTreeView* pane = list->Panes()->ListPane();
+    pane->SelectRow(pane->Model()->RowOfRecord(NavigationBook::KeyOf(2))); // Burns
+    Settle();
+    Key(pane->ListWidget(), Qt::Key_Return);
+    EXPECT_EQ(posted, std::vector<CommandId>{cmd::kTopicInformation});
+    ASSERT_TRUE(QTest::qWaitFor([this] {
+        return ActiveTopic() != nullptr && ActiveTopic()->windowTitle() == QStringLiteral("Burns");
+    }));
+
+    // A click on the inactive list's button activates the list, which then opens its row.
+    pane->SelectRow(pane->Model()->RowOfRecord(NavigationBook::KeyOf(1))); // Acne
+    Settle();
+    QWidget* button = list->Panes()->PreviewPane()->Strip()->Button();
+    ASSERT_NE(button, nullptr);
+    QTest::mouseClick(button, Qt::LeftButton);
+    Settle();
+    EXPECT_EQ(posted.size(), 2u);
+    ASSERT_NE(ActiveTopic(), nullptr);
+    EXPECT_EQ(ActiveTopic()->windowTitle(), QStringLiteral("Acne"));
+    EXPECT_EQ(TopicWindowCount(), 2);
 }
 
 TEST_F(NavigationWindowsTest, ListPaneNeverShrinksTheListBelowItsMinimum) {
