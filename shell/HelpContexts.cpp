@@ -2,6 +2,8 @@
 
 #include "platform/AnsiText.h"
 
+#include "platform/AnsiText.h"
+
 #include <algorithm>
 #include <array>
 
