@@ -99,6 +99,7 @@ public:
     // While mayCloseNow answers false, a close request is remembered instead of run.
     void SetCloseGuard(std::function<bool()> mayCloseNow) { closeGuard_ = std::move(mayCloseNow); }
     bool ClosePending() const { return closePending_; }
+    bool MayCloseNow() const { return !closeGuard_ || closeGuard_(); }
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -90,7 +90,7 @@ bool ProgramRun::Start() {
 #if QT_CONFIG(sessionmanager)
     // A logout saves what the close box saves; the session manager then ends the program.
     QObject::connect(qApp, &QGuiApplication::commitDataRequest, frame_.get(),
-                     [this](QSessionManager&) { frame_->RunClosing(); });
+                     [this](QSessionManager&) { CloseForLogout(); });
 #endif
     frame_->ShowPlaced(app_.ReadMainWindowPlacement(kStartShowCommand));
     if (!LoadControlLibrary()) {
@@ -110,6 +110,18 @@ bool ProgramRun::Start() {
         frame_.get(), [this] { (void)frame_->RouteCommand(cmd::ID_APP_STARTUP); },
         Qt::QueuedConnection);
     return true;
+}
+
+void ProgramRun::CloseForLogout() {
+    // A print, a search or a modal dialog runs its loop below this call, over windows the
+    // closing destroys; and during the start-up the desktop is not back yet. Then the job is
+    // cancelled (its dialog rejected) and the closing runs once it has unwound, as for SIGTERM.
+    if (printing_.Running() || QApplication::activeModalWidget() != nullptr ||
+        !frame_->MayCloseNow()) {
+        CloseFromOuterLoop(*frame_);
+        return;
+    }
+    frame_->RunClosing();
 }
 
 void ProgramRun::PrintTopic(CTopicTextView& view, std::string_view title) {

@@ -112,6 +112,8 @@ private:
     void CreateAppCommands();
     void ShowSplash();
     bool TopicPicturesLoad();
+    // The session manager's commit at a logout: the closing of the close box.
+    void CloseForLogout();
     void RestoreDesktop();
     void OpenRecord(std::int32_t record);
     void ShowAbout();

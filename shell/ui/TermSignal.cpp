@@ -89,7 +89,10 @@ void CloseWhenOutside(QPointer<QWidget> target, int triesLeft) {
             CloseWhenOutside(target, triesLeft - 1);
             return;
         }
-        target->close();
+        // A window that refuses (a print still unwinding) is asked again.
+        if (!target->close() && triesLeft > 0) {
+            CloseWhenOutside(target, triesLeft - 1);
+        }
     });
 }
 

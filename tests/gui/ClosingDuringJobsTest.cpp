@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMessageBox>
+#include <QSessionManager>
 #include <QTimer>
 #include <csignal>
 #include <gtest/gtest.h>
@@ -63,7 +64,10 @@ std::vector<BookTopic> OneLongTopic() {
     return {{"Colds", lines, "Short."}};
 }
 
-TEST(ClosingDuringJobsTest, SigtermWhilePrintingCancelsTheJobThenClosesAndSavesTheDesktop) {
+class PrintingInterrupted : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(PrintingInterrupted, TheJobIsCancelledThenTheProgramClosesAndSavesTheDesktop) {
+    const std::string how = GetParam();
     NavigationBook book(OneLongTopic());
     book.folder.Write("QUILLORY.INI", "[OPTIONS]\nsave=1\n");
     ModalMessageBoxes boxes;
@@ -101,7 +105,11 @@ TEST(ClosingDuringJobsTest, SigtermWhilePrintingCancelsTheJobThenClosesAndSavesT
             if (dialog && dialog->isVisible() && dialog->PageText()->text() == "Page 2" &&
                 !raisedOnPageTwo) {
                 raisedOnPageTwo = true;
-                std::raise(SIGTERM);
+                if (how == "SIGTERM") {
+                    std::raise(SIGTERM);
+                } else {
+                    emit qApp->commitDataRequest(*qApp->findChild<QSessionManager*>());
+                }
             }
         }
     });
@@ -118,6 +126,9 @@ TEST(ClosingDuringJobsTest, SigtermWhilePrintingCancelsTheJobThenClosesAndSavesT
     EXPECT_EQ(Setting(book.folder, "DESKTOP", "doctype1"), std::to_string(kDocTopicHello));
     EXPECT_NE(Setting(book.folder, "MAINWIN", "show"), "<none>");
 }
+
+INSTANTIATE_TEST_SUITE_P(ClosingDuringJobsTest, PrintingInterrupted,
+                         ::testing::Values("SIGTERM", "the session manager's commit"));
 
 TEST(ClosingDuringJobsTest, SigtermWhileSearchingCancelsTheSearchThenClosesAndSavesTheDesktop) {
     TempFolder folder;

@@ -1,6 +1,6 @@
 // The start and the end as a user meets them: where the main window appears, the splash and
-// what follows it, the saved desktop, and the three ways of closing (close box, File Exit,
-// SIGTERM) leaving the same settings.
+// what follows it, the saved desktop, and the ways of closing (close box, File Exit, SIGTERM,
+// the session manager's commit at a logout) leaving the same settings.
 
 #include "shell/ui/ProgramRun.h"
 
@@ -20,6 +20,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScreen>
+#include <QSessionManager>
 #include <QTest>
 #include <QTimer>
 #include <csignal>
@@ -179,11 +180,12 @@ TEST_F(ProgramStartTest, ThreeWindowsComeBackInReverseOrderAndMaximisedStaysMaxi
     again.Exit();
 }
 
-TEST_F(ProgramStartTest, CloseBoxFileExitAndSigtermLeaveTheSameSections) {
+TEST_F(ProgramStartTest, CloseBoxFileExitSigtermAndLogoutLeaveTheSameSections) {
     const std::string ini = "[OPTIONS]\nsave=1\n[MAINWIN]\ntop=30\nbottom=430\nleft=40\n"
                             "right=640\nshow=5\n";
     std::vector<std::string> results;
-    for (const char* way : {"close box", "File Exit", "SIGTERM with the note dialog open"}) {
+    for (const char* way : {"close box", "File Exit", "SIGTERM with the note dialog open",
+                            "the session manager's commit"}) {
         SCOPED_TRACE(way);
         PutIni(ini);
         made.clear();
@@ -195,6 +197,11 @@ TEST_F(ProgramStartTest, CloseBoxFileExitAndSigtermLeaveTheSameSections) {
             run.Frame()->close();
         } else if (how == "File Exit") {
             run.Frame()->Action(cmd::kExit)->trigger();
+        } else if (how == "the session manager's commit") {
+            // The application's own session manager object, as a logout hands it over.
+            auto* manager = qApp->findChild<QSessionManager*>();
+            ASSERT_NE(manager, nullptr);
+            emit qApp->commitDataRequest(*manager);
         } else {
             const TermSignalWatcher term([&run] { CloseFromOuterLoop(*run.Frame()); });
             ASSERT_TRUE(term.Installed());
@@ -208,12 +215,18 @@ TEST_F(ProgramStartTest, CloseBoxFileExitAndSigtermLeaveTheSameSections) {
             }
             EXPECT_FALSE(run.Frame()->isVisible()) << "closed from the outer loop";
         }
+        const std::string beforeExit = ClosingSections();
         run.Exit();
         results.push_back(ClosingSections());
+        if (how == "the session manager's commit") {
+            // Saved before the commit returns: the session manager may end the program then.
+            EXPECT_EQ(beforeExit, results.back());
+        }
     }
     EXPECT_NE(results[0].find("count=1"), std::string::npos) << results[0];
     EXPECT_EQ(results[1], results[0]);
     EXPECT_EQ(results[2], results[0]);
+    EXPECT_EQ(results[3], results[0]);
 }
 
 TEST_F(ProgramStartTest, TheHelpMenuOpensTheFrontMatterByItsTitlesOnce) {
@@ -250,20 +263,30 @@ TEST_F(ProgramStartTest, MissingTopicPicturesEndTheStartWithTheirMessage) {
 }
 
 TEST_F(ProgramStartTest, AClosingDuringTheSplashWaitsForTheDesktopAndLosesNothing) {
-    PutIni("[OPTIONS]\nsave=1\n[DESKTOP]\ncount=2\ndoctype1=2\ndoctype2=1\n");
-    ProgramRun run(Paths(), boxes);
-    run.SetStartupClock([this] { return now += 300; });
-    ASSERT_TRUE(run.Start());
-    test::SetTestMakers(run.Desktop(), *run.Frame()->MdiArea(), made);
-    QTimer::singleShot(0, run.Frame(), [&run] { run.Frame()->close(); }); // during the splash
-    run.DeferredStartup();
-    EXPECT_EQ(made, (std::vector<std::string>{"1:2", "2:1"})) << "the desktop came back first";
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !run.Frame()->isVisible(); }, 5000))
-        << "and then the program closed";
-    run.Exit();
-    EXPECT_EQ(Setting("DESKTOP", "count"), "2");
-    EXPECT_EQ(Setting("DESKTOP", "doctype1"), "2"); // the newest first, as at any closing
-    EXPECT_EQ(Setting("DESKTOP", "doctype2"), "1");
+    for (const std::string how : {"close box", "the session manager's commit"}) {
+        SCOPED_TRACE(how);
+        PutIni("[OPTIONS]\nsave=1\n[DESKTOP]\ncount=2\ndoctype1=2\ndoctype2=1\n");
+        made.clear();
+        ProgramRun run(Paths(), boxes);
+        run.SetStartupClock([this] { return now += 300; });
+        ASSERT_TRUE(run.Start());
+        test::SetTestMakers(run.Desktop(), *run.Frame()->MdiArea(), made);
+        QTimer::singleShot(0, run.Frame(), [&run, how] { // during the splash
+            if (how == "close box") {
+                run.Frame()->close();
+            } else {
+                emit qApp->commitDataRequest(*qApp->findChild<QSessionManager*>());
+            }
+        });
+        run.DeferredStartup();
+        EXPECT_EQ(made, (std::vector<std::string>{"1:2", "2:1"})) << "the desktop came back first";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !run.Frame()->isVisible(); }, 5000))
+            << "and then the program closed";
+        run.Exit();
+        EXPECT_EQ(Setting("DESKTOP", "count"), "2");
+        EXPECT_EQ(Setting("DESKTOP", "doctype1"), "2"); // the newest first, as at any closing
+        EXPECT_EQ(Setting("DESKTOP", "doctype2"), "1");
+    }
 }
 
 TEST_F(ProgramStartTest, SigtermWithTheWelcomeWindowOpenClosesAfterTheDesktopIsBack) {
