@@ -5,6 +5,7 @@
 #include "navigation/ui/NavigationWindows.h"
 #include "shell/ui/MainFrame.h"
 #include "tests/gui/NavigationBook.h"
+#include "tests/gui/TopicPrinting.h"
 #include "textengine/ui/TextPane.h"
 
 #include "shell/CommandIds.h"
@@ -28,19 +29,8 @@ TEST(PrintJourneyTest, CtrlPInATopicWindowPrintsItToPdf) {
     RecordingMessageBoxes boxes;
     std::unique_ptr<ProgramRun> run = book.Start(boxes);
     ASSERT_NE(run, nullptr);
-    const QString folder = QString::fromStdString(book.folder.File("pdf"));
-    QDir().mkpath(folder);
-    run->Printing().Printers().Choose(
-        {}, QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()), folder);
-
-    auto request = std::make_unique<CTopicRequest>();
-    request->topicKey = static_cast<std::int32_t>(0x30000 | NavigationBook::KeyOf(1));
-    request->title = "Acne";
-    run->Frame()->PostOpenTopic(std::move(request), kSectionInfo);
-    for (int i = 0; i < 3; ++i) {
-        QApplication::processEvents();
-    }
-    auto* topic = qobject_cast<CFullTopicFrame*>(run->Frame()->MdiArea()->activeSubWindow());
+    const QString folder = PrintIntoFolder(*run, book.folder);
+    CFullTopicFrame* topic = OpenTopicWindow(*run, 1, "Acne", kSectionInfo);
     ASSERT_NE(topic, nullptr);
     const std::string lines = [&] {
         std::string all;
@@ -85,18 +75,9 @@ TEST(PrintJourneyTest, TheMenuItemAndTheToolbarButtonPrintLikeCtrlP) {
     RecordingMessageBoxes boxes;
     std::unique_ptr<ProgramRun> run = book.Start(boxes);
     ASSERT_NE(run, nullptr);
-    const QString folder = QString::fromStdString(book.folder.File("pdf"));
-    QDir().mkpath(folder);
-    run->Printing().Printers().Choose(
-        {}, QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()), folder);
-    auto request = std::make_unique<CTopicRequest>();
-    request->topicKey = static_cast<std::int32_t>(0x30000 | NavigationBook::KeyOf(1));
-    request->title = "Acne";
-    run->Frame()->PostOpenTopic(std::move(request), kSectionInfo);
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-        return qobject_cast<CFullTopicFrame*>(run->Frame()->MdiArea()->activeSubWindow());
-    }));
-    const auto* topic = qobject_cast<CFullTopicFrame*>(run->Frame()->MdiArea()->activeSubWindow());
+    const QString folder = PrintIntoFolder(*run, book.folder);
+    const CFullTopicFrame* topic = OpenTopicWindow(*run, 1, "Acne", kSectionInfo);
+    ASSERT_NE(topic, nullptr);
     const QString title = QString::fromStdString(topic->Title());
 
     QToolButton* second = nullptr;
