@@ -4,15 +4,14 @@
 
 #include "navigation/ui/NavigationFrames.h"
 #include "platform/posix/PosixFileSystem.h"
-#include "platform/posix/PosixFolders.h"
 #include "printing/ui/PrintAbortDlg.h"
 #include "search/ui/SearchCommandUi.h"
 #include "search/ui/SearchDlg.h"
 #include "search/ui/SearchProgressDlg.h"
 #include "shell/ui/TermSignal.h"
 #include "tests/gui/NavigationBook.h"
+#include "tests/gui/SyntheticBook.h"
 #include "tests/gui/TopicPrinting.h"
-#include "tools/qvrbook/Commands.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -24,7 +23,6 @@
 #include <QTimer>
 #include <csignal>
 #include <gtest/gtest.h>
-#include <sstream>
 
 namespace qvr::test {
 namespace {
@@ -116,15 +114,7 @@ INSTANTIATE_TEST_SUITE_P(ClosingDuringJobsTest, PrintingInterrupted,
 
 TEST(ClosingDuringJobsTest, SigtermWhileSearchingCancelsTheSearchThenClosesAndSavesTheDesktop) {
     TempFolder folder;
-    {
-        PosixFileSystem files;
-        PosixFolders folders;
-        std::ostringstream out;
-        std::ostringstream err;
-        book::CommandContext context{files, folders, out, err};
-        const std::vector<std::string> synth{"synth", folder.Path(), "--topics", "2000"};
-        ASSERT_EQ(book::RunQvrbook(synth, context), 0) << err.str();
-    }
+    ASSERT_EQ(WriteSyntheticBook(folder.Path(), 2000), "");
     InstallControlLibrary(folder);
     folder.Write("QUILLORY.INI", "[OPTIONS]\nsave=1\n[Simple search]\nLastSearch=earlier\n");
     ModalMessageBoxes boxes;

@@ -32,14 +32,15 @@ TEST(PrintJourneyTest, CtrlPInATopicWindowPrintsItToPdf) {
     const QString folder = PrintIntoFolder(*run, book.folder);
     CFullTopicFrame* topic = OpenTopicWindow(*run, 1, "Acne", kSectionInfo);
     ASSERT_NE(topic, nullptr);
-    const std::string lines = [&] {
+    const auto shownText = [topic] {
         std::string all;
         const CTopicTextView& view = topic->View()->TextPane()->TopicView();
         for (int n = 0; n < view.LineCount(); ++n) {
             all.append(view.LineAt(n)->text.begin(), view.LineAt(n)->text.end());
         }
         return all;
-    }();
+    };
+    const std::string lines = shownText();
     QWidget* focus = QApplication::focusWidget();
     ASSERT_NE(focus, nullptr);
     boxes.shown.clear();
@@ -59,12 +60,7 @@ TEST(PrintJourneyTest, CtrlPInATopicWindowPrintsItToPdf) {
     EXPECT_TRUE(printed.contains(QString::fromStdString(topic->Title()))) << printed.toStdString();
     EXPECT_TRUE(printed.contains("(1)"));
     // The window shows what it showed before.
-    std::string after;
-    const CTopicTextView& view = topic->View()->TextPane()->TopicView();
-    for (int n = 0; n < view.LineCount(); ++n) {
-        after.append(view.LineAt(n)->text.begin(), view.LineAt(n)->text.end());
-    }
-    EXPECT_EQ(after, lines);
+    EXPECT_EQ(shownText(), lines);
     run->Exit();
 }
 
