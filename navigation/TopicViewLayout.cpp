@@ -11,7 +11,6 @@ namespace {
 constexpr std::string_view kPartMark = "\\r";
 constexpr std::string_view kLastPartMark = "\\m0";
 constexpr int kSideColumn = 204;
-constexpr int kQuickFindWidth = 200;
 constexpr Size kSectionButton{60, 50};
 constexpr Size kInfoButton{156, 50};
 

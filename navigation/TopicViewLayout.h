@@ -43,6 +43,9 @@ inline bool HasQuickFind(std::uint32_t topicKey, TopicSection section) {
 // "\m0". Entry i stands for section i of the topic text.
 std::vector<std::string> OutlineEntries(std::string_view outline);
 
+// The "Quick Find:" list's width.
+inline constexpr int kQuickFindWidth = 200;
+
 // The horizontal extent the list gets when its widest entry is wider than its client area:
 // 0.8 x the widest (truncated); nothing when every entry fits.
 std::optional<int> QuickFindExtent(int widestEntry, int clientWidth);

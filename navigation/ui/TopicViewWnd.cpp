@@ -20,6 +20,32 @@ namespace {
 constexpr QSize kSectionButtonSize{60, 50};
 constexpr QSize kInfoButtonSize{156, 50};
 
+// A list that scrolls sideways over a set extent, as a list box with a horizontal extent
+// does, rather than over the width its entries measure; without one it does not scroll
+// sideways at all.
+class CExtentListWidget final : public QListWidget {
+public:
+    explicit CExtentListWidget(QWidget* parent) : QListWidget(parent) {
+        setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    }
+    void SetHorizontalExtent(std::optional<int> extent) {
+        extent_ = extent;
+        updateGeometries();
+    }
+
+protected:
+    void updateGeometries() override {
+        QListWidget::updateGeometries();
+        const int page = viewport()->width();
+        QScrollBar* bar = horizontalScrollBar();
+        bar->setRange(0, extent_ ? std::max(0, *extent_ - page) : 0);
+        bar->setPageStep(page);
+    }
+
+private:
+    std::optional<int> extent_;
+};
+
 // The program's text environment with the whole-word rule of this window's own search.
 class WindowTextEnvironment final : public TextEnvironment {
 public:
@@ -141,7 +167,8 @@ QToolButton* CTopicViewWnd::MakeButton(const QString& name, QSize size, const ch
 }
 
 void CTopicViewWnd::MakeQuickFind() {
-    quickFind_ = new QListWidget(this);
+    auto* quickFind = new CExtentListWidget(this);
+    quickFind_ = quickFind;
     quickFind_->setObjectName("quickFind");
     quickFind_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     quickFind_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -156,7 +183,10 @@ void CTopicViewWnd::MakeQuickFind() {
     if (quickFind_->count() > 0) {
         quickFind_->setCurrentRow(0);
     }
-    extentSet_ = QuickFindExtent(widest, 200 - 2 * quickFind_->frameWidth()).has_value();
+    const std::optional<int> extent =
+        QuickFindExtent(widest, kQuickFindWidth - 2 * quickFind_->frameWidth());
+    quickFind->SetHorizontalExtent(extent);
+    extentSet_ = extent.has_value();
     connect(quickFind_, &QListWidget::currentRowChanged, this, [this](int row) {
         if (!syncingQuickFind_) {
             QuickFindChosen(row);

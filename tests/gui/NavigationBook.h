@@ -28,6 +28,7 @@ struct BookTopic {
     std::string title;
     std::string hello; // the "Hello, Doctor?" text after its title line
     std::string extra;
+    std::string lastPart = "Treatment"; // the last "Quick Find:" entry
 };
 
 inline std::string LongText(std::string_view start) {
@@ -65,12 +66,12 @@ public:
             titles[key + 1] = t.title + " - Hello, Doctor?";
             titles[key + 2] = t.title + " - Extra! Extra!";
             texts[key] = t.title + "\\R\\R\\S0Overview\\RAbout " + t.title +
-                         " in general.\\R\\R\\S1Causes\\RWhat causes " + t.title +
-                         ".\\R\\R\\S2Treatment\\RHow to treat " + t.title + ".";
+                         " in general.\\R\\R\\S1Causes\\RWhat causes " + t.title + ".\\R\\R\\S2" +
+                         t.lastPart + "\\RHow to treat " + t.title + ".";
             texts[key + 1] = "Hello, Doctor?\\R\\R" + t.hello;
             texts[key + 2] = "Extra! Extra!\\R\\R" + t.extra;
             shorts[key - 1] = t.title + "\\R\\RPreview of " + t.title + ".";
-            shorts[key] = t.title + "\\rOverview\\rCauses\\rTreatment\\m0\\R\\RSummary.";
+            shorts[key] = t.title + "\\rOverview\\rCauses\\r" + t.lastPart + "\\m0\\R\\RSummary.";
         }
         ContentSetFiles book;
         for (std::uint32_t r = 1; r <= records; ++r) {

@@ -25,6 +25,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTest>
 #include <QTimer>
@@ -338,6 +339,51 @@ TEST_F(NavigationWindowsTest, TopicWindowButtonsQuickFindAndSections) {
     ASSERT_NE(four, nullptr);
     EXPECT_EQ(four->View()->QuickFind(), nullptr) << "topic key 4 has no Quick Find";
     EXPECT_EQ(four->View()->TextPane()->width(), four->View()->width() - 80);
+}
+
+TEST(NavigationQuickFind, ScrollsSidewaysOverFourFifthsOfItsWidestEntry) {
+    std::vector<BookTopic> topics = StandardTopics();
+    topics[0].lastPart = "Treatment at home with rest, plenty of fluids and a warm quiet room";
+    NavigationBook book(std::move(topics));
+    RecordingMessageBoxes boxes;
+    std::unique_ptr<ProgramRun> run = book.Start(boxes);
+    ASSERT_NE(run, nullptr);
+    run->Frame()->resize(1000, 700);
+    struct Case {
+        std::size_t topic;
+        bool scrolls;
+    };
+    for (const Case c : {Case{0, true}, Case{1, false}}) {
+        const BookTopic& topic = book.Topics()[c.topic];
+        SCOPED_TRACE(topic.title);
+        auto request = std::make_unique<CTopicRequest>();
+        request->topicKey = static_cast<std::int32_t>(0x30000 | NavigationBook::KeyOf(c.topic));
+        request->title = topic.title;
+        run->Frame()->PostOpenTopic(std::move(request), kSectionInfo);
+        for (int i = 0; i < 3; ++i) {
+            QApplication::processEvents();
+        }
+        auto* frame = qobject_cast<CFullTopicFrame*>(run->Frame()->MdiArea()->activeSubWindow());
+        ASSERT_NE(frame, nullptr);
+        QListWidget* quick = frame->View()->QuickFind();
+        ASSERT_NE(quick, nullptr);
+        QScrollBar* bar = quick->horizontalScrollBar();
+        if (!c.scrolls) {
+            EXPECT_EQ(bar->maximum(), 0);
+            continue;
+        }
+        const int widest =
+            quick->fontMetrics().horizontalAdvance(quick->item(quick->count() - 1)->text());
+        ASSERT_GT(widest, quick->viewport()->width());
+        EXPECT_EQ(bar->maximum(), widest * 4 / 5 - quick->viewport()->width());
+        EXPECT_FALSE(bar->isHidden());
+        // Dragging to the end moves the entries by the whole range.
+        const int left = quick->visualItemRect(quick->item(quick->count() - 1)).left();
+        bar->setValue(bar->maximum());
+        EXPECT_EQ(quick->visualItemRect(quick->item(quick->count() - 1)).left(),
+                  left - bar->maximum());
+    }
+    run->Exit();
 }
 
 TEST_F(NavigationWindowsTest, QuickFindMovesTheTextAndTheInfoButtonGoesBack) {
