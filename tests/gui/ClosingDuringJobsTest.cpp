@@ -4,14 +4,14 @@
 
 #include "navigation/ui/NavigationFrames.h"
 #include "platform/posix/PosixFileSystem.h"
-#include "platform/posix/PosixFolders.h"
 #include "printing/ui/PrintAbortDlg.h"
 #include "search/ui/SearchCommandUi.h"
 #include "search/ui/SearchDlg.h"
 #include "search/ui/SearchProgressDlg.h"
 #include "shell/ui/TermSignal.h"
 #include "tests/gui/NavigationBook.h"
-#include "tools/qvrbook/Commands.h"
+#include "tests/gui/SyntheticBook.h"
+#include "tests/gui/TopicPrinting.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -23,7 +23,6 @@
 #include <QTimer>
 #include <csignal>
 #include <gtest/gtest.h>
-#include <sstream>
 
 namespace qvr::test {
 namespace {
@@ -71,27 +70,10 @@ TEST_P(PrintingInterrupted, TheJobIsCancelledThenTheProgramClosesAndSavesTheDesk
     NavigationBook book(OneLongTopic());
     book.folder.Write("QUILLORY.INI", "[OPTIONS]\nsave=1\n");
     ModalMessageBoxes boxes;
-    std::unique_ptr<ProgramRun> run = [&] {
-        auto started = std::make_unique<ProgramRun>(book.Paths(), boxes);
-        std::uint64_t now = 0;
-        started->SetStartupClock([&now] { return now += ProgramRun::kSplashMinimumMs; });
-        started->SetWindowModule(InstallNavigationWindows);
-        return started->Start() ? std::move(started) : nullptr;
-    }();
+    std::unique_ptr<ProgramRun> run = book.Start(boxes);
     ASSERT_NE(run, nullptr);
-    run->DeferredStartup();
-    run->Frame()->MdiArea()->closeAllSubWindows();
-    const QString folder = QString::fromStdString(book.folder.File("pdf"));
-    QDir().mkpath(folder);
-    run->Printing().Printers().Choose(
-        {}, QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()), folder);
-    auto request = std::make_unique<CTopicRequest>();
-    request->topicKey = static_cast<std::int32_t>(0x30000 | NavigationBook::KeyOf(0));
-    request->title = "Colds";
-    run->Frame()->PostOpenTopic(std::move(request), kSectionHello);
-    (void)QTest::qWaitFor([&] { return run->Frame()->MdiArea()->activeSubWindow() != nullptr; });
-    QMdiSubWindow* topic = run->Frame()->MdiArea()->activeSubWindow();
-    ASSERT_NE(qobject_cast<CFullTopicFrame*>(topic), nullptr);
+    const QString folder = PrintIntoFolder(*run, book.folder);
+    ASSERT_NE(OpenTopicWindow(*run, 0, "Colds", kSectionHello), nullptr);
     run->Frame()->activateWindow();
     (void)QTest::qWaitForWindowActive(run->Frame());
 
@@ -132,15 +114,7 @@ INSTANTIATE_TEST_SUITE_P(ClosingDuringJobsTest, PrintingInterrupted,
 
 TEST(ClosingDuringJobsTest, SigtermWhileSearchingCancelsTheSearchThenClosesAndSavesTheDesktop) {
     TempFolder folder;
-    {
-        PosixFileSystem files;
-        PosixFolders folders;
-        std::ostringstream out;
-        std::ostringstream err;
-        book::CommandContext context{files, folders, out, err};
-        const std::vector<std::string> synth{"synth", folder.Path(), "--topics", "2000"};
-        ASSERT_EQ(book::RunQvrbook(synth, context), 0) << err.str();
-    }
+    ASSERT_EQ(WriteSyntheticBook(folder.Path(), 2000), "");
     InstallControlLibrary(folder);
     folder.Write("QUILLORY.INI", "[OPTIONS]\nsave=1\n[Simple search]\nLastSearch=earlier\n");
     ModalMessageBoxes boxes;

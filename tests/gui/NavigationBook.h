@@ -101,8 +101,7 @@ public:
     // Starts the program over the book with its navigation windows, without the splash's
     // wait; a fresh desktop opens one topic list, which the tests close again.
     // keepDesktop leaves the windows the start restored or opened.
-    std::unique_ptr<ProgramRun> Start(RecordingMessageBoxes& boxes,
-                                      bool keepDesktop = false) const {
+    std::unique_ptr<ProgramRun> Start(MessageBoxes& boxes, bool keepDesktop = false) const {
         auto run = std::make_unique<ProgramRun>(Paths(), boxes);
         std::uint64_t now = 0;
         run->SetStartupClock([&now] { return now += ProgramRun::kSplashMinimumMs; });

@@ -5,6 +5,7 @@
 #include "navigation/ui/NavigationWindows.h"
 #include "shell/ui/MainFrame.h"
 #include "tests/gui/NavigationBook.h"
+#include "tests/gui/TopicPrinting.h"
 #include "textengine/ui/TextPane.h"
 
 #include "shell/CommandIds.h"
@@ -28,28 +29,18 @@ TEST(PrintJourneyTest, CtrlPInATopicWindowPrintsItToPdf) {
     RecordingMessageBoxes boxes;
     std::unique_ptr<ProgramRun> run = book.Start(boxes);
     ASSERT_NE(run, nullptr);
-    const QString folder = QString::fromStdString(book.folder.File("pdf"));
-    QDir().mkpath(folder);
-    run->Printing().Printers().Choose(
-        {}, QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()), folder);
-
-    auto request = std::make_unique<CTopicRequest>();
-    request->topicKey = static_cast<std::int32_t>(0x30000 | NavigationBook::KeyOf(1));
-    request->title = "Acne";
-    run->Frame()->PostOpenTopic(std::move(request), kSectionInfo);
-    for (int i = 0; i < 3; ++i) {
-        QApplication::processEvents();
-    }
-    auto* topic = qobject_cast<CFullTopicFrame*>(run->Frame()->MdiArea()->activeSubWindow());
+    const QString folder = PrintIntoFolder(*run, book.folder);
+    CFullTopicFrame* topic = OpenTopicWindow(*run, 1, "Acne", kSectionInfo);
     ASSERT_NE(topic, nullptr);
-    const std::string lines = [&] {
+    const auto shownText = [topic] {
         std::string all;
         const CTopicTextView& view = topic->View()->TextPane()->TopicView();
         for (int n = 0; n < view.LineCount(); ++n) {
             all.append(view.LineAt(n)->text.begin(), view.LineAt(n)->text.end());
         }
         return all;
-    }();
+    };
+    const std::string lines = shownText();
     QWidget* focus = QApplication::focusWidget();
     ASSERT_NE(focus, nullptr);
     boxes.shown.clear();
@@ -69,12 +60,7 @@ TEST(PrintJourneyTest, CtrlPInATopicWindowPrintsItToPdf) {
     EXPECT_TRUE(printed.contains(QString::fromStdString(topic->Title()))) << printed.toStdString();
     EXPECT_TRUE(printed.contains("(1)"));
     // The window shows what it showed before.
-    std::string after;
-    const CTopicTextView& view = topic->View()->TextPane()->TopicView();
-    for (int n = 0; n < view.LineCount(); ++n) {
-        after.append(view.LineAt(n)->text.begin(), view.LineAt(n)->text.end());
-    }
-    EXPECT_EQ(after, lines);
+    EXPECT_EQ(shownText(), lines);
     run->Exit();
 }
 
@@ -85,18 +71,9 @@ TEST(PrintJourneyTest, TheMenuItemAndTheToolbarButtonPrintLikeCtrlP) {
     RecordingMessageBoxes boxes;
     std::unique_ptr<ProgramRun> run = book.Start(boxes);
     ASSERT_NE(run, nullptr);
-    const QString folder = QString::fromStdString(book.folder.File("pdf"));
-    QDir().mkpath(folder);
-    run->Printing().Printers().Choose(
-        {}, QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()), folder);
-    auto request = std::make_unique<CTopicRequest>();
-    request->topicKey = static_cast<std::int32_t>(0x30000 | NavigationBook::KeyOf(1));
-    request->title = "Acne";
-    run->Frame()->PostOpenTopic(std::move(request), kSectionInfo);
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-        return qobject_cast<CFullTopicFrame*>(run->Frame()->MdiArea()->activeSubWindow());
-    }));
-    const auto* topic = qobject_cast<CFullTopicFrame*>(run->Frame()->MdiArea()->activeSubWindow());
+    const QString folder = PrintIntoFolder(*run, book.folder);
+    const CFullTopicFrame* topic = OpenTopicWindow(*run, 1, "Acne", kSectionInfo);
+    ASSERT_NE(topic, nullptr);
     const QString title = QString::fromStdString(topic->Title());
 
     QToolButton* second = nullptr;

@@ -15,6 +15,7 @@
 #include "search/ui/SearchProgressDlg.h"
 #include "shell/CommandIds.h"
 #include "tests/gui/NavigationBook.h"
+#include "tests/gui/SyntheticBook.h"
 #include "tests/support/TempFolder.h"
 #include "tools/qvrbook/Commands.h"
 
@@ -307,13 +308,8 @@ TEST_F(SearchCommandTest, CancelWhileSearchingShowsNothingAndKeepsTheLastSearch)
 // Escape while it runs stops it before its end; left alone it runs to the end.
 TEST(SearchProgressDlgTest, CancelAndEscapeStopTheSearchOverALargeBook) {
     TempFolder folder;
+    ASSERT_EQ(WriteSyntheticBook(folder.Path(), 2000), "");
     PosixFileSystem files;
-    PosixFolders folders;
-    std::ostringstream out;
-    std::ostringstream err;
-    book::CommandContext context{files, folders, out, err};
-    const std::vector<std::string> synth{"synth", folder.Path(), "--topics", "2000"};
-    ASSERT_EQ(book::RunQvrbook(synth, context), 0) << err.str();
     PosixSystemInfo system;
     CContentSet content(files, system, folder.Path() + "/");
     ASSERT_TRUE(content.Open());
