@@ -528,6 +528,15 @@ bool CMainFrame::event(QEvent* event) {
 }
 
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
+    // A shortcut is matched right after this event; a command that became possible since the
+    // last update (a selection made with the keyboard enables Ctrl+H) must be enabled by then.
+    if (event->type() == QEvent::ShortcutOverride) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool function = key->key() >= Qt::Key_F1 && key->key() <= Qt::Key_F35;
+        if (function || (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            UpdateCommandStates();
+        }
+    }
     if (event->type() == QEvent::KeyRelease) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_CapsLock || key == Qt::Key_NumLock || key == Qt::Key_ScrollLock) {

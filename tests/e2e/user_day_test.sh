@@ -211,9 +211,7 @@ type_text "$main" Fe
 keys "$main" Return ctrl+i
 sleep 1
 keys "$main" ctrl+b
-keys "$main" ctrl+Home Down Down Home shift+End
-# The Edit menu, as a user who reaches for the menu: its states are brought up to date as it opens.
-keys "$main" alt+e h
+keys "$main" ctrl+Home Down Down Home shift+End ctrl+h
 keys "$main" ctrl+Home ctrl+t
 note=$(wait_window Note)
 type_text "$note" "Ask the doctor about the fever on Monday."
