@@ -204,17 +204,9 @@ bool CTextView::PrintLineAt(Surface& surface, int n, int baseline) {
         if (!font) {
             return false;
         }
-        const int start = column;
         int width = 0;
-        while (column < length && line->words[static_cast<std::size_t>(column)] == word &&
-               line->text[static_cast<std::size_t>(column)] < kTabCell) {
-            width +=
-                widths_.Measure(surface, font, line->text[static_cast<std::size_t>(column)]).width;
-            ++column;
-        }
+        const std::string_view run = TakeRun(surface, font, *line, column, width);
         surface.SelectFont(font);
-        const std::string_view run(reinterpret_cast<const char*>(line->text.data()) + start,
-                                   static_cast<std::size_t>(column - start));
         surface.DrawRun({x, baseline}, run, BackgroundMode::Transparent);
         x += width;
     }

@@ -223,6 +223,8 @@ private:
     bool RunPass(const LayoutPolicy& policy, int width, Surface& surface);
     bool PrintPages(CPrintSettings& job, Surface& surface);
     bool PrintLineAt(Surface& surface, int n, int baseline);
+    std::string_view TakeRun(Surface& surface, const Font* font, const LineRecord& line,
+                             int& column, int& width);
     int LastColumn(int line) const;
 
     TextViewHost& host_; // not owned; outlives the view
