@@ -61,6 +61,20 @@ Size ListWindowSizeFor(Size pane) {
                 std::max(pane.height - kListInset, kMinListHeight)};
 }
 
+Point ListCascadeOrigin(const std::vector<Point>& openListOrigins, std::optional<Size> mainClient) {
+    // A list below this offset keeps at least half of the height it gets at the corner.
+    const int clientHeight = mainClient.value_or(kNoMainWindowClient).height;
+    const int deepest = std::max(0, (clientHeight - kFrameHeightLoss) / 2);
+    for (int offset = 0; offset <= deepest; offset += kCascadeStep) {
+        const Point origin{offset, offset};
+        if (std::find(openListOrigins.begin(), openListOrigins.end(), origin) ==
+            openListOrigins.end()) {
+            return origin;
+        }
+    }
+    return Point{0, 0};
+}
+
 Rect CListFramePlacer::Place(Rect frame, std::optional<Size> mainClient) {
     const Size client = mainClient.value_or(kNoMainWindowClient);
     if (!firstTop_ || frame.top == *firstTop_) {

@@ -8,8 +8,10 @@
 #include "textengine/ui/TextPane.h"
 
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QResizeEvent>
+#include <vector>
 
 namespace qvr {
 namespace {
@@ -72,9 +74,18 @@ bool CTopicListFrame::CreateChildWindow(std::string_view title, const ChildPlace
         return false;
     }
     if (placement.UsesDefaultPlace()) {
-        const QRect at = geometry();
+        // The area's own placement puts a window wherever it overlaps least, even below the
+        // area's bottom; a new list cascades instead, so its height rule keeps it inside.
+        std::vector<Point> taken;
+        for (QMdiSubWindow* other : Area().subWindowList()) {
+            if (other != this && qobject_cast<CTopicListFrame*>(other) != nullptr) {
+                taken.push_back(Point{other->x(), other->y()});
+            }
+        }
         const std::optional<Size> client =
             services_.mainClientSize ? services_.mainClientSize() : std::nullopt;
+        const Point origin = ListCascadeOrigin(taken, client);
+        const QRect at(origin.x, origin.y, width(), height());
         setGeometry(qt::ToQRect(placer_.Place(qt::FromQRect(at), client)));
     }
     return true;

@@ -171,13 +171,14 @@ keys "$search" alt+l Return
 wait_gone Search 30
 sleep 1
 shot 3-result-list
-# The result list is the active (blue) window at the right; a double click on its title bar
-# maximises it, and the main window's title then carries the list's own.
-c=$(column 3-result-list 1000)
+# The result list is the active (blue) window, one cascade step below and right of the first
+# list; a double click on its title bar maximises it, and the main window's title then carries
+# the list's own.
+c=$(column 3-result-list 300)
 menubar=$(first_where "$(column 3-result-list 5)" '$2 == 239 && $3 == 239 && $4 == 239')
 title=$(first_where "$c" "$is_blue" "$menubar")
 [ -n "$title" ] || fail "no result list on the screen"
-xdotool mousemove --sync 1000 $((title + 8)) click --repeat 2 --delay 80 1
+xdotool mousemove --sync 300 $((title + 8)) click --repeat 2 --delay 80 1
 sleep 1
 shot 3-result-maximised
 expected=$("$app/qvrbook" search "$app" fever --whole-word --count)

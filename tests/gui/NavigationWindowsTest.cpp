@@ -300,6 +300,28 @@ TEST_F(NavigationWindowsTest, EnterAndThePictureButtonGoThroughTheMainFrame) {
     EXPECT_EQ(TopicWindowCount(), 2);
 }
 
+TEST_F(NavigationWindowsTest, NewListsCascadeAndKeepTheirBottomsOnTheArea) {
+    // Each list k is 24 wider than a new window and client - 64 - 22 (k - 1) high, one step
+    // down and right of the last, so every bottom stays 64 above the area's.
+    const QSize area = Area().viewport()->size();
+    const int wide = std::max(area.width() * 2 / 3, 240) + 24;
+    std::vector<CTopicListFrame*> lists;
+    for (int k = 1; k <= 3; ++k) {
+        SCOPED_TRACE(k);
+        CTopicListFrame* list = OpenList();
+        ASSERT_NE(list, nullptr);
+        lists.push_back(list);
+        const int step = 22 * (k - 1);
+        EXPECT_EQ(list->geometry(), QRect(step, step, wide, area.height() - 64 - step));
+    }
+    // A list closed frees its step; the next list takes it and counts on.
+    lists[1]->close();
+    Settle();
+    CTopicListFrame* fourth = OpenList();
+    ASSERT_NE(fourth, nullptr);
+    EXPECT_EQ(fourth->geometry(), QRect(22, 22, wide, area.height() - 64 - 66));
+}
+
 TEST_F(NavigationWindowsTest, ListPaneNeverShrinksTheListBelowItsMinimum) {
     CTopicListFrame* list = OpenList();
     CTreeView* pane = list->Panes()->ListPane();
