@@ -8,18 +8,7 @@ set -euo pipefail
 build=$(cd "$1" && pwd)
 app=$build/app
 source "$(cd "$(dirname "$0")" && pwd)/xsession.sh"
-tmp=$(mktemp -d "${TMPDIR:-/tmp}/quillory-geometry.XXXXXXXX")
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  x_cleanup
-  rm -rf "$tmp"
-}
-trap cleanup EXIT
-
-start_x_session "$tmp"
-
-mkdir -p "$tmp/data" "$tmp/home"
+begin_x_test geometry
 ini=$tmp/QUILLORY.INI
 printf '[OPTIONS]\nwelcome=0\n[PATHS]\nuser_data=%s/data/\n[MAINWIN]\ntop=100\nbottom=600\nleft=120\nright=820\nshow=5\n' \
   "$tmp" >"$ini"

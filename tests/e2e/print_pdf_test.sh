@@ -9,18 +9,8 @@ set -euo pipefail
 build=$(cd "$1" && pwd)
 app=$build/app
 source "$(cd "$(dirname "$0")" && pwd)/xsession.sh"
-tmp=$(mktemp -d "${TMPDIR:-/tmp}/quillory-print.XXXXXXXX")
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  x_cleanup
-  rm -rf "$tmp"
-}
-trap cleanup EXIT
-
-start_x_session "$tmp"
-
-mkdir -p "$tmp/data" "$tmp/home" "$tmp/pdf"
+begin_x_test print
+mkdir -p "$tmp/pdf"
 chmod 700 "$tmp/home"
 ini=$tmp/QUILLORY.INI
 printf '[OPTIONS]\nwelcome=0\npdf_folder=%s/pdf\n[PATHS]\nuser_data=%s/data/\n[MAINWIN]\ntop=0\nbottom=900\nleft=0\nright=1200\nshow=3\n' \

@@ -9,18 +9,7 @@ set -euo pipefail
 build=$(cd "$1" && pwd)
 app=$build/app
 source "$(cd "$(dirname "$0")" && pwd)/xsession.sh"
-tmp=$(mktemp -d "${TMPDIR:-/tmp}/quillory-drag.XXXXXXXX")
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  x_cleanup
-  rm -rf "$tmp"
-}
-trap cleanup EXIT
-
-start_x_session "$tmp"
-
-mkdir -p "$tmp/data" "$tmp/home"
+begin_x_test drag
 ini=$tmp/QUILLORY.INI
 printf '[OPTIONS]\nwelcome=0\n[PATHS]\nuser_data=%s/data/\n[MAINWIN]\ntop=0\nbottom=900\nleft=0\nright=1200\nshow=3\n' \
   "$tmp" >"$ini"

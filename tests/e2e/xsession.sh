@@ -69,6 +69,22 @@ start_x_session() {
   fail "the window manager did not start"
 }
 
+# begin_x_test NAME: the opening of a test that starts the program by itself: a fresh folder
+# $tmp (with data/ and home/ in it), removed at the end with the X session and every pid the
+# test adds to pids, and the X session started.
+begin_x_test() {
+  tmp=$(mktemp -d "${TMPDIR:-/tmp}/quillory-$1.XXXXXXXX")
+  pids=()
+  trap begin_x_test_cleanup EXIT
+  start_x_session "$tmp"
+  mkdir -p "$tmp/data" "$tmp/home"
+}
+begin_x_test_cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  x_cleanup
+  rm -rf "$tmp"
+}
+
 # wait_window TITLE [SECONDS]: the id of the visible window whose name is exactly TITLE.
 # A window destroyed while xdotool walks the window tree (the splash, a closing dialog) ends
 # the search at once with an X error, so the search is tried again until the time is up.
