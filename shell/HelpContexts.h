@@ -3,6 +3,7 @@
 // page each opens, and the keyword index with its search.
 
 #include "shell/CommandIds.h"
+#include "textengine/NoteEditor.h"
 
 #include <cstdint>
 #include <string>
@@ -26,7 +27,8 @@ inline constexpr HelpContext kFontDialog = kCommandHelpBase + cmd::kFont;
 inline constexpr HelpContext kPrintSetup = kCommandHelpBase + 57606;
 inline constexpr HelpContext kAbout = kDialogHelpBase + 100; // 0x20064
 inline constexpr HelpContext kCredits = kCreditsHelpContext;
-inline constexpr HelpContext kNoteEditor = kDialogHelpBase + 132;
+inline constexpr HelpContext kNoteEditor = kNoteDialogHelpContext;
+static_assert(kNoteEditor == kDialogHelpBase + 132);
 inline constexpr HelpContext kPreferences = kDialogHelpBase + 139; // 0x2008B
 inline constexpr HelpContext kTopicHistory = 0x2008E;
 inline constexpr HelpContext kListOfNotes = 0x2009B;

@@ -4,10 +4,15 @@
 
 #include "platform/MessageBoxes.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace qvr {
+
+// The note dialog's help context: dialogs open the page of 0x20000 plus their resource number
+// (132 for this one).
+inline constexpr std::uint32_t kNoteDialogHelpContext = 0x20000 + 132;
 
 class CNoteEditor {
 public:

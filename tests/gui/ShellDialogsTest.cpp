@@ -13,6 +13,7 @@
 #include "tests/support/MemoryFileSystem.h"
 #include "tests/support/RecordingMessageBoxes.h"
 #include "textengine/DisplayFont.h"
+#include "textengine/ui/NoteDialog.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -263,12 +264,16 @@ TEST_F(ShellDialogsTest, F1InEachDialogOpensItsPage) {
     CWelcomeDlg welcome(logic, QPixmap(), nullptr, nullptr, nullptr);
     CPreferencesDlg preferences(*app, QFont(), nullptr, nullptr, nullptr, nullptr);
     CFontDlg fontDialog(FontChoice{}, nullptr, &help, nullptr);
+    test::RecordingMessageBoxes noteBoxes;
+    CNoteDlg note(noteBoxes, "A note", nullptr);
     struct Case {
         QDialog* dialog;
         const char* page;
     };
-    const Case cases[] = {
-        {&welcome, "welcome.html"}, {&preferences, "preferences.html"}, {&fontDialog, "font.html"}};
+    const Case cases[] = {{&welcome, "welcome.html"},
+                          {&preferences, "preferences.html"},
+                          {&fontDialog, "font.html"},
+                          {&note, "notes.html#editor"}};
     for (const Case& c : cases) {
         c.dialog->setWindowModality(Qt::ApplicationModal);
         c.dialog->show();

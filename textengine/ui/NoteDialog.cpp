@@ -28,7 +28,7 @@ std::string ForStoring(const QString& edited) {
 } // namespace
 
 CNoteDlg::CNoteDlg(MessageBoxes& messages, const std::string& text, QWidget* parent)
-    : CQvrDialog(parent), editor_(messages, text) {
+    : CQvrDialog(parent, kNoteDialogHelpContext), editor_(messages, text) {
     setWindowTitle(QStringLiteral("Note"));
     setFixedSize(UnitsSize(240, 149));
 
