@@ -87,6 +87,11 @@ Rect CListFramePlacer::Place(Rect frame, std::optional<Size> mainClient) {
     frame.right += kExtraFrameWidth;
     if (frame.Height() < client.height) {
         frame.bottom = frame.top + client.height - kFrameHeightLoss - cascade;
+        // A count that restarted at the corner while deeper lists stayed open would otherwise
+        // reach below the client area.
+        if (frame.top < client.height) {
+            frame.bottom = std::min(frame.bottom, client.height);
+        }
     }
     return frame;
 }

@@ -253,6 +253,10 @@ TEST(ListSetup, PaneAndFrameSizes) {
     EXPECT_EQ(placer.Place(Rect{0, 0, 300, 200}, client), (Rect{0, 0, 324, 536})) << "restarts";
     EXPECT_EQ(placer.Place(Rect{0, 0, 300, 700}, client), (Rect{0, 0, 324, 700}))
         << "a frame taller than the client keeps its height";
+    CListFramePlacer restarted; // the corner list came back while deeper ones stayed open
+    (void)restarted.Place(Rect{0, 0, 300, 200}, client);
+    EXPECT_EQ(restarted.Place(Rect{88, 88, 388, 288}, client), (Rect{88, 88, 412, 600}))
+        << "never below the client area";
     CListFramePlacer alone;
     EXPECT_EQ(alone.Place(Rect{0, 0, 100, 100}, std::nullopt), (Rect{0, 0, 124, 236}));
 
