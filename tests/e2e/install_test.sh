@@ -42,11 +42,20 @@ check_tree() { # ROOT: the prefix that holds bin/, lib/ and share/
 }
 
 # SingleMainWindow comes from version 1.5 of the desktop entry format; a validator that knows
-# only 1.4 calls it an unknown key. That one complaint is forgiven there, nothing else.
+# only 1.4 calls it an unknown key. Whether this one does is asked of it with a minimal entry
+# holding the key; that one complaint is forgiven then, nothing else.
+validator_lacks_single_main_window() {
+  local probe=$tmp/probe.desktop
+  printf '[Desktop Entry]\nType=Application\nName=Probe\nExec=true\nSingleMainWindow=true\n' >"$probe"
+  local out
+  out=$(desktop-file-validate "$probe" 2>&1) || true
+  [[ $out == *SingleMainWindow* ]]
+}
+
 validate_desktop() {
   local out
   out=$(desktop-file-validate "$1" 2>&1) || true
-  if desktop-file-validate --help 2>&1 | grep -q 'specification 1\.4'; then
+  if validator_lacks_single_main_window; then
     out=$(printf '%s\n' "$out" | grep -v 'key "SingleMainWindow" in group "Desktop Entry"' || true)
   fi
   if printf '%s\n' "$out" | grep -Eq 'error|warning'; then
