@@ -9,6 +9,7 @@
 #include "shell/Desktop.h"
 #include "shell/QvrApp.h"
 #include "shell/ui/AboutDialog.h"
+#include "tests/support/DesktopWorld.h"
 #include "tests/support/FakeChildWindow.h"
 #include "tests/support/FakeSystemColours.h"
 #include "tests/support/FakeSystemInfo.h"
@@ -41,8 +42,8 @@ public:
     bool CreatedCorrectly() const override { return true; }
 };
 
-struct MdiFixture {
-    MdiFixture() {
+struct MdiFixture : test::DesktopWorld {
+    MdiFixture() : DesktopWorld(kIni) {
         main.setCentralWidget(area);
         main.resize(900, 700);
         main.show();
@@ -61,14 +62,7 @@ struct MdiFixture {
         const auto list = area->subWindowList();
         return {list.begin(), list.end()};
     }
-    test::MemoryFileSystem files;
-    test::FakeSystemColours colours;
-    test::FakeSystemInfo system;
-    test::RecordingMessageBoxes boxes;
     test::FakeFrameFacts facts;
-    ProfileFile settings{files, kIni};
-    CQvrApp app{settings, colours, system};
-    CDesktop desktop{app, settings, system, boxes};
     QMainWindow main;
     QMdiArea* area = new QMdiArea;
 };

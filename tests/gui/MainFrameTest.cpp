@@ -10,6 +10,7 @@
 #include "shell/ui/MDIChildWndEx.h"
 #include "shell/ui/ToolBarEx.h"
 #include "tests/gui/TestChildWindow.h"
+#include "tests/support/DesktopWorld.h"
 #include "tests/support/FakeSystemColours.h"
 #include "tests/support/FakeSystemInfo.h"
 #include "tests/support/MemoryFileSystem.h"
@@ -58,8 +59,8 @@ public:
     QWidget* content = nullptr;
 };
 
-struct FrameFixture {
-    explicit FrameFixture(std::string_view ini = "") {
+struct FrameFixture : test::DesktopWorld {
+    explicit FrameFixture(std::string_view ini = "") : DesktopWorld(kIni) {
         files.Put(kIni, ini);
         app.ReadOptions();
         frame = std::make_unique<CMainFrame>(app, desktop, handlers, help);
@@ -73,13 +74,6 @@ struct FrameFixture {
         RecordingChild* raw = child.get();
         return desktop.OpenWindow(std::move(child), 0) ? raw : nullptr;
     }
-    test::MemoryFileSystem files;
-    test::FakeSystemColours colours;
-    test::FakeSystemInfo system;
-    test::RecordingMessageBoxes boxes;
-    ProfileFile settings{files, kIni};
-    CQvrApp app{settings, colours, system};
-    CDesktop desktop{app, settings, system, boxes};
     CCommandHandlers handlers;
     NoHelp help;
     std::unique_ptr<CMainFrame> frame;

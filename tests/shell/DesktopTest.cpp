@@ -3,6 +3,7 @@
 #include "shell/QvrApp.h"
 #include "shell/SettingsCatalogue.h"
 #include "shell/StringTable.h"
+#include "tests/support/DesktopWorld.h"
 #include "tests/support/FakeChildWindow.h"
 #include "tests/support/FakeSystemColours.h"
 #include "tests/support/FakeSystemInfo.h"
@@ -18,9 +19,9 @@ using test::FakeChildWindow;
 
 constexpr const char* kIni = "/cfg/QUILLORY.INI";
 
-class DesktopTest : public ::testing::Test {
+class DesktopTest : public ::testing::Test, protected test::DesktopWorld {
 protected:
-    DesktopTest() {
+    DesktopTest() : DesktopWorld(kIni) {
         desktop.SetFrameFacts(&facts);
         // Every kind the desktop knows makes a fake titled after its entry.
         for (const DocType type : {kDocTopicList, kDocTopic, kDocTopicHello, kDocTopicExtra}) {
@@ -56,14 +57,7 @@ protected:
         }
     }
 
-    test::MemoryFileSystem files;
-    test::FakeSystemColours colours;
-    test::FakeSystemInfo system;
-    test::RecordingMessageBoxes boxes;
     test::FakeFrameFacts facts;
-    ProfileFile settings{files, kIni};
-    CQvrApp app{settings, colours, system};
-    CDesktop desktop{app, settings, system, boxes};
     std::vector<std::string> log;
     int made = 0;
     FakeChildWindow* lastMade = nullptr;
