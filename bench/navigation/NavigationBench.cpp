@@ -183,12 +183,3 @@ BENCHMARK(BM_OpenLongestSampleTopic)->UseManualTime()->Unit(benchmark::kMillisec
 
 } // namespace
 } // namespace qvr
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

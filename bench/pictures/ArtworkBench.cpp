@@ -7,7 +7,6 @@
 
 #include "pictures/ui/Artwork.h"
 
-#include <QGuiApplication>
 #include <benchmark/benchmark.h>
 
 namespace qvr::pictures {
@@ -58,12 +57,3 @@ BENCHMARK(BM_EveryPictureFirstTime)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace qvr::pictures
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -101,12 +101,3 @@ void BM_PrintSampleTopicWithNotesToPdf(benchmark::State& state) {
 BENCHMARK(BM_PrintSampleTopicWithNotesToPdf)->Iterations(11)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -8,7 +8,6 @@
 #include "textengine/LayoutOnlyHost.h"
 #include "textengine/TopicTextView.h"
 
-#include <QGuiApplication>
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -51,12 +50,3 @@ void BM_QtLayoutScaling(benchmark::State& state) {
 BENCHMARK(BM_QtLayoutScaling)->Arg(200)->Arg(600)->Iterations(11)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
