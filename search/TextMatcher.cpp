@@ -87,18 +87,18 @@ void CTextMatcher::ChooseProbes() {
     reach_ = *std::max_element(probes_.begin(), probes_.begin() + probeCount_) + 1;
 }
 
-bool CTextMatcher::Matches(Text text) const {
+std::optional<std::size_t> CTextMatcher::FirstMatch(Text text) const {
     if (query_.empty()) {
-        return false;
+        return std::nullopt;
     }
     std::size_t from = 0;
     while (const auto at = Find(text, from)) {
-        if (rule_ == WordRule::Anywhere || IsWholeWordAt(text, *at)) {
-            return true;
+        if (Accepts(text, *at)) {
+            return at;
         }
         from = *at + query_.size();
     }
-    return false;
+    return std::nullopt;
 }
 
 bool CTextMatcher::IsAt(const std::uint8_t* start) const {
@@ -124,6 +124,15 @@ bool CTextMatcher::IsWholeWordAt(Text text, std::size_t at) const {
 }
 
 std::optional<std::size_t> CTextMatcher::Find(Text text, std::size_t from) const {
+    return FindFrom<true>(text, from);
+}
+
+std::optional<std::size_t> CTextMatcher::FindAcross(Text span, std::size_t from) const {
+    return FindFrom<false>(span, from);
+}
+
+template <bool kStopsAtZero>
+std::optional<std::size_t> CTextMatcher::FindFrom(Text text, std::size_t from) const {
     const std::size_t length = query_.size();
     if (length == 0 || text.size() < length || from > text.size() - length) {
         return std::nullopt;
@@ -131,10 +140,10 @@ std::optional<std::size_t> CTextMatcher::Find(Text text, std::size_t from) const
     const std::size_t last = text.size() - length; // the last possible start
     std::size_t start = from;
     bool ended = false;
-    if (const auto found = FindInBlocks(text, start, last, ended)) {
+    if (const auto found = FindInBlocks<kStopsAtZero>(text, start, last, ended)) {
         return found;
     }
-    return ended ? std::nullopt : FindScalar(text, start, last);
+    return ended ? std::nullopt : FindScalar<kStopsAtZero>(text, start, last);
 }
 
 #if defined(__x86_64__) && defined(__GNUC__)
@@ -152,7 +161,7 @@ __attribute__((target("avx2"))) std::uint32_t Bits32(__m256i bytes) {
 
 // Sixty-four starts a block with the byte tests' results in mask registers: the same tests as
 // the 32-byte blocks in fewer instructions, which counts when three or four probes are tested.
-template <std::size_t K>
+template <std::size_t K, bool kStopsAtZero>
 __attribute__((target("avx512f,avx512bw"))) std::optional<std::size_t>
 CTextMatcher::FindInBlocks64(Text text, std::size_t& start, std::size_t last, bool& ended) const {
     constexpr std::size_t kWidth = 64;
@@ -186,8 +195,11 @@ CTextMatcher::FindInBlocks64(Text text, std::size_t& start, std::size_t last, bo
             hits = _mm512_mask_cmpeq_epi8_mask(hits, QVR_LOAD64(3), byte3);
         }
 #undef QVR_LOAD64
-        const __m512i own = _mm512_loadu_si512(block);
-        const __mmask64 zeros = _mm512_testn_epi8_mask(own, own);
+        __mmask64 zeros = 0;
+        if constexpr (kStopsAtZero) {
+            const __m512i own = _mm512_loadu_si512(block);
+            zeros = _mm512_testn_epi8_mask(own, own);
+        }
         if ((hits | zeros) == 0) {
             continue;
         }
@@ -201,7 +213,7 @@ CTextMatcher::FindInBlocks64(Text text, std::size_t& start, std::size_t last, bo
 // Each block tests the starts start .. start+31 by loading the 32 bytes under each probe and
 // the 32 bytes of the block itself, to see whether the text ends there; every load stays
 // inside the span.
-template <std::size_t K>
+template <std::size_t K, bool kStopsAtZero>
 __attribute__((target("avx2"))) std::optional<std::size_t>
 CTextMatcher::FindInBlocks32(Text text, std::size_t& start, std::size_t last, bool& ended) const {
     constexpr std::size_t kWidth = 32;
@@ -242,7 +254,12 @@ CTextMatcher::FindInBlocks32(Text text, std::size_t& start, std::size_t last, bo
     };
 #undef QVR_PROBE32
     const auto zerosAt = [&](const std::uint8_t* block) __attribute__((target("avx2"))) {
-        return _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(block)), zero);
+        if constexpr (kStopsAtZero) {
+            return _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(block)),
+                                     zero);
+        } else {
+            return zero;
+        }
     };
     std::optional<std::size_t> found;
     // Two blocks a turn with one test for both: most turns find neither a candidate nor the
@@ -274,7 +291,7 @@ CTextMatcher::FindInBlocks32(Text text, std::size_t& start, std::size_t last, bo
 }
 
 // The same sixteen starts at a time, on every x86-64 processor.
-template <std::size_t K>
+template <std::size_t K, bool kStopsAtZero>
 std::optional<std::size_t> CTextMatcher::FindInBlocks16(Text text, std::size_t& start,
                                                         std::size_t last, bool& ended) const {
     constexpr std::size_t kWidth = 16;
@@ -312,9 +329,11 @@ std::optional<std::size_t> CTextMatcher::FindInBlocks16(Text text, std::size_t& 
             hits = _mm_and_si128(hits, QVR_PROBE16(3));
         }
 #undef QVR_PROBE16
-        const __m128i own = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block));
-        const auto zeroBits =
-            static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(own, zero)));
+        std::uint32_t zeroBits = 0;
+        if constexpr (kStopsAtZero) {
+            const __m128i own = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block));
+            zeroBits = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(own, zero)));
+        }
         const auto hitBits = static_cast<std::uint32_t>(_mm_movemask_epi8(hits));
         if (SettleBlock(text, start, last, hitBits, zeroBits, found, ended)) {
             return found;
@@ -323,14 +342,15 @@ std::optional<std::size_t> CTextMatcher::FindInBlocks16(Text text, std::size_t& 
     return std::nullopt;
 }
 
+template <bool kStopsAtZero>
 std::optional<std::size_t> CTextMatcher::FindInBlocks(Text text, std::size_t& start,
                                                       std::size_t last, bool& ended) const {
     std::optional<std::size_t> found;
     // With one or two probes the scan waits on its loads, which the 32-byte blocks take better;
     // with more, on the tests, which mask registers do in fewer instructions.
     if (kHasAvx512 && probeCount_ >= 3) {
-        found = probeCount_ == 3 ? FindInBlocks64<3>(text, start, last, ended)
-                                 : FindInBlocks64<4>(text, start, last, ended);
+        found = probeCount_ == 3 ? FindInBlocks64<3, kStopsAtZero>(text, start, last, ended)
+                                 : FindInBlocks64<4, kStopsAtZero>(text, start, last, ended);
         if (found || ended) {
             return found;
         }
@@ -338,16 +358,16 @@ std::optional<std::size_t> CTextMatcher::FindInBlocks(Text text, std::size_t& st
     if (kHasAvx2) {
         switch (probeCount_) {
         case 1:
-            found = FindInBlocks32<1>(text, start, last, ended);
+            found = FindInBlocks32<1, kStopsAtZero>(text, start, last, ended);
             break;
         case 2:
-            found = FindInBlocks32<2>(text, start, last, ended);
+            found = FindInBlocks32<2, kStopsAtZero>(text, start, last, ended);
             break;
         case 3:
-            found = FindInBlocks32<3>(text, start, last, ended);
+            found = FindInBlocks32<3, kStopsAtZero>(text, start, last, ended);
             break;
         default:
-            found = FindInBlocks32<4>(text, start, last, ended);
+            found = FindInBlocks32<4, kStopsAtZero>(text, start, last, ended);
             break;
         }
         if (found || ended) {
@@ -356,16 +376,17 @@ std::optional<std::size_t> CTextMatcher::FindInBlocks(Text text, std::size_t& st
     }
     switch (probeCount_) {
     case 1:
-        return FindInBlocks16<1>(text, start, last, ended);
+        return FindInBlocks16<1, kStopsAtZero>(text, start, last, ended);
     case 2:
-        return FindInBlocks16<2>(text, start, last, ended);
+        return FindInBlocks16<2, kStopsAtZero>(text, start, last, ended);
     case 3:
-        return FindInBlocks16<3>(text, start, last, ended);
+        return FindInBlocks16<3, kStopsAtZero>(text, start, last, ended);
     default:
-        return FindInBlocks16<4>(text, start, last, ended);
+        return FindInBlocks16<4, kStopsAtZero>(text, start, last, ended);
     }
 }
 #else
+template <bool kStopsAtZero>
 std::optional<std::size_t> CTextMatcher::FindInBlocks(Text, std::size_t&, std::size_t,
                                                       bool&) const {
     return std::nullopt;
@@ -392,6 +413,7 @@ bool CTextMatcher::SettleBlock(Text text, std::size_t start, std::size_t last,
     return ended;
 }
 
+template <bool kStopsAtZero>
 std::optional<std::size_t> CTextMatcher::FindScalar(Text text, std::size_t from,
                                                     std::size_t last) const {
     const std::uint8_t* base = text.data();
@@ -399,7 +421,7 @@ std::optional<std::size_t> CTextMatcher::FindScalar(Text text, std::size_t from,
     const std::uint8_t probeByte = query_[probe];
     const std::uint8_t probeMask = foldMask_[probe];
     for (std::size_t start = from; start <= last; ++start) {
-        if (base[start] == 0) {
+        if (kStopsAtZero && base[start] == 0) {
             return std::nullopt;
         }
         if ((base[start + probe] | probeMask) == probeByte && IsAt(base + start)) {

@@ -35,10 +35,21 @@ public:
 
     // Without the whole-word rule, any occurrence. With it, the first occurrence that is a whole
     // word, the next one searched from just after each rejected one, so none overlap.
-    bool Matches(Text text) const;
+    bool Matches(Text text) const { return FirstMatch(text).has_value(); }
+    // Where the occurrence that makes Matches true starts.
+    std::optional<std::size_t> FirstMatch(Text text) const;
 
     // The first occurrence starting at or after from, before the text's end.
     std::optional<std::size_t> Find(Text text, std::size_t from) const;
+    // The first occurrence starting at or after from inside span, whose zero bytes do not end
+    // it. A zero byte never equals a query byte, so no occurrence reaches across one: texts
+    // laid end to end can be searched in one pass and each occurrence given to its text.
+    std::optional<std::size_t> FindAcross(Text span, std::size_t from) const;
+    // Whether the occurrence at `at` counts under the word rule; text holds at least the byte
+    // after it unless the text ends there.
+    bool Accepts(Text text, std::size_t at) const {
+        return rule_ == WordRule::Anywhere || IsWholeWordAt(text, at);
+    }
 
     std::size_t Length() const { return query_.size(); }
     // The query positions the pre-filter tests, rarest first.
@@ -47,23 +58,28 @@ public:
 private:
     bool IsAt(const std::uint8_t* start) const;
     bool IsWholeWordAt(Text text, std::size_t at) const;
+    template <bool kStopsAtZero>
+    std::optional<std::size_t> FindFrom(Text text, std::size_t from) const;
     // Whole blocks of starts from start on, as wide as the processor allows; start is left at
-    // the first start no block tested. ended is set when a block held the text's end.
+    // the first start no block tested. ended is set when a block held the text's end, which
+    // only a zero byte marks when kStopsAtZero.
+    template <bool kStopsAtZero>
     std::optional<std::size_t> FindInBlocks(Text text, std::size_t& start, std::size_t last,
                                             bool& ended) const;
-    template <std::size_t K>
+    template <std::size_t K, bool kStopsAtZero>
     std::optional<std::size_t> FindInBlocks16(Text text, std::size_t& start, std::size_t last,
                                               bool& ended) const;
-    template <std::size_t K>
+    template <std::size_t K, bool kStopsAtZero>
     std::optional<std::size_t> FindInBlocks64(Text text, std::size_t& start, std::size_t last,
                                               bool& ended) const;
-    template <std::size_t K>
+    template <std::size_t K, bool kStopsAtZero>
     std::optional<std::size_t> FindInBlocks32(Text text, std::size_t& start, std::size_t last,
                                               bool& ended) const;
     // The candidates of one block in order, up to the text's end when the block holds it. True
     // when the search is over: found holds an occurrence, or ended is set.
     bool SettleBlock(Text text, std::size_t start, std::size_t last, std::uint64_t hitBits,
                      std::uint64_t zeroBits, std::optional<std::size_t>& found, bool& ended) const;
+    template <bool kStopsAtZero>
     std::optional<std::size_t> FindScalar(Text text, std::size_t from, std::size_t last) const;
     void ChooseProbes();
 

@@ -116,6 +116,34 @@ std::uint32_t Seed() {
     return std::random_device{}();
 }
 
+void ExpectAgreement(const test::SearchTestBook& book, const std::string& query,
+                     const SearchAreas& areas, const std::string& where) {
+    for (const auto rule : {WordRule::Anywhere, WordRule::WholeWord}) {
+        const SearchRequest request{query, rule, areas};
+        test::RecordingSearchCallback callback;
+        const auto fast = RunSearch(book.Set(), request, callback);
+        const auto expected = ReferenceSearch(book.Set(), request);
+        ASSERT_EQ(fast.hits.RecordCount() + 1, static_cast<std::int32_t>(expected.size()));
+        for (std::size_t r = 0; r < expected.size(); ++r) {
+            ASSERT_EQ(fast.hits.Flag(static_cast<std::int64_t>(r)), expected[r])
+                << where << " record " << r << " query \"" << query << "\" whole word "
+                << (rule == WordRule::WholeWord);
+        }
+    }
+}
+
+SearchAreas RandomAreas(Generator& generate, int allTopicSectionsOneIn) {
+    SearchAreas areas;
+    areas.credits = generate.Below(2) != 0;
+    areas.advisors = generate.Below(2) != 0;
+    areas.foreword = generate.Below(2) != 0;
+    const bool all = generate.Below(static_cast<std::size_t>(allTopicSectionsOneIn)) == 0;
+    areas.topics = all || generate.Below(2) != 0;
+    areas.hello = all || generate.Below(2) != 0;
+    areas.extra = all || generate.Below(2) != 0;
+    return areas;
+}
+
 TEST(SearchEngineDifferentialTest, AgreesWithTheReferenceOnRandomBooks) {
     const std::uint32_t seed = Seed();
     std::cout << "QVR_SEARCH_SEED=" << seed << std::endl;
@@ -134,25 +162,56 @@ TEST(SearchEngineDifferentialTest, AgreesWithTheReferenceOnRandomBooks) {
         ASSERT_TRUE(book.Opened());
         for (int q = 0; q < 6; ++q) {
             const std::string query = q == 0 ? planted : generate.Query();
-            SearchAreas areas;
-            areas.credits = generate.Below(2) != 0;
-            areas.advisors = generate.Below(2) != 0;
-            areas.foreword = generate.Below(2) != 0;
-            areas.topics = generate.Below(2) != 0;
-            areas.hello = generate.Below(2) != 0;
-            areas.extra = generate.Below(2) != 0;
-            for (const auto rule : {WordRule::Anywhere, WordRule::WholeWord}) {
-                const SearchRequest request{query, rule, areas};
-                test::RecordingSearchCallback callback;
-                const auto fast = RunSearch(book.Set(), request, callback);
-                const auto expected = ReferenceSearch(book.Set(), request);
-                ASSERT_EQ(fast.hits.RecordCount() + 1, static_cast<std::int32_t>(expected.size()));
-                for (std::size_t r = 0; r < expected.size(); ++r) {
-                    ASSERT_EQ(fast.hits.Flag(static_cast<std::int64_t>(r)), expected[r])
-                        << "round " << round << " record " << r << " query \"" << query
-                        << "\" whole word " << (rule == WordRule::WholeWord);
-                }
+            ExpectAgreement(book, query, RandomAreas(generate, 8),
+                            "round " + std::to_string(round));
+        }
+    }
+}
+
+// Topic sections laid out as no compiler writes them but a damaged or hand-made file may hold:
+// texts without a closing zero running into the next record, bytes between records, offsets
+// into the middle of an earlier text, back to an earlier record or out of the file. The
+// sections that follow one another in the file are searched in one pass; each must still get
+// the answer of its own text.
+TEST(SearchEngineDifferentialTest, AgreesWithTheReferenceOnOddLayouts) {
+    const std::uint32_t seed = Seed();
+    std::cout << "QVR_SEARCH_SEED=" << seed << std::endl;
+    SCOPED_TRACE("QVR_SEARCH_SEED=" + std::to_string(seed));
+    Generator generate(seed);
+    for (int round = 0; round < 80; ++round) {
+        const std::string planted = generate.Query();
+        test::PairedFileBuilder texts;
+        const std::size_t records = 10 + generate.Below(60);
+        for (std::size_t r = 1; r <= records; ++r) {
+            const std::string text = generate.TopicText(planted) + generate.TopicText(planted);
+            const auto data = static_cast<std::int32_t>(texts.Data().size());
+            switch (generate.Below(10)) {
+            case 0: // no closing zero
+                texts.AddRaw(static_cast<std::uint16_t>(text.size()), text);
+                break;
+            case 1: // bytes between this record and the one before
+                texts.AppendData(generate.TopicText(planted) + std::string(1, '\0'));
+                texts.AddText(text);
+                break;
+            case 2: // inside an earlier text, its length word included
+                texts.AddOffset(data == 0 ? 0
+                                          : static_cast<std::int32_t>(
+                                                generate.Below(static_cast<std::size_t>(data))));
+                break;
+            case 3: // out of the file
+                texts.AddOffset(generate.Below(2) == 0 ? -1 : data + 1000);
+                break;
+            default:
+                texts.AddText(text);
+                break;
             }
+        }
+        const test::SearchTestBook book(texts, static_cast<std::int32_t>(records));
+        ASSERT_TRUE(book.Opened());
+        for (int q = 0; q < 6; ++q) {
+            const std::string query = q == 0 ? planted : generate.Query();
+            ExpectAgreement(book, query, RandomAreas(generate, 2),
+                            "round " + std::to_string(round));
         }
     }
 }

@@ -196,6 +196,29 @@ TEST(SearchEngineTest, CancelStopsBeforeTheRecord) {
     }
     {
         RecordingSearchCallback callback;
+        callback.cancelAt = 20; // before record 26, the sections before it searched
+        const auto result =
+            RunSearch(book.Set(), {"iced", WordRule::Anywhere, AllAreas()}, callback);
+        EXPECT_EQ(callback.records.back(), 26);
+        EXPECT_EQ(result.hits.Count(), 19u);
+        EXPECT_TRUE(result.hits.IsHit(25));
+        EXPECT_FALSE(result.hits.IsHit(26));
+    }
+    {
+        // Past the first thousand sections, where a search that hits nearly everywhere goes
+        // one section at a time.
+        const SearchTestBook longBook(test::FillerTexts(3000, "iced" + kPad));
+        RecordingSearchCallback callback;
+        callback.cancelAt = 2000; // before record 2006
+        const auto result =
+            RunSearch(longBook.Set(), {"iced", WordRule::Anywhere, AllAreas()}, callback);
+        EXPECT_EQ(result.outcome, SearchOutcome::Cancelled);
+        EXPECT_EQ(callback.records.back(), 2006);
+        EXPECT_EQ(result.hits.Count(), 1999u);
+        EXPECT_FALSE(result.hits.IsHit(2006));
+    }
+    {
+        RecordingSearchCallback callback;
         callback.cancelAt = 2; // between the front matter and the topics
         SearchAreas areas = OnlyTopics();
         areas.credits = true;
@@ -203,6 +226,24 @@ TEST(SearchEngineTest, CancelStopsBeforeTheRecord) {
         EXPECT_EQ(callback.records, (std::vector<std::int32_t>{1, 10}));
         EXPECT_EQ(result.hits.Count(), 1u);
     }
+}
+
+// Record 10 has no closing zero, so its text runs on through record 11's length word into
+// record 11's text, where an occurrence of record 10 that the word rule rejects overlaps one of
+// record 11 that it accepts. Each record is judged by its own text.
+TEST(SearchEngineTest, AnOccurrenceRunningIntoTheNextRecordHidesNoneOfIt) {
+    test::PairedFileBuilder texts;
+    for (int r = 1; r <= 9; ++r) {
+        texts.AddText(kQuiet);
+    }
+    texts.AddRaw(0x6262, kQuiet + "zb"); // record 10; record 11's length word reads "bb"
+    texts.AddRaw(0x6262, "bbbb " + kPad + std::string(1, '\0'));
+    texts.AddText(kQuiet);
+    const SearchTestBook book(texts, 12);
+    RecordingSearchCallback callback;
+    const auto result = RunSearch(book.Set(), {"bbbb", WordRule::WholeWord, AllAreas()}, callback);
+    EXPECT_FALSE(result.hits.IsHit(10));
+    EXPECT_TRUE(result.hits.IsHit(11));
 }
 
 TEST(SearchEngineTest, IconChangesEvery128RecordsAndRepeatsEvery512) {

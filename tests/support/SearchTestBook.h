@@ -24,18 +24,21 @@ public:
     // titleCount < 0: one title per text. A text may hold zero bytes; its record ends at the
     // first. withTopicTexts false leaves the topic text file out, so only the titles open.
     explicit SearchTestBook(const std::vector<std::string>& texts, std::int32_t titleCount = -1,
-                            bool withTopicTexts = true) {
+                            bool withTopicTexts = true)
+        : SearchTestBook(TopicTexts(texts),
+                         titleCount < 0 ? static_cast<std::int32_t>(texts.size()) : titleCount,
+                         withTopicTexts) {}
+
+    // The topic text file as built, laid out in any way the builder allows.
+    SearchTestBook(const PairedFileBuilder& topicTexts, std::int32_t titleCount,
+                   bool withTopicTexts = true) {
         system_.freeMemory = 1ull << 32;
         ContentSetFiles book;
-        const std::int32_t titles =
-            titleCount < 0 ? static_cast<std::int32_t>(texts.size()) : titleCount;
-        for (std::int32_t r = 1; r <= titles; ++r) {
+        for (std::int32_t r = 1; r <= titleCount; ++r) {
             book.titles.AddText("Title " + std::to_string(r));
             book.shortTexts.AddText("Short");
         }
-        for (const auto& text : texts) {
-            book.topicTexts.AddText(text);
-        }
+        book.topicTexts = topicTexts;
         book.PutInto(files_, kSearchBookFolder);
         if (!withTopicTexts) {
             files_.files.erase(std::string(kSearchBookFolder) + "KBXLarge.MED");
@@ -48,6 +51,14 @@ public:
     bool Opened() const { return opened_; }
 
 private:
+    static PairedFileBuilder TopicTexts(const std::vector<std::string>& texts) {
+        PairedFileBuilder builder;
+        for (const auto& text : texts) {
+            builder.AddText(text);
+        }
+        return builder;
+    }
+
     MemoryFileSystem files_;
     FakeSystemInfo system_;
     std::unique_ptr<CContentSet> set_;
