@@ -142,9 +142,6 @@ bool CRecordFile::ReadImage(const std::string& path, Image& image) const {
     if (!size || *size > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())) {
         return false;
     }
-    if (system_.FreeMemory() < *size) {
-        return false;
-    }
     try {
         if (imageMode_ == ImageMode::Map) {
             image.mapping = files_.MapReadOnly(path, *size);
@@ -153,6 +150,10 @@ bool CRecordFile::ReadImage(const std::string& path, Image& image) const {
                 return true;
             }
             image.mapping.reset();
+        }
+        // Only a copy takes the memory up front; a mapping is read in as it is used.
+        if (system_.FreeMemory() < *size) {
+            return false;
         }
         const auto length = static_cast<std::size_t>(*size);
         image.copy = std::make_unique_for_overwrite<std::uint8_t[]>(length);

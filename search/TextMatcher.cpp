@@ -7,6 +7,9 @@
 
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
+#if __has_include(<sys/platform/x86.h>)
+#include <sys/platform/x86.h>
+#endif
 #endif
 
 namespace qvr {
@@ -149,8 +152,15 @@ std::optional<std::size_t> CTextMatcher::FindFrom(Text text, std::size_t from) c
 #if defined(__x86_64__) && defined(__GNUC__)
 namespace {
 
+// The C library has asked the processor already; asking it again costs a trip to the
+// hypervisor per question on a virtual machine, at every start of the program.
+#ifdef CPU_FEATURE_ACTIVE
+const bool kHasAvx2 = CPU_FEATURE_ACTIVE(AVX2);
+const bool kHasAvx512 = CPU_FEATURE_ACTIVE(AVX512BW);
+#else
 const bool kHasAvx2 = __builtin_cpu_supports("avx2");
 const bool kHasAvx512 = __builtin_cpu_supports("avx512bw");
+#endif
 
 // Candidates at or after the text's end are dropped; zeroBits marks the block's zero bytes.
 __attribute__((target("avx2"))) std::uint32_t Bits32(__m256i bytes) {
