@@ -191,7 +191,10 @@ CTextMatcher::FindInBlocks64(Text text, std::size_t& start, std::size_t last, bo
     const std::uint8_t* base = text.data();
     const std::size_t lastBlock = text.size() - (reach_ - 1) - kWidth;
     std::optional<std::size_t> found;
-    for (; start <= lastBlock; start += kWidth) {
+    // After the first block the blocks start where the rarest probe's loads are aligned: a
+    // load across two cache lines costs two. Starts tested twice are rejected twice.
+    std::size_t step = kWidth - reinterpret_cast<std::uintptr_t>(base + start + p0) % kWidth;
+    for (; start <= lastBlock; start += step, step = kWidth) {
         const std::uint8_t* block = base + start;
 #define QVR_LOAD64(n) _mm512_or_si512(_mm512_loadu_si512(block + p##n), mask##n)
         __mmask64 hits = _mm512_cmpeq_epi8_mask(QVR_LOAD64(0), byte0);
@@ -274,7 +277,9 @@ CTextMatcher::FindInBlocks32(Text text, std::size_t& start, std::size_t last, bo
     std::optional<std::size_t> found;
     // Two blocks a turn with one test for both: most turns find neither a candidate nor the
     // text's end.
-    for (; lastBlock >= kWidth && start <= lastBlock - kWidth; start += 2 * kWidth) {
+    // After the first pair the pairs start where the rarest probe's loads are aligned.
+    std::size_t step = 2 * kWidth - reinterpret_cast<std::uintptr_t>(base + start + p0) % kWidth;
+    for (; lastBlock >= kWidth && start <= lastBlock - kWidth; start += step, step = 2 * kWidth) {
         const std::uint8_t* block = base + start;
         const __m256i hitsA = hitsAt(block);
         const __m256i hitsB = hitsAt(block + kWidth);

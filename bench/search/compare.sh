@@ -83,6 +83,10 @@ QUERIES
 printf '  %-22s %s\n' "fixed cost" "$("$(dirname "$0")/../paired.sh" -n "$runs" \
     "'$qvrbook' search '$book' '' --count" "rg -c noslumgultal /dev/null") (empty query; rg on an empty file)"
 
+# No search that reads every byte can beat this: one compare per byte over the mapped texts.
+printf '  %-22s %s\n' "floor of a full scan" "$("$(dirname "$0")/../paired.sh" -n "$runs" \
+    "'$build/bench/qvr_scan_floor' '$book/KBXLarge.MED'" "rg -i -F -c 'e e e' '$texts'") (map and compare each byte once; rg on e e e)"
+
 if [[ ${IN_PROCESS:-0} == 1 ]]; then
     echo
     echo "in process:"
