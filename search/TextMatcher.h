@@ -52,6 +52,10 @@ public:
     }
 
     std::size_t Length() const { return query_.size(); }
+
+    // The widest blocks any matcher may test, 64, 32 or 16, where the processor has them:
+    // lets a test run the narrower code on a processor that has the wider.
+    static void LimitBlockWidth(std::size_t width);
     // The query positions the pre-filter tests, rarest first.
     std::span<const std::size_t> Probes() const { return {probes_.data(), probeCount_}; }
 

@@ -4,6 +4,7 @@
 
 #include "search/ReferenceSearch.h"
 #include "search/SearchEngine.h"
+#include "search/TextMatcher.h"
 
 #include "tests/support/SearchTestBook.h"
 
@@ -116,18 +117,24 @@ std::uint32_t Seed() {
     return std::random_device{}();
 }
 
+// Each block width the processor has, narrowest last so that the widest is left in force.
+constexpr std::size_t kBlockWidths[] = {16, 32, 64};
+
 void ExpectAgreement(const test::SearchTestBook& book, const std::string& query,
                      const SearchAreas& areas, const std::string& where) {
-    for (const auto rule : {WordRule::Anywhere, WordRule::WholeWord}) {
-        const SearchRequest request{query, rule, areas};
-        test::RecordingSearchCallback callback;
-        const auto fast = RunSearch(book.Set(), request, callback);
-        const auto expected = ReferenceSearch(book.Set(), request);
-        ASSERT_EQ(fast.hits.RecordCount() + 1, static_cast<std::int32_t>(expected.size()));
-        for (std::size_t r = 0; r < expected.size(); ++r) {
-            ASSERT_EQ(fast.hits.Flag(static_cast<std::int64_t>(r)), expected[r])
-                << where << " record " << r << " query \"" << query << "\" whole word "
-                << (rule == WordRule::WholeWord);
+    for (const auto width : kBlockWidths) {
+        CTextMatcher::LimitBlockWidth(width);
+        for (const auto rule : {WordRule::Anywhere, WordRule::WholeWord}) {
+            const SearchRequest request{query, rule, areas};
+            test::RecordingSearchCallback callback;
+            const auto fast = RunSearch(book.Set(), request, callback);
+            const auto expected = ReferenceSearch(book.Set(), request);
+            ASSERT_EQ(fast.hits.RecordCount() + 1, static_cast<std::int32_t>(expected.size()));
+            for (std::size_t r = 0; r < expected.size(); ++r) {
+                ASSERT_EQ(fast.hits.Flag(static_cast<std::int64_t>(r)), expected[r])
+                    << where << " record " << r << " query \"" << query << "\" whole word "
+                    << (rule == WordRule::WholeWord) << " blocks of " << width;
+            }
         }
     }
 }
