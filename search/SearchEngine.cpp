@@ -73,14 +73,17 @@ public:
         // costs no pass over the rest of it.
         const Text text = frontMatter ? TextOf(texts_, record) : UnmeasuredTextOf(texts_, record);
         lastHitDepth_ = 0;
-        if (!IsLongerThan(text, kShortTextLimit)) {
-            return;
-        }
         if (frontMatter) {
-            if (FrontMatterMatches(matcher_, text)) {
+            if (IsLongerThan(text, kShortTextLimit) && FrontMatterMatches(matcher_, text)) {
                 result_.hits.Set(record);
             }
-        } else if (const auto at = matcher_.FirstMatch(text)) {
+            return;
+        }
+        // The length rule is asked only of a section that matched, and only when the match
+        // ends inside the first 60 characters: a match beyond them answers it.
+        const auto at = matcher_.FirstMatch(text);
+        if (at &&
+            (*at + matcher_.Length() > kShortTextLimit || IsLongerThan(text, kShortTextLimit))) {
             result_.hits.Set(record);
             lastHitDepth_ = *at + matcher_.Length();
             // A running mean over the last eight or so hits: one section's depth says little
