@@ -30,9 +30,16 @@ time_us() {
 time_us "$a" >/dev/null
 time_us "$b" >/dev/null
 times_a=() times_b=() ratios=()
+# The command run second in a pair measures a few per cent faster (seen with the same command
+# on both sides), so the order swaps from pair to pair.
 for ((i = 0; i < runs; i++)); do
-    ta=$(time_us "$a")
-    tb=$(time_us "$b")
+    if ((i % 2 == 0)); then
+        ta=$(time_us "$a")
+        tb=$(time_us "$b")
+    else
+        tb=$(time_us "$b")
+        ta=$(time_us "$a")
+    fi
     times_a+=("$ta")
     times_b+=("$tb")
     ratios+=("$(awk -v x="$ta" -v y="$tb" 'BEGIN { printf "%.4f", x / y }')")

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Times the search as a whole process (qvrbook search --count) against ripgrep (rg -i -F -c,
 # or -w for the whole-word query) over the same texts written into one file, warm cache,
-# single-threaded on our side. The two commands alternate and each pair gives one ratio; the
-# figures are the medians of the runs' times and of the ratios.
+# single-threaded on our side. The two commands alternate, which goes first swapping from pair
+# to pair, and each pair gives one ratio; the figures are the medians of the runs' times and of
+# the ratios.
 #
 #   bench/search/compare.sh BUILD_DIR [BOOK_DIR]
 #
@@ -38,15 +39,27 @@ compare() {
     local engine=() ripgrep=() ratios=() start mid end
     "$qvrbook" search "$book" "$query" --areas "$areas" --count $flag >/dev/null
     rg $rgflag -c "$rgquery" "$texts" >/dev/null || true
+    # The tool run second in a pair measures a few per cent faster, so the order swaps.
+    local ours theirs
     for ((i = 0; i < runs; i++)); do
-        start=$(now_us)
-        "$qvrbook" search "$book" "$query" --areas "$areas" --count $flag >/dev/null
-        mid=$(now_us)
-        rg $rgflag -c "$rgquery" "$texts" >/dev/null || true
-        end=$(now_us)
-        engine+=($((mid - start)))
-        ripgrep+=($((end - mid)))
-        ratios+=($(awk -v a=$((mid - start)) -v b=$((end - mid)) 'BEGIN { printf "%.4f", a / b }'))
+        if ((i % 2 == 0)); then
+            start=$(now_us)
+            "$qvrbook" search "$book" "$query" --areas "$areas" --count $flag >/dev/null
+            mid=$(now_us)
+            rg $rgflag -c "$rgquery" "$texts" >/dev/null || true
+            end=$(now_us)
+            ours=$((mid - start)) theirs=$((end - mid))
+        else
+            start=$(now_us)
+            rg $rgflag -c "$rgquery" "$texts" >/dev/null || true
+            mid=$(now_us)
+            "$qvrbook" search "$book" "$query" --areas "$areas" --count $flag >/dev/null
+            end=$(now_us)
+            ours=$((end - mid)) theirs=$((mid - start))
+        fi
+        engine+=($ours)
+        ripgrep+=($theirs)
+        ratios+=($(awk -v a=$ours -v b=$theirs 'BEGIN { printf "%.4f", a / b }'))
     done
     local em rm ratio hits lines
     em=$(printf '%s\n' "${engine[@]}" | median)
