@@ -91,7 +91,7 @@ private:
     std::optional<Bytes> FixedAt(std::int32_t offset) const;
 
     FileSystem& files_;        // not owned
-    const SystemInfo& system_; // not owned; asked for free memory before each image is read
+    const SystemInfo& system_; // not owned; asked for free memory before each image is copied
     std::int32_t recordCount_ = 0;
     bool fixedSize_ = false;
     std::uint16_t recordSize_ = 0;
