@@ -25,6 +25,17 @@ Text UnmeasuredTextOf(const CRecordFile& texts, std::int32_t record) {
     return bytes ? *bytes : Text();
 }
 
+// Starts reading the cache line at address. The compiler treats its own prefetch as free of
+// effects and removed a loop of them where it could prove nothing else happened in it (then
+// the read-ahead silently did nothing); an assembler statement marked volatile stays.
+inline void PrefetchLine(const std::uint8_t* address) {
+#if defined(__x86_64__) && defined(__GNUC__)
+    asm volatile("prefetcht0 %0" : : "m"(*address));
+#else
+    __builtin_prefetch(address);
+#endif
+}
+
 bool IsLongerThan(Text unmeasured, std::size_t length) {
     const std::size_t looked = std::min(unmeasured.size(), length + 1);
     return looked > length && std::memchr(unmeasured.data(), 0, looked) == nullptr;
@@ -115,7 +126,7 @@ public:
             const std::size_t beyond = std::min(8 * mean, kFarthestBeyond) + kLine;
             const std::size_t reach = std::min({bytes->size(), mean + beyond, kDeepest});
             for (std::size_t at = 0; at < reach; at += kLine) {
-                __builtin_prefetch(bytes->data() + at);
+                PrefetchLine(bytes->data() + at);
             }
         }
     }
