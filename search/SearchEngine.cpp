@@ -176,7 +176,7 @@ struct RunSection {
 // pass reads one byte at each section's end.
 constexpr std::size_t kRunBytes = 256 * 1024;
 constexpr std::size_t kRunSections = 1024;
-constexpr std::int32_t kPrefetchAhead = 4;
+constexpr std::int32_t kPrefetchAhead = 6;
 
 // The selected sections from record on, each starting after the one before, up to the run's
 // limits; empty when record itself is not selected or holds no text. end is the data's end.
