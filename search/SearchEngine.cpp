@@ -41,6 +41,12 @@ bool IsLongerThan(Text unmeasured, std::size_t length) {
     return looked > length && std::memchr(unmeasured.data(), 0, looked) == nullptr;
 }
 
+// The 60-character rule for a section with a match ending at matchEnd: a match beyond the
+// first 60 characters answers it without a look at the text.
+bool IsLongEnoughFor(Text unmeasured, std::size_t matchEnd) {
+    return matchEnd > kShortTextLimit || IsLongerThan(unmeasured, kShortTextLimit);
+}
+
 // Each part of at most 30,000 characters is tested on its own, in order, until one matches.
 bool FrontMatterMatches(const CTextMatcher& matcher, Text text) {
     for (std::size_t start = 0; start < text.size(); start += kFrontMatterPart) {
@@ -90,11 +96,9 @@ public:
             }
             return;
         }
-        // The length rule is asked only of a section that matched, and only when the match
-        // ends inside the first 60 characters: a match beyond them answers it.
+        // The length rule is asked only of a section that matched.
         const auto at = matcher_.FirstMatch(text);
-        if (at &&
-            (*at + matcher_.Length() > kShortTextLimit || IsLongerThan(text, kShortTextLimit))) {
+        if (at && IsLongEnoughFor(text, *at + matcher_.Length())) {
             result_.hits.Set(record);
             lastHitDepth_ = *at + matcher_.Length();
             // A running mean over the last eight or so hits: one section's depth says little
@@ -103,8 +107,7 @@ public:
         }
     }
 
-    // How far into its text the last section tested was read before its hit; 0 without one.
-    std::size_t LastHitDepth() const { return lastHitDepth_; }
+    bool LastWasHit() const { return lastHitDepth_ != 0; }
 
     void SetHit(std::int32_t record) { result_.hits.Set(record); }
     const CTextMatcher& Matcher() const { return matcher_; }
@@ -248,7 +251,7 @@ std::size_t SearchRun(Scan& scan, std::span<const RunSection> run, const std::ui
             from = std::min(*at + length, next);
             continue;
         }
-        if (offset + length > kShortTextLimit || IsLongerThan(text, kShortTextLimit)) {
+        if (IsLongEnoughFor(text, offset + length)) {
             hit[current] = 1;
             ++hits;
             scan.SetHit(section.record);
@@ -261,7 +264,7 @@ std::size_t SearchRun(Scan& scan, std::span<const RunSection> run, const std::ui
         const bool endsBeforeNext = next - text > kLengthWord && next[-kLengthWord - 1] == 0;
         if (hit[i] == 0 && !endsBeforeNext) {
             scan.Test(run[i].record, false);
-            hits += scan.LastHitDepth() != 0 ? 1 : 0;
+            hits += scan.LastWasHit() ? 1 : 0;
         }
     }
     return hits;
@@ -284,7 +287,7 @@ bool SearchOneByOne(Scan& scan, const SearchAreas& areas, std::int32_t& record,
             return false;
         }
         ++visited;
-        hits += scan.LastHitDepth() != 0 ? 1 : 0;
+        hits += scan.LastWasHit() ? 1 : 0;
     }
     return true;
 }
@@ -331,7 +334,7 @@ void SearchTopicSections(Scan& scan, const SearchAreas& areas, std::int32_t reco
         }
         if (!run.empty()) {
             scan.Test(run.back().record, false);
-            hits += scan.LastHitDepth() != 0 ? 1 : 0;
+            hits += scan.LastWasHit() ? 1 : 0;
         }
         if (announced < count) {
             return;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
 
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
@@ -364,6 +365,24 @@ std::optional<std::size_t> CTextMatcher::FindInBlocks16(Text text, std::size_t& 
     return std::nullopt;
 }
 
+namespace {
+
+// Calls call with the probe count as a constant, so each count gets its own compiled loop.
+template <typename Call> auto WithProbeCount(std::size_t count, Call call) {
+    switch (count) {
+    case 1:
+        return call(std::integral_constant<std::size_t, 1>{});
+    case 2:
+        return call(std::integral_constant<std::size_t, 2>{});
+    case 3:
+        return call(std::integral_constant<std::size_t, 3>{});
+    default:
+        return call(std::integral_constant<std::size_t, 4>{});
+    }
+}
+
+} // namespace
+
 template <bool kStopsAtZero>
 std::optional<std::size_t> CTextMatcher::FindInBlocks(Text text, std::size_t& start,
                                                       std::size_t last, bool& ended) const {
@@ -371,53 +390,24 @@ std::optional<std::size_t> CTextMatcher::FindInBlocks(Text text, std::size_t& st
     // Sixty-four starts a block with the rarest probe's loads aligned beat two 32-byte blocks
     // for any number of probes (by 3-18 % over the whole book on one processor measured).
     if (kHasAvx512 && gWidestBlocks >= 64) {
-        switch (probeCount_) {
-        case 1:
-            found = FindInBlocks64<1, kStopsAtZero>(text, start, last, ended);
-            break;
-        case 2:
-            found = FindInBlocks64<2, kStopsAtZero>(text, start, last, ended);
-            break;
-        case 3:
-            found = FindInBlocks64<3, kStopsAtZero>(text, start, last, ended);
-            break;
-        default:
-            found = FindInBlocks64<4, kStopsAtZero>(text, start, last, ended);
-            break;
-        }
+        found = WithProbeCount(probeCount_, [&](auto k) {
+            return FindInBlocks64<decltype(k)::value, kStopsAtZero>(text, start, last, ended);
+        });
         if (found || ended) {
             return found;
         }
     }
     if (kHasAvx2 && gWidestBlocks >= 32) {
-        switch (probeCount_) {
-        case 1:
-            found = FindInBlocks32<1, kStopsAtZero>(text, start, last, ended);
-            break;
-        case 2:
-            found = FindInBlocks32<2, kStopsAtZero>(text, start, last, ended);
-            break;
-        case 3:
-            found = FindInBlocks32<3, kStopsAtZero>(text, start, last, ended);
-            break;
-        default:
-            found = FindInBlocks32<4, kStopsAtZero>(text, start, last, ended);
-            break;
-        }
+        found = WithProbeCount(probeCount_, [&](auto k) {
+            return FindInBlocks32<decltype(k)::value, kStopsAtZero>(text, start, last, ended);
+        });
         if (found || ended) {
             return found;
         }
     }
-    switch (probeCount_) {
-    case 1:
-        return FindInBlocks16<1, kStopsAtZero>(text, start, last, ended);
-    case 2:
-        return FindInBlocks16<2, kStopsAtZero>(text, start, last, ended);
-    case 3:
-        return FindInBlocks16<3, kStopsAtZero>(text, start, last, ended);
-    default:
-        return FindInBlocks16<4, kStopsAtZero>(text, start, last, ended);
-    }
+    return WithProbeCount(probeCount_, [&](auto k) {
+        return FindInBlocks16<decltype(k)::value, kStopsAtZero>(text, start, last, ended);
+    });
 }
 #else
 template <bool kStopsAtZero>

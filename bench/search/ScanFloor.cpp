@@ -22,42 +22,46 @@ namespace {
 // A byte that hardly occurs in English text, so the count stays small.
 constexpr std::uint8_t kProbe = 0xE9;
 
-#if defined(__x86_64__) && defined(__GNUC__)
-__attribute__((target("avx2"))) std::size_t CountAvx2(const std::uint8_t* bytes, std::size_t size) {
-    const __m256i probe = _mm256_set1_epi8(static_cast<char>(kProbe));
+std::size_t CountFrom(const std::uint8_t* bytes, std::size_t at, std::size_t size) {
     std::size_t count = 0;
-    std::size_t at = 0;
-    for (; at + 64 <= size; at += 64) {
+    for (; at < size; ++at) {
+        count += bytes[at] == kProbe ? 1 : 0;
+    }
+    return count;
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// Whole 64-byte blocks; the rest is left to CountFrom.
+__attribute__((target("avx2"))) std::size_t CountBlocks(const std::uint8_t* bytes, std::size_t size,
+                                                        std::size_t& at) {
+    const __m256i probe = _mm256_set1_epi8(static_cast<char>(kProbe));
+    const auto bitsOf = [&](__m256i v) __attribute__((target("avx2"))) {
+        return static_cast<std::size_t>(__builtin_popcount(
+            static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, probe)))));
+    };
+    std::size_t count = 0;
+    for (at = 0; at + 64 <= size; at += 64) {
         const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + at));
         const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + at + 32));
         const __m256i any =
             _mm256_or_si256(_mm256_cmpeq_epi8(a, probe), _mm256_cmpeq_epi8(b, probe));
         if (!_mm256_testz_si256(any, any)) {
-            count += static_cast<std::size_t>(
-                __builtin_popcount(
-                    static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(a, probe)))) +
-                __builtin_popcount(
-                    static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(b, probe)))));
+            count += bitsOf(a) + bitsOf(b);
         }
-    }
-    for (; at < size; ++at) {
-        count += bytes[at] == kProbe ? 1 : 0;
     }
     return count;
 }
 #endif
 
 std::size_t Count(const std::uint8_t* bytes, std::size_t size) {
+    std::size_t at = 0;
+    std::size_t count = 0;
 #if defined(__x86_64__) && defined(__GNUC__)
     if (__builtin_cpu_supports("avx2")) {
-        return CountAvx2(bytes, size);
+        count = CountBlocks(bytes, size, at);
     }
 #endif
-    std::size_t count = 0;
-    for (std::size_t at = 0; at < size; ++at) {
-        count += bytes[at] == kProbe ? 1 : 0;
-    }
-    return count;
+    return count + CountFrom(bytes, at, size);
 }
 
 } // namespace
