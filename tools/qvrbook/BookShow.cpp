@@ -4,8 +4,9 @@
 #include "platform/posix/PosixSystemInfo.h"
 #include "textengine/CellSurface.h"
 #include "textengine/DisplayFont.h"
-#include "textengine/LayoutOnlyHost.h"
-#include "textengine/TopicTextView.h"
+#include "textengine/TextLayoutPass.h"
+#include "textengine/TextView.h"
+#include "textengine/TopicMarkup.h"
 #include "tools/qvrbook/Commands.h"
 
 #include <array>
@@ -21,11 +22,11 @@ DisplaySurfaceMaker& Maker() {
     return maker;
 }
 
-class ShowHost final : public LayoutOnlyHost {
+// The topic markup with the display font's variants: a cell surface's own, or the default
+// display font made at the surface's resolution.
+class ShowMarkup final : public TopicMarkup {
 public:
-    explicit ShowHost(Surface& surface) : LayoutOnlyHost(surface) {}
-
-    const Font* DisplayFont(int variant, Surface& surface) override {
+    const Font* GetFont(int variant, Surface& surface) override {
         if (variant < 0 || variant >= kFontVariants) {
             variant = 0;
         }
@@ -73,13 +74,10 @@ std::string EscapeDisplay(std::string_view text) {
 }
 
 void WriteLayoutRows(std::string_view rawText, int width, Surface& surface, std::ostream& out) {
-    ShowHost host(surface);
-    NoAnnotationStore store;
-    CTopicTextView view(host, store);
-    view.SetLayoutWidth(width);
-    view.LoadText(rawText, {}, {});
-    for (int n = 0; n < view.LineCount(); ++n) {
-        const LineRecord& line = *view.LineAt(n);
+    ShowMarkup markup;
+    const std::vector<LineRecord> lines = LayOutText(markup, surface, width, rawText);
+    for (std::size_t n = 0; n < lines.size(); ++n) {
+        const LineRecord& line = lines[n];
         out << n << '\t' << line.indent << '\t' << line.rawStart << '\t' << line.characterIndex
             << '\t' << line.breakCount << '\t' << line.height << '\t'
             << EscapeDisplay(std::string_view(reinterpret_cast<const char*>(line.text.data()),
