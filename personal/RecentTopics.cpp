@@ -32,7 +32,7 @@ void CRecentTopics::Load(const RecentTitles& titles) {
         std::string title = value.substr(comma + 1);
         const bool repeated = std::any_of(entries_.begin(), entries_.end(),
                                           [key](const Entry& e) { return e.key == key; });
-        if (key == 0 || repeated || title.empty() || titles.ExpectedTitle(key) != title) {
+        if (key == 0 || repeated || title.empty() || !titles.StillNamed(key, title)) {
             dropped = true;
             continue;
         }

@@ -11,11 +11,11 @@
 
 namespace qvr {
 
-// The title a record's window shows today; empty when the book has no such record.
+// Whether the book still has the record under the title stored for it.
 class RecentTitles {
 public:
     virtual ~RecentTitles() = default;
-    virtual std::string ExpectedTitle(std::uint32_t key) const = 0;
+    virtual bool StillNamed(std::uint32_t key, std::string_view title) const = 0;
 };
 
 class CRecentTopics {

@@ -13,9 +13,9 @@ namespace {
 
 class BookTitles final : public RecentTitles {
 public:
-    std::string ExpectedTitle(std::uint32_t key) const override {
+    bool StillNamed(std::uint32_t key, std::string_view title) const override {
         const auto it = titles.find(key);
-        return it == titles.end() ? std::string() : it->second;
+        return it != titles.end() && it->second == title;
     }
     std::map<std::uint32_t, std::string> titles = {
         {4, "Colds"}, {5, "Colds - Hello, Doctor?"}, {7, "Burns & scalds"}, {10, "Fever"}};
