@@ -11,6 +11,7 @@ CTextView::CTextView(TextViewHost& host) : host_(host) {}
 CTextView::~CTextView() = default;
 
 void CTextView::SetText(std::string_view rawText) {
+    LinesChanged();
     lines_.clear();
     raw_.clear();
     const std::size_t nul = rawText.find('\0');
@@ -52,6 +53,7 @@ int CTextView::LineHeight(int n) const {
 }
 
 void CTextView::ReleaseContents() {
+    LinesChanged();
     lines_.clear();
     spareLines_.clear();
     raw_.clear();
@@ -227,6 +229,10 @@ ParsedObject CTextView::ParseObject(std::string_view, int, int) {
 }
 int CTextView::ObjectEscapeLength(std::string_view) const {
     return 0;
+}
+
+std::string CTextView::ObjectReading(std::uint8_t, std::uint16_t) const {
+    return {};
 }
 
 Size CTextView::CharSize(Surface& surface, int variant, std::uint8_t character) {

@@ -383,6 +383,7 @@ void CTopicTextView::InsertNoteMarkers(std::vector<MarkerAnchor> markers) {
     for (const int number : beyondEnd) {
         InsertAtEnd(number);
     }
+    LinesChanged();
     if (notesMoved_) {
         RebuildAnchorTable();
         SaveAnchorTable();
