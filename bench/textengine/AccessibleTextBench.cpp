@@ -1,4 +1,4 @@
-// The reader's text of the sample book's longest topic beside that topic's layout: each pair
+// The reader's text of the 65,638-byte first-aid topic beside that topic's layout: each pair
 // lays the topic out once and builds its accessible text once, and the counters give the medians
 // of the pairs' times and of their ratio, so that load on the machine falls on both alike.
 
@@ -30,9 +30,9 @@ template <typename Step> double Microseconds(Step step) {
 }
 
 void BM_AccessibleTextBesideLayout(benchmark::State& state) {
-    static const std::string text = qvr::bench::SampleBookLongestTopic(QVR_SAMPLE_BOOK_DIR "/");
+    static const std::string text = qvr::bench::SampleBookLongestTopic();
     if (text.empty()) {
-        state.SkipWithError("the sample book is not built");
+        state.SkipWithError("the long topic fixture cannot be read");
         return;
     }
     qvr::test::FakeTextViewHost host;
