@@ -126,6 +126,10 @@ public:
     void CopySelection();
     void ClearSelection();
     void MarkSelection(TextPosition from, TextPosition to);
+    // Selects from one character to another, both included (a reader's choice); repaints.
+    void SelectRange(TextPosition from, TextPosition to);
+    // The box of the character at position on screen; empty when its line is not shown.
+    Rect CharacterRect(TextPosition position);
     std::string SelectedText() const;
 
     // Key operations a derived view may change.
