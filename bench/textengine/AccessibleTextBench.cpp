@@ -37,7 +37,7 @@ void BM_AccessibleTextBesideLayout(benchmark::State& state) {
     }
     qvr::test::FakeTextViewHost host;
     qvr::test::MemoryAnnotationStore store;
-    qvr::CTopicTextView view(host, store);
+    qvr::CTopicTextView view(host, host, store);
     view.SetLayoutWidth(static_cast<int>(state.range(0)));
     view.SetTopic(1);
     view.LoadText(text, {}, {});
