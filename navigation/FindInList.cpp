@@ -40,8 +40,13 @@ bool IsWordByte(unsigned char c) {
 // A word of the title begins with upperPrefix: at the start, or after a byte that is no letter
 // or digit.
 bool HoldsWordBeginning(std::string_view title, std::string_view upperPrefix) {
+    if (upperPrefix.empty()) {
+        return true;
+    }
+    const auto first = static_cast<unsigned char>(upperPrefix[0]);
     for (std::size_t i = 0; i + upperPrefix.size() <= title.size(); ++i) {
-        if ((i == 0 || !IsWordByte(static_cast<unsigned char>(title[i - 1]))) &&
+        if (UpperLetter(static_cast<unsigned char>(title[i])) == first &&
+            (i == 0 || !IsWordByte(static_cast<unsigned char>(title[i - 1]))) &&
             BeginsWith(title.substr(i), upperPrefix)) {
             return true;
         }
@@ -130,6 +135,14 @@ CListFinder::Result CListFinder::Find(std::string_view text, std::int32_t curren
     return {Outcome::Found, model.RowOfRecord(*found), match};
 }
 
+CListFinder::Result CListFinder::TypedFound(std::uint32_t record, Match match,
+                                            const CTopicListModel& model) {
+    typedMatch_ = match;
+    lastFound_ = typed_;
+    nextStart_ = static_cast<std::uint32_t>(std::min<std::uint64_t>(record + kStep, UINT32_MAX));
+    return {Outcome::Found, model.RowOfRecord(record), match};
+}
+
 CListFinder::Result CListFinder::Type(std::string_view text, const CTopicListModel& model,
                                       const TitleSource& titles, std::uint32_t recordCount) {
     text = text.substr(0, kFindBoxLimit);
@@ -139,17 +152,26 @@ CListFinder::Result CListFinder::Type(std::string_view text, const CTopicListMod
         return {};
     }
     const std::string upper = UpperCased(text);
-    for (const Match match : {Match::Prefix, Match::InsideTitle}) {
-        for (std::uint64_t r = kFirstTopic; r <= recordCount; r += kStep) {
-            const auto record = static_cast<std::uint32_t>(r);
-            if (Matches(match, titles.Title(record), upper) && model.RowOfRecord(record) >= 0) {
-                typedMatch_ = match;
-                lastFound_ = typed_;
-                nextStart_ =
-                    static_cast<std::uint32_t>(std::min<std::uint64_t>(r + kStep, UINT32_MAX));
-                return {Outcome::Found, model.RowOfRecord(record), match};
-            }
+    // One pass over the titles: the first that begins with the text wins; until then, the first
+    // that holds a word beginning with it is kept.
+    std::optional<std::uint64_t> inside;
+    for (std::uint64_t r = kFirstTopic; r <= recordCount; r += kStep) {
+        const auto record = static_cast<std::uint32_t>(r);
+        const std::string title = titles.Title(record);
+        const bool begins = BeginsWith(title, upper);
+        if (!begins && (inside || !HoldsWordBeginning(title, upper))) {
+            continue;
         }
+        if (model.RowOfRecord(record) < 0) {
+            continue;
+        }
+        if (begins) {
+            return TypedFound(record, Match::Prefix, model);
+        }
+        inside = r;
+    }
+    if (inside) {
+        return TypedFound(static_cast<std::uint32_t>(*inside), Match::InsideTitle, model);
     }
     return {};
 }

@@ -65,6 +65,8 @@ public:
     std::uint32_t NextStart() const { return nextStart_; }
 
 private:
+    Result TypedFound(std::uint32_t record, Match match, const CTopicListModel& model);
+
     std::string lastFound_;
     std::uint32_t nextStart_ = 0;
     // The text typed last and how it was found: Find with that text matches the same way.
