@@ -1,5 +1,5 @@
 // Finding's figures, each beside its yardstick in the same run:
-// - marking every match of a word in the sample book's longest topic (65,638 bytes), against
+// - marking every match of a word in the 65,638-byte first-aid topic, against
 //   laying that topic out once, and against 2 ms;
 // - the Find box's typing rule on the 20,000-topic synthetic book for a text no title begins
 //   with (both passes, to the end), against the prefix-only search of the same text, and 2 ms;
@@ -15,6 +15,8 @@
 #include "navigation/TopicListModel.h"
 #include "navigation/TopicListSetup.h"
 #include "platform/AnsiText.h"
+#include "platform/posix/PosixFileSystem.h"
+#include "platform/posix/PosixSystemInfo.h"
 #include "search/SearchEngine.h"
 #include "search/SearchVocabulary.h"
 #include "search/TopicFinder.h"
@@ -41,7 +43,7 @@ std::string SynthBook() {
 }
 
 const std::string& SampleTopic() {
-    static const std::string text = bench::SampleBookLongestTopic(QVR_SAMPLE_BOOK_DIR "/");
+    static const std::string text = bench::SampleBookLongestTopic();
     return text;
 }
 
@@ -58,7 +60,7 @@ struct LaidOutTopic {
 
 void BM_MarkEveryMatch(benchmark::State& state, const char* word) {
     if (SampleTopic().empty()) {
-        state.SkipWithError("the sample book is not built");
+        state.SkipWithError("bench/data/long-first-aid-topic.raw cannot be read");
         return;
     }
     LaidOutTopic topic;
@@ -74,7 +76,7 @@ void BM_MarkEveryMatch(benchmark::State& state, const char* word) {
 
 void BM_LayOutTheTopic(benchmark::State& state) {
     if (SampleTopic().empty()) {
-        state.SkipWithError("the sample book is not built");
+        state.SkipWithError("bench/data/long-first-aid-topic.raw cannot be read");
         return;
     }
     LaidOutTopic topic;
