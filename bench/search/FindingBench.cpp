@@ -50,7 +50,7 @@ const std::string& SampleTopic() {
 struct LaidOutTopic {
     test::FakeTextViewHost host;
     test::MemoryAnnotationStore store;
-    CTopicTextView view{host, store};
+    CTopicTextView view{host, host, store};
     LaidOutTopic() {
         view.SetLayoutWidth(600);
         view.SetTopic(1);

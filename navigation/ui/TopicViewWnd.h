@@ -18,7 +18,6 @@ class QToolButton;
 namespace qvr {
 
 class CFullTopicPane;
-class TextEnvironment;
 struct NavigationServices;
 
 class CTopicViewWnd final : public QWidget {
@@ -77,7 +76,6 @@ private:
     NavigationServices& services_;
     CTopicRequest request_;
     Events events_;
-    std::unique_ptr<TextEnvironment> environment_; // the program's, with this window's search
     std::uint32_t topicKey_ = 0;
     TopicSection section_ = TopicSection::Info;
     std::string title_;

@@ -383,12 +383,13 @@ TEST_F(NavigationWindowsTest, NewListsCascadeAndKeepTheirBottomsOnTheArea) {
         const int step = 22 * (k - 1);
         EXPECT_EQ(list->geometry(), QRect(step, step, wide, area.height() - 64 - step));
     }
-    // A list closed frees its step; the next list takes it and counts on.
+    // New windows step on from the last one opened, whatever closed in between, and the
+    // height counts on.
     lists[1]->close();
     Settle();
     CTopicListFrame* fourth = OpenList();
     ASSERT_NE(fourth, nullptr);
-    EXPECT_EQ(fourth->geometry(), QRect(22, 22, wide, area.height() - 64 - 66));
+    EXPECT_EQ(fourth->geometry(), QRect(66, 66, wide, area.height() - 64 - 66));
 }
 
 TEST_F(NavigationWindowsTest, ListPaneNeverShrinksTheListBelowItsMinimum) {
