@@ -240,10 +240,20 @@ void ProgramRun::DeferredStartup() {
     frame_->SetCloseGuard([&restoring] { return !restoring; });
     ShowSplash();
     // A program already asked to close does not greet the user first.
+    ChildWindowCore* asked = nullptr; // a topic the welcome window's Goto Topic opened
     if (app_.WelcomeFlag() && welcome_ && !frame_->ClosePending()) {
+        const std::vector<ChildWindowCore*> before = desktop_.Registry().Snapshot();
         welcome_();
+        const std::vector<ChildWindowCore*> after = desktop_.Registry().Snapshot();
+        if (!after.empty() && (before.empty() || after.front() != before.front())) {
+            asked = after.front();
+        }
     }
     RestoreDesktop();
+    // The windows the start opens after it go beneath the topic the user just asked for.
+    if (asked != nullptr && desktop_.Registry().Contains(asked)) {
+        asked->Host().ActivateChild();
+    }
     restoring = false;
     frame_->SetCloseGuard({});
     if (frame_->ClosePending()) {
