@@ -2,6 +2,8 @@
 // The reader's path through the book in this run, for Back and Forward: one step for every
 // request to open a topic, each remembering where in the text the reader was. Never stored.
 
+#include "textengine/ReadingPlace.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -9,14 +11,6 @@
 #include <vector>
 
 namespace qvr {
-
-// Where a reader is in a topic window, as raw text offsets: line numbers change with the
-// window's width and the zoom, offsets into the topic's text do not.
-struct ReadingPlace {
-    std::uint32_t topOffset = 0;   // the first character of the top line
-    std::uint32_t caretOffset = 0; // the caret
-    bool operator==(const ReadingPlace&) const = default;
-};
 
 struct NavigationStep {
     std::int32_t topicKey = 0; // the Info record of the topic
