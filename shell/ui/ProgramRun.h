@@ -94,7 +94,7 @@ public:
     CPersonalData& Personal() { return personal_; }
     CMainFrame* Frame() { return frame_.get(); }
     ControlRegistry& Controls() { return controls_; }
-    TextEnvironment& Texts() { return texts_; }
+    ViewEnvironment& Texts() { return texts_; }
     CDisplayFont& UserFont() { return texts_.UserFont(); }
     // The Print command of a topic window: prints view under title, then its notes.
     void PrintTopic(CTopicTextView& view, std::string_view title);
