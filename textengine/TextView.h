@@ -74,6 +74,8 @@ public:
     // are the page's); the visible-line count becomes the lines of one page.
     virtual bool PrintLayout(int width, int height, Surface& surface);
     int LayoutWidth() const { return layoutWidth_; }
+    // How many screen layouts have been made, for callers that must lay out only once.
+    std::uint32_t ScreenLayouts() const { return screenLayouts_; }
     void SetLayoutWidth(int width) { layoutWidth_ = width; }
     void SetMargins(const Margins& margins);
     const Margins& GetMargins() const { return margins_; }
@@ -229,6 +231,7 @@ private:
     std::vector<LineRecord> lines_;
     std::vector<LineRecord> spareLines_; // records a shorter layout left, kept for the next
     int layoutWidth_ = 0;
+    std::uint32_t screenLayouts_ = 0;
     Margins margins_;
     int visibleLines_ = 0;
     int topLine_ = 0;
