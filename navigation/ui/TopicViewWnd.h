@@ -26,7 +26,8 @@ public:
     struct Events {
         std::function<void()> closeWindow; // the Info button closes a sub-section window
         std::function<bool()> minimised;
-        std::function<void()> print; // hands the view and its title to the print job
+        std::function<bool()> active; // the frame is the active window of the area
+        std::function<void()> print;  // hands the view and its title to the print job
     };
 
     // request gives topic, title and search; the window's caption is Title().
