@@ -54,6 +54,7 @@ bool CTextView::LayoutPass(int width, Surface* given) {
 }
 
 bool CTextView::RunPass(const LayoutPolicy& policy, int width, Surface& surface) {
+    LinesChanged();
     SyncWidthCache();
     // Free memory is read once: a pass either has room for its lines or makes none.
     if (environment_.FreeMemory() < kLineMemoryFloor) {

@@ -70,6 +70,9 @@ public:
     std::string_view RawText() const; // without the terminating NUL
     // The raw text with its terminating NUL, as a layout pass reads it; empty when no text.
     std::string_view TerminatedText() const { return raw_; }
+    // Changes whenever the lines' display text may have changed: a layout, a note marker put in
+    // or taken out, the contents released. Readers of the lines compare it.
+    std::uint32_t TextGeneration() const { return textGeneration_; }
     std::int32_t RawLength() const { return static_cast<std::int32_t>(raw_.size()); }
     virtual void ReleaseContents();
 
@@ -120,6 +123,10 @@ public:
     void CopySelection();
     void ClearSelection();
     void MarkSelection(TextPosition from, TextPosition to);
+    // Selects from one character to another, both included (a reader's choice); repaints.
+    void SelectRange(TextPosition from, TextPosition to);
+    // The box of the character at position on screen; empty when its line is not shown.
+    Rect CharacterRect(TextPosition position);
     std::string SelectedText() const;
 
     // Key operations a derived view may change.
@@ -161,6 +168,8 @@ public:
     int DecodeTextColour(std::uint16_t word) const override;
     ParsedObject ParseObject(std::string_view escape, int lineNumber, int column) override;
     virtual int ObjectEscapeLength(std::string_view escape) const;
+    // How an object reads to a screen reader, in words ("[Note 3]"); empty for none.
+    virtual std::string ObjectReading(std::uint8_t byte, std::uint16_t word) const;
 
     // --- printing ---
     // Prints the text on job's printer through a printout of its own, which lays the text out
@@ -191,6 +200,7 @@ protected:
     void RepaintVisible();
     void ClearSelectionMarks();
     void AfterScroll();
+    void LinesChanged() { ++textGeneration_; }
 
 private:
     struct PaintState;
@@ -233,6 +243,7 @@ private:
     CWidthCache widths_;
     std::uint32_t widthGeneration_ = 0;
     bool printing_ = false; // a job of this view runs
+    std::uint32_t textGeneration_ = 0;
 };
 
 } // namespace qvr
