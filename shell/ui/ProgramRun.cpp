@@ -5,6 +5,7 @@
 #include "pictures/ui/SplashWindow.h"
 #include "platform/MessageBoxes.h"
 #include "platform/ObjectFactory.h"
+#include "platform/posix/BookFaultGuard.h"
 #include "platform/qt/QtConversions.h"
 #include "platform/qt/QtDialog.h"
 #include "platform/qt/QtMessageBoxes.h"
@@ -68,6 +69,11 @@ ProgramRun::ProgramRun(const ProgramPaths& paths, MessageBoxes& boxes)
 ProgramRun::~ProgramRun() = default;
 
 bool ProgramRun::Start() {
+    // The book is mapped, not copied: the guard turns a file cut short under the program into
+    // zero bytes and a message (CBookChangeWatch) instead of the end of the process.
+    if (InstallBookFaultHandler()) {
+        content_.SetImageMode(ImageMode::Map);
+    }
     if (!content_.Open()) {
         boxes_.Show(kDataFilesMissing, kProgramTitle, MessageIcon::None, MessageButtons::Ok, false);
         return false;
@@ -86,6 +92,7 @@ bool ProgramRun::Start() {
         return false;
     }
     frame_->SetLockReader(ReadLockKeys);
+    bookWatch_ = std::make_unique<CBookChangeWatch>(content_, boxes_, *frame_);
     printing_.SetMainWindow(frame_.get());
 #if QT_CONFIG(sessionmanager)
     // A logout saves what the close box saves; the session manager then ends the program.
@@ -246,6 +253,7 @@ void ProgramRun::RestoreDesktop() {
 
 void ProgramRun::OpenFirstTopics() {
     for (const std::int32_t record : {kForewordRecord, kFirstTopicRecord}) {
+        BookCheck().CheckFilesUnchanged();
         const std::optional<std::string_view> text =
             content_.TopicText(static_cast<std::uint32_t>(record));
         if (!text) {
@@ -259,6 +267,7 @@ void ProgramRun::OpenFirstTopics() {
         frame_->AddTextWindow(shown,
                               qt::ToQString(content_.Title(static_cast<std::uint32_t>(record))));
         shown->LoadTopic(record, *text);
+        BookCheck().AfterBookRead();
     }
     frame_->MdiArea()->tileSubWindows();
 }
