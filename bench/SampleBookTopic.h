@@ -1,30 +1,17 @@
 #pragma once
-// The longest topic text of the sample book the build compiled beside the program; empty when
-// the book is not built.
+// A long topic text for the layout and printing figures: the 65,638-byte first-aid topic of the
+// sample book as it was compiled on 2027-01-02, kept as a fixture so that the figures stay
+// comparable while the book itself is rewritten. Empty when the file cannot be read.
 
-#include "content/ContentSet.h"
-#include "platform/posix/PosixFileSystem.h"
-#include "platform/posix/PosixSystemInfo.h"
-
+#include <fstream>
+#include <iterator>
 #include <string>
 
 namespace qvr::bench {
 
-inline std::string SampleBookLongestTopic(const std::string& bookFolder) {
-    PosixFileSystem files;
-    PosixSystemInfo system;
-    CContentSet book(files, system, bookFolder);
-    std::string longest;
-    if (book.Open()) {
-        const std::int32_t count = book.TopicTextFile()->RecordCount();
-        for (std::int32_t record = 1; record <= count; ++record) {
-            const auto text = book.TopicText(static_cast<std::uint32_t>(record));
-            if (text && text->size() > longest.size()) {
-                longest = *text;
-            }
-        }
-    }
-    return longest;
+inline std::string SampleBookLongestTopic() {
+    std::ifstream file(QVR_BENCH_DATA_DIR "/long-first-aid-topic.raw", std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
 } // namespace qvr::bench

@@ -3,6 +3,7 @@
 #include "navigation/TopicListModel.h"
 #include "search/SearchCommand.h"
 #include "search/SearchHits.h"
+#include "shell/WindowPlacement.h"
 
 #include <algorithm>
 
@@ -14,7 +15,6 @@ constexpr int kMinListHeight = 92;
 constexpr int kListInset = 8;
 constexpr int kExtraFrameWidth = 24;
 constexpr int kFrameHeightLoss = 64;
-constexpr int kCascadeStep = 22;
 constexpr Size kNoMainWindowClient{300, 300};
 
 } // namespace
@@ -59,20 +59,6 @@ bool AttachListFilter(CTopicListModel& model, const TopicListSpec& spec) {
 Size ListWindowSizeFor(Size pane) {
     return Size{std::max(pane.width - kListInset, kMinListWidth),
                 std::max(pane.height - kListInset, kMinListHeight)};
-}
-
-Point ListCascadeOrigin(const std::vector<Point>& openListOrigins, std::optional<Size> mainClient) {
-    // A list below this offset keeps at least half of the height it gets at the corner.
-    const int clientHeight = mainClient.value_or(kNoMainWindowClient).height;
-    const int deepest = std::max(0, (clientHeight - kFrameHeightLoss) / 2);
-    for (int offset = 0; offset <= deepest; offset += kCascadeStep) {
-        const Point origin{offset, offset};
-        if (std::find(openListOrigins.begin(), openListOrigins.end(), origin) ==
-            openListOrigins.end()) {
-            return origin;
-        }
-    }
-    return Point{0, 0};
 }
 
 Rect CListFramePlacer::Place(Rect frame, std::optional<Size> mainClient) {

@@ -51,11 +51,6 @@ bool AttachListFilter(CTopicListModel& model, const TopicListSpec& spec);
 // The list window inside a list pane of pane: 8 pixels smaller each way, never below 172 x 92.
 Size ListWindowSizeFor(Size pane);
 
-// Where a new list frame goes when it has no saved place: cascaded down and right one step
-// per list from the area's corner, at the first step no open list holds, so no list lands
-// exactly over another; back at the corner once the step would leave too little height.
-Point ListCascadeOrigin(const std::vector<Point>& openListOrigins, std::optional<Size> mainClient);
-
 // Places each new topic list frame: 24 pixels wider, and as tall as the main window's client
 // area less 64 and less 22 for each list opened since the last one at the first one's top.
 class CListFramePlacer {

@@ -72,6 +72,13 @@ void CPersonalData::BuildLists() {
         notes_->Build(store_);
     }
     history_ = MakeProgramObject<CTopicHistory>(system_);
+    recent_ = MakeProgramObject<CRecentTopics>(system_, bookmarkSettings_);
+}
+
+void CPersonalData::LoadRecent(const RecentTitles& titles) {
+    if (recent_) {
+        recent_->Load(titles);
+    }
 }
 
 std::string CPersonalData::ToolPath() const {

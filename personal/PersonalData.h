@@ -4,8 +4,10 @@
 
 #include "content/ContentSet.h"
 #include "personal/BookmarkList.h"
+#include "personal/NavigationList.h"
 #include "personal/NoteTopicList.h"
 #include "personal/ProfileSettings.h"
+#include "personal/RecentTopics.h"
 #include "personal/TitleLookup.h"
 #include "personal/TopicHistory.h"
 #include "personal/UserDataAnnotations.h"
@@ -70,6 +72,12 @@ public:
     CBookmarkList* Bookmarks() { return bookmarks_.get(); }
     CNoteTopicList* Notes() { return notes_.get(); }
     CTopicHistory* History() { return history_.get(); }
+    // The recent topics kept across runs; read from the settings only when the reader keeps
+    // them (LoadRecent), but always there to be cleared.
+    CRecentTopics* Recent() { return recent_.get(); }
+    void LoadRecent(const RecentTitles& titles);
+    // Back and Forward through this run's topics.
+    CNavigationList& Navigation() { return navigation_; }
     const TitleLookup& Titles() const { return titles_; }
 
 private:
@@ -86,6 +94,8 @@ private:
     std::unique_ptr<CBookmarkList> bookmarks_;
     std::unique_ptr<CNoteTopicList> notes_;
     std::unique_ptr<CTopicHistory> history_;
+    std::unique_ptr<CRecentTopics> recent_;
+    CNavigationList navigation_;
 };
 
 } // namespace qvr

@@ -61,7 +61,9 @@ public:
 
     // Replaces the file's contents so that a reader sees either the old file or the new one,
     // never a mix: a temporary file beside it is written, flushed to disk and renamed over the
-    // target. A symbolic link is written through to its target. A file that is not a regular
+    // target. A symbolic link is written through to its target, but only one no other account
+    // could have made or replaced; a write meeting any other link changes nothing. A file that
+    // is not a regular
     // file, or that its owner made read-only, is not replaced. False when any step failed or
     // the file was not replaced; the old file is then left as it was.
     virtual bool ReplaceAtomically(const std::string& path,

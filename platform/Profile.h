@@ -54,7 +54,8 @@ public:
     // False when the file could not be replaced, could not be read whole, or the names hold a
     // line break (or ']' in a section, '=' in a key); the file then still holds the old contents.
     // A settings file its owner made read-only is never replaced: writes fail and the program
-    // goes on with the values it reads. A linked settings file is written at the link's target.
+    // goes on with the values it reads. A linked settings file is written at the link's target
+    // when no other account could have made or changed the link; otherwise writes fail.
     // The whole value, uncut, or nothing when the key is missing: for values such as folder
     // paths that must never be shortened.
     std::optional<std::string> ReadFullText(std::string_view section, std::string_view key) const;

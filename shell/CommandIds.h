@@ -65,6 +65,16 @@ inline constexpr CommandId kUndo = 40001;
 inline constexpr CommandId kListKeyAltI = 40003;
 inline constexpr CommandId kListRefresh = 7005;
 inline constexpr CommandId kFindNext = 7006;
+// Reading comforts: moving back and forward, recent topics, zoom.
+inline constexpr CommandId kBack = 33620;
+inline constexpr CommandId kForward = 33621;
+inline constexpr CommandId kZoomIn = 33622;
+inline constexpr CommandId kZoomOut = 33623;
+inline constexpr CommandId kActualSize = 33624;
+inline constexpr CommandId kClearRecentTopics = 33625;
+// The File menu's recent topics, newest first; their texts are the topics' titles.
+inline constexpr CommandId kRecentTopicFirst = 33630;
+inline constexpr CommandId kRecentTopicLast = 33638;
 // Posted by the frame to itself once the message loop runs.
 inline constexpr CommandId ID_APP_STARTUP = 33489;
 } // namespace cmd

@@ -33,7 +33,7 @@ struct CommandRow {
     CommandId id = 0;
     Menu menu = Menu::None;
     std::string_view text;                // menu text with its mnemonic; empty: no menu item
-    std::array<std::string_view, 2> keys; // portable key names ("Ctrl+O"); empty: none
+    std::array<std::string_view, 3> keys; // portable key names ("Ctrl+O"); empty: none
     int toolbarPlace = 0;                 // 1 to 9 on the main toolbar; 0: none
     RoutedTo routedTo = RoutedTo::Frame;
     MenuBreak menuBreak = MenuBreak::None;

@@ -13,6 +13,8 @@ CPreferencesLogic::CPreferencesLogic(const CQvrApp& app) {
     state_.highlightText = app.HighlightTextColour();
     state_.searchText = app.SearchTextColour();
     state_.font = app.FontColour();
+    state_.rememberRecent = app.RecentFlag();
+    state_.desktopColours = app.SysColoursFlag();
 }
 
 Colour CPreferencesLogic::Marking(MarkingColour which) const {
@@ -39,6 +41,12 @@ bool CPreferencesLogic::Store(CQvrApp& app) const {
     written = app.StoreColour(Key::Search, state_.search) && written;
     written = app.StoreColour(Key::HighlightText, state_.highlightText) && written;
     written = app.StoreColour(Key::SearchText, state_.searchText) && written;
+    if (state_.rememberRecent != app.RecentFlag()) {
+        written = app.SetRecentFlag(state_.rememberRecent) && written;
+    }
+    if (state_.desktopColours != app.SysColoursFlag()) {
+        written = app.SetSysColoursFlag(state_.desktopColours) && written;
+    }
     return written;
 }
 

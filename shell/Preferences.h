@@ -19,6 +19,8 @@ struct PreferencesState {
     Colour highlightText = 0;
     Colour searchText = 0;
     Colour font = 0; // read only: the Font command changes it
+    bool rememberRecent = false;
+    bool desktopColours = false;
 };
 
 enum class MarkingColour { Highlight, Search };
@@ -36,9 +38,13 @@ public:
     void ChooseColour(MarkingColour which, Colour c);
     void SetSaveDesktop(bool on) { state_.saveDesktop = on; }
     void SetPictures(bool on) { state_.pictures = on; }
+    void SetRememberRecent(bool on) { state_.rememberRecent = on; }
+    void SetDesktopColours(bool on) { state_.desktopColours = on; }
 
-    // OK: writes all six options through app's setters, even those left untouched. True when
-    // every write succeeded; a failed one keeps its old value in memory.
+    // OK: writes the six options through app's setters, even those left untouched, and the
+    // recent-topics and desktop-colours options when they changed (a file that never had them
+    // does not gain them). True when every write succeeded; a failed one keeps its old value
+    // in memory.
     bool Store(CQvrApp& app) const;
 
 private:

@@ -1,6 +1,7 @@
 #include "shell/QvrApp.h"
 
 #include "shell/SettingsCatalogue.h"
+#include "shell/ZoomLevel.h"
 #include "textengine/TextColour.h"
 
 #include <algorithm>
@@ -63,6 +64,10 @@ void CQvrApp::ReadOptions() {
     tipCounter_ = static_cast<std::int16_t>(
         settings_.ReadInt(options::kSection, options::kTipCounter, options::kTipCounterDefault));
     saveDesktop_ = settings_.ReadInt(options::kSection, options::kSave, options::kSaveDefault) != 0;
+    recent_ = settings_.ReadInt(options::kSection, options::kRecent, options::kRecentDefault) != 0;
+    sysColours_ = settings_.ReadInt(options::kSection, options::kSysColours,
+                                    options::kSysColoursDefault) != 0;
+    zoom_ = ZoomFromSetting(settings_.ReadFullText(options::kSection, options::kZoom));
 
     ReadColour(options::kHighlight, highlight_);
     ReadColour(options::kSearch, search_);
@@ -140,6 +145,22 @@ bool CQvrApp::SetSaveDesktopFlag(bool on) {
 }
 bool CQvrApp::SetPictureFlag(bool on) {
     return WriteFlag(options::kPicture, on, picture_);
+}
+
+bool CQvrApp::SetRecentFlag(bool on) {
+    return WriteFlag(options::kRecent, on, recent_);
+}
+bool CQvrApp::SetSysColoursFlag(bool on) {
+    return WriteFlag(options::kSysColours, on, sysColours_);
+}
+
+bool CQvrApp::SetZoomPercent(int percent) {
+    const int zoom = std::clamp(percent, kZoomMin, kZoomMax);
+    if (!settings_.WriteInt(options::kSection, options::kZoom, zoom)) {
+        return false;
+    }
+    zoom_ = zoom;
+    return true;
 }
 
 bool CQvrApp::SetTipCounter(std::int16_t counter) {

@@ -67,6 +67,10 @@ public:
     bool WelcomeFlag() const { return welcome_; }
     std::int16_t TipCounter() const { return tipCounter_; }
     bool SaveDesktopFlag() const { return saveDesktop_; }
+    bool RecentFlag() const { return recent_; }
+    bool SysColoursFlag() const { return sysColours_; }
+    // The text's zoom in percent, 50 to 300.
+    int ZoomPercent() const { return zoom_; }
     Colour HighlightColour() const { return highlight_; }
     Colour SearchColour() const { return search_; }
     Colour HighlightTextColour() const { return highlightText_; }
@@ -78,6 +82,10 @@ public:
     bool SetSaveDesktopFlag(bool on);
     bool SetPictureFlag(bool on);
     bool SetTipCounter(std::int16_t counter);
+    bool SetRecentFlag(bool on);
+    bool SetSysColoursFlag(bool on);
+    // Writes the zoom, clamped to 50..300; true when it was written and kept.
+    bool SetZoomPercent(int percent);
 
     // Each writes the colour as a signed decimal; the colour when it was kept, 0 when the
     // write failed.
@@ -136,6 +144,9 @@ private:
     bool welcome_ = true;
     std::int16_t tipCounter_ = 0;
     bool saveDesktop_ = false;
+    bool recent_ = false;
+    bool sysColours_ = false;
+    int zoom_ = 100;
     Colour highlight_;
     Colour search_;
     Colour highlightText_;

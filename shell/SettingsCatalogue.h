@@ -33,6 +33,15 @@ inline constexpr std::int32_t kPictureDefault = 1;
 inline constexpr std::int32_t kWelcomeDefault = 1;
 inline constexpr std::int32_t kSaveDefault = 0;
 
+// Off unless exactly set: the topics read are kept across runs only when the reader asks.
+inline constexpr std::string_view kRecent = "recent";
+inline constexpr std::int32_t kRecentDefault = 0;
+// The text's size in percent of the display font; see shell/ZoomLevel.h.
+inline constexpr std::string_view kZoom = "zoom";
+// Set: the text colour and the page follow the desktop's palette while the program runs.
+inline constexpr std::string_view kSysColours = "syscolors";
+inline constexpr std::int32_t kSysColoursDefault = 0;
+
 // The welcome window's tip counter.
 inline constexpr std::string_view kTipCounter = "wcount";
 inline constexpr std::int32_t kTipCounterDefault = 0;

@@ -44,6 +44,10 @@ inline constexpr std::string_view kLowMemoryOrFileWindow =
     "Unable to open window or perform operation.\rNot enough memory, and/or resources "
     "available,\ror possible missing/damaged file.";
 inline constexpr std::string_view kLowMemoryOrFileCaption = "Low Memory or File I/O";
+// Followed by a line break and the settings file's path.
+inline constexpr std::string_view kUntrustedSettingsLink =
+    "The settings file is a link that another account could have made: Quillory will not write "
+    "through it.";
 } // namespace strings
 
 } // namespace qvr

@@ -134,13 +134,14 @@ const Font* CDisplayFont::FontFor(int variant, Surface* device) {
     }
     const int ppi = device->DeviceCaps(DeviceCap::PixelsPerInchY);
     const int resolution = ppi > 0 ? ppi : 72;
+    const LogicalFont base = Zoomed(description_, zoom_);
     if (!cache_[0]) {
-        cache_[0] = device->MakeFont(VariantRecord(description_, 0, resolution));
+        cache_[0] = device->MakeFont(VariantRecord(base, 0, resolution));
     }
     if (variant == 0 || slot) {
         return cache_[0].get();
     }
-    slot = device->MakeFont(VariantRecord(description_, variant, resolution));
+    slot = device->MakeFont(VariantRecord(base, variant, resolution));
     return slot ? slot.get() : cache_[0].get();
 }
 
@@ -166,6 +167,22 @@ bool CDisplayFont::SetDescription(const LogicalFont& font) {
     ok = profile_.WriteInt(kSection, "low", low) && ok;
     ok = profile_.WriteInt(kSection, "high", high) && ok;
     return ok;
+}
+
+LogicalFont CDisplayFont::Zoomed(const LogicalFont& stored, int percent) {
+    LogicalFont font = stored;
+    const int height = ScaleRounded(font.height, percent, 100);
+    // A height of 0 would mean "any size" to the font maker; a tiny font stays tiny.
+    font.height = static_cast<std::int16_t>(
+        std::clamp(height == 0 ? (font.height < 0 ? -1 : 1) : height, -32767, 32767));
+    return font;
+}
+
+void CDisplayFont::SetZoom(int percent) {
+    if (percent != zoom_) {
+        zoom_ = percent;
+        ReleaseFonts();
+    }
 }
 
 void CDisplayFont::ReleaseFonts() {

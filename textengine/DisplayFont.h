@@ -28,6 +28,11 @@ public:
     // Stores the record and writes it to USER FONT; false when a write failed.
     bool SetDescription(const LogicalFont& font);
     void ReleaseFonts();
+    // Screen fonts are made at percent of the stored size (the record, the font dialog and
+    // printing keep the stored size). A change releases the fonts.
+    void SetZoom(int percent);
+    int Zoom() const { return zoom_; }
+    static LogicalFont Zoomed(const LogicalFont& stored, int percent);
     // Changes whenever the fonts are released, so width caches know to forget.
     std::uint32_t Generation() const { return generation_; }
 
@@ -43,6 +48,7 @@ private:
     LogicalFont description_;
     std::array<std::unique_ptr<Font>, kFontVariants> cache_;
     std::uint32_t generation_ = 1;
+    int zoom_ = 100;
 };
 
 } // namespace qvr

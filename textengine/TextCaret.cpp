@@ -255,7 +255,7 @@ bool CTextView::KeyDown(Key key, bool shift, bool ctrl) {
     }
     const int topBefore = topLine_;
     if (key == Key::Tab) {
-        NextMark();
+        shift ? PreviousMark() : NextMark();
     } else if (key == Key::Enter) {
         Activate();
     } else if (key == Key::Delete) {
@@ -434,6 +434,8 @@ void CTextView::WordRight() {
 }
 
 void CTextView::NextMark() {}
+
+void CTextView::PreviousMark() {}
 
 void CTextView::Activate() {
     const LineRecord* line = LineAt(caretLine_);

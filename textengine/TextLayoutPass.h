@@ -36,9 +36,17 @@ public:
     virtual bool WrappedLineStartsFlat() const = 0;
 };
 
+// The screen's resolution, in which the view's own measures (tab cells, the title box) are given.
+inline constexpr int kScreenPixelsPerInch = 96;
+
+// A length of units on the screen, at pixelsPerInch: the same length on paper.
+inline int ScreenUnitsAt(int units, int pixelsPerInch) {
+    return units * pixelsPerInch / kScreenPixelsPerInch;
+}
+
 // A tab cell is 8 screen units a cell; on a printer the same length at its resolution.
 inline int PrintTabWidth(int cells, int pixelsPerInch) {
-    return cells * 8 * pixelsPerInch / 96;
+    return ScreenUnitsAt(cells * 8, pixelsPerInch);
 }
 
 // The screen: the view's display fonts, objects as wide as they are drawn.

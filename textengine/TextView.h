@@ -139,6 +139,8 @@ public:
     virtual void LineStart();
     virtual void LineEnd();
     virtual void NextMark();
+    // Shift+Tab: the mirror of NextMark, for a reader who went one mark too far.
+    virtual void PreviousMark();
     virtual void Activate();
 
     // Formatting.

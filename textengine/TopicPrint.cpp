@@ -4,6 +4,7 @@
 #include "textengine/PrintFontSet.h"
 #include "textengine/PrintSettings.h"
 #include "textengine/PrintWrap.h"
+#include "textengine/TextLayoutPass.h"
 #include "textengine/TopicTextView.h"
 
 #include <algorithm>
@@ -16,7 +17,16 @@ namespace {
 constexpr int kTitleVariant = 9;
 constexpr int kTextVariant = 0;
 constexpr int kNoteNumberVariant = 16;
+// The title box's and the page number's measures in screen units; each is drawn at the same
+// length on paper (at 1200 dpi a 4-unit pen would be a hairline and the text would touch the
+// frame).
 constexpr int kTitlePen = 4;
+constexpr int kTitleIndent = 16; // the text from the frame's left, and the shadow's width
+constexpr int kTitleTextTop = 8;
+constexpr int kTitleBottomPad = 12;
+constexpr int kTitleWrapRoom = 2 * kTitleIndent;
+constexpr int kHeaderGap = 40;
+constexpr int kFooterGap = 10;
 constexpr std::size_t kMaxTitleLine = 180;
 constexpr Colour kShadow = RGB(192, 192, 192);
 constexpr std::string_view kDocumentName = "Drug Information";
@@ -32,6 +42,17 @@ constexpr std::array<int, 16> kHighlightVariant = {2,  4,  2,  6,  4,  7,  6,  7
 int DeviceUnits(int dotsPerInch, double inches) {
     return static_cast<int>(std::lround(dotsPerInch * inches));
 }
+
+// Screen units across and down a printer's page.
+struct PageUnits {
+    explicit PageUnits(Surface& surface)
+        : dpiX(surface.DeviceCaps(DeviceCap::PixelsPerInchX)),
+          dpiY(surface.DeviceCaps(DeviceCap::PixelsPerInchY)) {}
+    int Across(int units) const { return std::max(1, ScreenUnitsAt(units, dpiX)); }
+    int Down(int units) const { return std::max(1, ScreenUnitsAt(units, dpiY)); }
+    int dpiX;
+    int dpiY;
+};
 
 Size MeasureIn(Surface& surface, const Font* font, std::string_view text) {
     const Font* previous = surface.SelectFont(font);
@@ -99,9 +120,10 @@ bool CTopicTextView::BeginPrint(Surface& surface) {
     if (!font) {
         return false;
     }
-    const int dpiX = surface.DeviceCaps(DeviceCap::PixelsPerInchX);
+    const PageUnits units(surface);
     const int width = surface.DeviceCaps(DeviceCap::PageWidth) -
-                      DeviceUnits(dpiX, job->leftMargin) - DeviceUnits(dpiX, job->rightMargin) - 32;
+                      DeviceUnits(units.dpiX, job->leftMargin) -
+                      DeviceUnits(units.dpiX, job->rightMargin) - units.Across(kTitleWrapRoom);
     const Font* previous = surface.SelectFont(font);
     titleLines_ = WrapToWidth(
         job->title, width, [&](unsigned char c) { return surface.MeasureChar(c).width; },
@@ -116,11 +138,12 @@ void CTopicTextView::EndPrint() {
 
 int CTopicTextView::HeaderHeight(Surface& surface) {
     const int h = MeasureIn(surface, GetPrintFont(kTitleVariant, surface), "WAK").height;
-    return (static_cast<int>(titleLines_.size()) + 1) * h + 40;
+    return (static_cast<int>(titleLines_.size()) + 1) * h + PageUnits(surface).Down(kHeaderGap);
 }
 
 int CTopicTextView::FooterHeight(Surface& surface) {
-    return MeasureIn(surface, GetPrintFont(kTextVariant, surface), "(9)").height + 10;
+    return MeasureIn(surface, GetPrintFont(kTextVariant, surface), "(9)").height +
+           PageUnits(surface).Down(kFooterGap);
 }
 
 bool CTopicTextView::PrintHeader(Surface& surface) {
@@ -129,25 +152,26 @@ bool CTopicTextView::PrintHeader(Surface& surface) {
     if (!job || !font) {
         return false;
     }
-    const int dpiX = surface.DeviceCaps(DeviceCap::PixelsPerInchX);
-    const int dpiY = surface.DeviceCaps(DeviceCap::PixelsPerInchY);
-    const int top = DeviceUnits(dpiY, job->topMargin);
-    const int left = DeviceUnits(dpiX, job->leftMargin);
-    const int right =
-        surface.DeviceCaps(DeviceCap::PageWidth) - DeviceUnits(dpiX, job->rightMargin) - 16;
+    const PageUnits units(surface);
+    const int indent = units.Across(kTitleIndent);
+    const int shadow = units.Down(kTitleIndent);
+    const int top = DeviceUnits(units.dpiY, job->topMargin);
+    const int left = DeviceUnits(units.dpiX, job->leftMargin);
+    const int right = surface.DeviceCaps(DeviceCap::PageWidth) -
+                      DeviceUnits(units.dpiX, job->rightMargin) - indent;
     const Font* previous = surface.SelectFont(font);
     const int h = surface.MeasureRun(job->title).height;
     const int lines = static_cast<int>(titleLines_.size());
-    const int bottom = (lines + 1) * h + top + 12;
-    const int previousPen = surface.SetPenWidth(kTitlePen);
+    const int bottom = (lines + 1) * h + top + units.Down(kTitleBottomPad);
+    const int previousPen = surface.SetPenWidth(units.Across(kTitlePen));
     surface.FrameRect({left, top, right, bottom}, RGB(0, 0, 0));
     surface.SetPenWidth(previousPen);
-    surface.FillRect({left + 16, bottom, right, bottom + 16}, kShadow);
-    surface.FillRect({right, top + 16, right + 16, bottom + 16}, kShadow);
+    surface.FillRect({left + indent, bottom, right, bottom + shadow}, kShadow);
+    surface.FillRect({right, top + shadow, right + indent, bottom + shadow}, kShadow);
     const Colour previousText = surface.SetTextColour(RGB(0, 0, 0));
     for (int i = 1; i <= lines; ++i) {
-        const int lineTop = h / 2 + (i - 1) * h + top + 8;
-        surface.DrawRun({left + 16, lineTop + h}, titleLines_[static_cast<std::size_t>(i - 1)],
+        const int lineTop = h / 2 + (i - 1) * h + top + units.Down(kTitleTextTop);
+        surface.DrawRun({left + indent, lineTop + h}, titleLines_[static_cast<std::size_t>(i - 1)],
                         BackgroundMode::Transparent);
     }
     surface.SetTextColour(previousText);
@@ -172,7 +196,8 @@ bool CTopicTextView::PrintFooter(Surface& surface, int page) {
     const Font* previous = surface.SelectFont(font);
     const Size size = surface.MeasureRun(text);
     const int x = left + (pageWidth - left - right) / 2 - size.width / 2;
-    const int top = pageHeight + size.height / 2 - bottomMargin + 10;
+    const int top =
+        pageHeight + size.height / 2 - bottomMargin + PageUnits(surface).Down(kFooterGap);
     surface.DrawRun({x, top + size.height}, text, BackgroundMode::Transparent);
     surface.SelectFont(previous);
     return true;

@@ -244,6 +244,14 @@ bool CTopicTextView::HasSearchHit(const LineRecord& line) const {
 }
 
 void CTopicTextView::NextMark() {
+    StepToMark(1);
+}
+
+void CTopicTextView::PreviousMark() {
+    StepToMark(-1);
+}
+
+void CTopicTextView::StepToMark(int direction) {
     const int count = LineCount();
     if (count == 0) {
         return;
@@ -251,7 +259,7 @@ void CTopicTextView::NextMark() {
     const int caretLine = Caret().line;
     if (!searchTerms_.empty()) {
         for (int step = 1; step < count; ++step) {
-            const int n = (caretLine + step) % count;
+            const int n = ((caretLine + direction * step) % count + count) % count;
             const LineRecord& line = *LineAt(n);
             if (!HasSearchHit(line)) {
                 continue;
@@ -268,7 +276,7 @@ void CTopicTextView::NextMark() {
     }
     int target = SectionOfLine(caretLine);
     do {
-        target = (target + 1) % kSectionCount;
+        target = (target + direction + kSectionCount) % kSectionCount;
     } while (target != 0 && sections_[static_cast<std::size_t>(target)] == 0);
     int line = GoToSection(target);
     if (line < 0) {

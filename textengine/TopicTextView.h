@@ -79,6 +79,7 @@ public:
     const std::vector<std::string>& TitleLines() const { return titleLines_; }
     bool KeyDown(Key key, bool shift, bool ctrl) override;
     void NextMark() override;
+    void PreviousMark() override;
 
     const Font* GetFont(int variant, Surface& surface) override;
     Colour BackgroundColour(int flags) const override;
@@ -113,6 +114,9 @@ private:
     void BuildSearchTerms(std::string_view words, std::string_view sections);
     void MarkSearchHits();
     bool HasSearchHit(const LineRecord& line) const;
+    // direction +1 for Tab, -1 for Shift+Tab: the next (or previous) line with a hit, else the
+    // next (or previous) section, wrapping at either end.
+    void StepToMark(int direction);
     std::vector<MarkerAnchor> CollectNoteMarkers() const;
     void InsertNoteMarkers(std::vector<MarkerAnchor> markers);
     bool InsertAtOrAfter(int line, int column);

@@ -2,7 +2,7 @@
 // - opening a topic list window over the 20,000-topic synthetic book (model, filter, list
 //   window, first paint), against the 100 ms goal;
 // - Find in List from the first topic to the last one over the same book, against 5 ms;
-// - opening the sample book's longest topic (65,638 bytes) to its first paint, against 20 ms.
+// - opening the sample book's longest topic (over 64 KB) to its first paint, against 20 ms.
 // The synthetic book comes from QVR_BENCH_BOOK (bench/run makes it with qvrbook synth); each
 // book is copied to a fresh folder with the control library, so the program's settings and
 // USER.DAT go there.

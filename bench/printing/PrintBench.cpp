@@ -1,4 +1,4 @@
-// Printing the sample book's longest topic (65,638 bytes) with 20 notes to the PDF printer,
+// Printing the frozen 65,638-byte first-aid topic (bench/data) with 20 notes to the PDF printer,
 // offscreen, through the same service the Print command uses; the figure is the whole job
 // (layout at the printer's resolution, every page and the notes, the file written) as a ratio
 // to the 1 s goal.
@@ -28,9 +28,9 @@
 namespace {
 
 void BM_PrintSampleTopicWithNotesToPdf(benchmark::State& state) {
-    const std::string text = qvr::bench::SampleBookLongestTopic(QVR_SAMPLE_BOOK_DIR "/");
+    const std::string text = qvr::bench::SampleBookLongestTopic();
     if (text.empty()) {
-        state.SkipWithError("the sample book is not built");
+        state.SkipWithError("the long-topic fixture cannot be read");
         return;
     }
     constexpr std::int32_t kTopic = 10;

@@ -45,9 +45,9 @@ void BM_LayoutLongTopic(benchmark::State& state) {
 BENCHMARK(BM_LayoutLongTopic)->Arg(600)->Unit(benchmark::kMicrosecond);
 
 void BM_LayoutSampleBookLongestTopic(benchmark::State& state) {
-    static const std::string text = qvr::bench::SampleBookLongestTopic(QVR_SAMPLE_BOOK_DIR "/");
+    static const std::string text = qvr::bench::SampleBookLongestTopic();
     if (text.empty()) {
-        state.SkipWithError("the sample book is not built");
+        state.SkipWithError("the long-topic fixture cannot be read");
         return;
     }
     state.counters["bytes"] = static_cast<double>(text.size());

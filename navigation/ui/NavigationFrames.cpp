@@ -4,6 +4,7 @@
 #include "navigation/ui/NavigationServices.h"
 #include "navigation/ui/TreeView.h"
 #include "platform/qt/QtConversions.h"
+#include "shell/WindowPlacement.h"
 #include "shell/ui/HelpBook.h"
 #include "textengine/ui/TextPane.h"
 
@@ -74,19 +75,14 @@ bool CTopicListFrame::CreateChildWindow(std::string_view title, const ChildPlace
         return false;
     }
     if (placement.UsesDefaultPlace()) {
-        // The area's own placement puts a window wherever it overlaps least, even below the
-        // area's bottom; a new list cascades instead, so its height rule keeps it inside.
-        std::vector<Point> taken;
-        for (QMdiSubWindow* other : Area().subWindowList()) {
-            if (other != this && qobject_cast<CTopicListFrame*>(other) != nullptr) {
-                taken.push_back(Point{other->x(), other->y()});
-            }
-        }
+        // The base placed the window like any new one; a list takes its own size from there,
+        // and never more than fits.
         const std::optional<Size> client =
             services_.mainClientSize ? services_.mainClientSize() : std::nullopt;
-        const Point origin = ListCascadeOrigin(taken, client);
-        const QRect at(origin.x, origin.y, width(), height());
-        setGeometry(qt::ToQRect(placer_.Place(qt::FromQRect(at), client)));
+        const Rect sized = placer_.Place(qt::FromQRect(geometry()), client);
+        const Point origin{sized.left, sized.top};
+        const Size size = FitFrom(origin, Size{sized.Width(), sized.Height()}, AreaSize());
+        setGeometry(origin.x, origin.y, size.width, size.height);
     }
     return true;
 }

@@ -120,7 +120,6 @@ CTopicViewWnd::CTopicViewWnd(NavigationServices& services, const CTopicRequest& 
         connect(info_, &QToolButton::clicked, this, [this] { OpenInfo(); });
     }
     setMinimumSize(kMinTopicFrame.width / 2, kMinTopicFrame.height / 2);
-    pane_->ViewWindow()->installEventFilter(this);
     auto* watcher = new CommandStateWatcher(services_, this);
     watcher->Watch(pane_->ViewWindow());
     if (quickFind_) {
@@ -131,13 +130,13 @@ CTopicViewWnd::CTopicViewWnd(NavigationServices& services, const CTopicRequest& 
 }
 
 bool CTopicViewWnd::eventFilter(QObject* watched, QEvent* event) {
-    // Tab and Shift+Tab move between the text and the "Quick Find:" list.
-    if (event->type() == QEvent::KeyPress && quickFind_) {
+    // Tab belongs to the text, where it goes to the next mark; in the "Quick Find:" list,
+    // reached by F6 or the mouse, Tab and Shift+Tab only go back to the text.
+    if (watched == quickFind_ && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
-            QWidget* next = watched == quickFind_ ? static_cast<QWidget*>(pane_->ViewWindow())
-                                                  : static_cast<QWidget*>(quickFind_);
-            next->setFocus(key->key() == Qt::Key_Tab ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            pane_->ViewWindow()->setFocus(key->key() == Qt::Key_Tab ? Qt::TabFocusReason
+                                                                    : Qt::BacktabFocusReason);
             return true;
         }
     }

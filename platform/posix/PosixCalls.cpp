@@ -14,8 +14,12 @@ int OpenFile(const char* path, int flags, mode_t mode) {
     return ::open(path, flags, mode);
 }
 
-const PosixCalls kReal{OpenFile,    ::write,  ::pwrite, ::fsync, ::fdatasync,
-                       ::ftruncate, ::rename, ::link,   ::close};
+int OpenFileAt(int folder, const char* name, int flags, mode_t mode) {
+    return ::openat(folder, name, flags, mode);
+}
+
+const PosixCalls kReal{OpenFile,    OpenFileAt, ::write,    ::pwrite, ::fsync, ::fdatasync,
+                       ::ftruncate, ::rename,   ::renameat, ::link,   ::close, ::geteuid};
 
 PosixCalls active = kReal;
 

@@ -9,14 +9,18 @@ namespace qvr {
 
 struct PosixCalls {
     int (*open)(const char* path, int flags, mode_t mode);
+    int (*openat)(int folder, const char* name, int flags, mode_t mode);
     ssize_t (*write)(int fd, const void* data, size_t size);
     ssize_t (*pwrite)(int fd, const void* data, size_t size, off_t offset);
     int (*fsync)(int fd);
     int (*fdatasync)(int fd);
     int (*ftruncate)(int fd, off_t size);
     int (*rename)(const char* from, const char* to);
+    int (*renameat)(int fromFolder, const char* from, int toFolder, const char* to);
     int (*link)(const char* from, const char* to);
     int (*close)(int fd);
+    // Whose files count as the user's own; a test may pretend to be another account.
+    uid_t (*geteuid)();
 };
 
 // The table in use; starts as the real calls.

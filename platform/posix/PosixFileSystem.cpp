@@ -1,6 +1,11 @@
 #include "platform/posix/PosixFileSystem.h"
 
+<<<<<<< HEAD
 #include "platform/posix/BookFaultGuard.h"
+=======
+#include "platform/posix/FileDescriptor.h"
+#include "platform/posix/LinkWalk.h"
+>>>>>>> main
 #include "platform/posix/PosixCalls.h"
 
 #include <cerrno>
@@ -21,6 +26,7 @@
 namespace qvr {
 namespace {
 
+<<<<<<< HEAD
 // Closes a descriptor when it goes out of scope.
 class FileDescriptor {
 public:
@@ -62,6 +68,8 @@ std::string NameOf(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+=======
+>>>>>>> main
 // The process number of a temporary's name suffix (decimal digits only); nothing otherwise.
 std::optional<pid_t> PidOf(std::string_view digits) {
     if (digits.empty() || digits.size() > 10) {
@@ -100,33 +108,10 @@ bool WriteAll(int fd, std::span<const std::uint8_t> bytes) {
     return true;
 }
 
-// Where a write to path lands: path itself, or the last target of the chain of symbolic links
-// it starts (which need not exist yet). Nothing for a loop or an unreadable link.
-std::optional<std::string> ResolveLinks(const std::string& path) {
-    std::string current = path;
-    for (int hop = 0; hop < 40; ++hop) {
-        struct stat info {};
-        if (::lstat(current.c_str(), &info) != 0) {
-            return errno == ENOENT ? std::optional(current) : std::nullopt;
-        }
-        if (!S_ISLNK(info.st_mode)) {
-            return current;
-        }
-        std::string target(PATH_MAX, '\0');
-        const ssize_t n = ::readlink(current.c_str(), target.data(), target.size());
-        if (n <= 0 || static_cast<std::size_t>(n) >= target.size()) {
-            return std::nullopt;
-        }
-        target.resize(static_cast<std::size_t>(n));
-        current = target.front() == '/' ? target : FolderOf(current) + "/" + target;
-    }
-    return std::nullopt;
-}
-
 // A file is writable when its mode grants write to someone and the process may write it; the
 // mode is asked too because the superuser may write even a file its owner made read-only.
-bool IsWritable(const std::string& path, const struct stat& info) {
-    return (info.st_mode & 0222) != 0 && ::access(path.c_str(), W_OK) == 0;
+bool IsWritable(int folder, const std::string& name, const struct stat& info) {
+    return (info.st_mode & 0222) != 0 && ::faccessat(folder, name.c_str(), W_OK, 0) == 0;
 }
 
 std::string RandomSuffix() {
@@ -142,14 +127,14 @@ std::string RandomSuffix() {
     return text;
 }
 
-// Creates "<path>.tmp<pid>.<random>" exclusively, never through a link, and names it in
-// created; -1 when no fresh name could be made.
-int CreateTemporary(const std::string& path, std::string& created) {
-    const std::string stem = path + ".tmp" + std::to_string(::getpid()) + ".";
+// Creates "<name>.tmp<pid>.<random>" in folder exclusively, never through a link, and names it
+// in created; -1 when no fresh name could be made.
+int CreateTemporary(int folder, const std::string& name, std::string& created) {
+    const std::string stem = name + ".tmp" + std::to_string(::getpid()) + ".";
     for (int attempt = 0; attempt < 16; ++attempt) {
         created = stem + RandomSuffix();
-        const int fd = ActivePosixCalls().open(
-            created.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        const int fd = ActivePosixCalls().openat(
+            folder, created.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd >= 0 || errno != EEXIST) {
             return fd;
         }
@@ -279,20 +264,25 @@ bool PosixFileSystem::ReadWholeInto(const std::string& path, std::span<std::uint
 
 bool PosixFileSystem::ReplaceAtomically(const std::string& path,
                                         std::span<const std::uint8_t> bytes) {
-    if (path.empty()) {
+    // A link is written through (its target is replaced, so the link keeps pointing at the new
+    // contents) only when no other account could have planted it.
+    LinkWalk walk = WalkToWritableName(path);
+    if (walk.outcome == LinkWalkOutcome::UntrustedLink) {
+        if (untrustedLink_) {
+            untrustedLink_(path);
+        }
         return false;
     }
-    // A link is written through: its target is replaced, so the link keeps pointing at the
-    // new contents.
-    const auto target = ResolveLinks(path);
-    if (!target) {
+    if (walk.outcome != LinkWalkOutcome::Found) {
         return false;
     }
+    const int folder = walk.folder.Get();
+    const std::string& name = walk.name;
     mode_t mode = newFileMode_;
     struct stat old {};
-    if (::lstat(target->c_str(), &old) == 0) {
+    if (::fstatat(folder, name.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0) {
         // Only a regular file is ever replaced, and never one its owner made read-only.
-        if (!S_ISREG(old.st_mode) || !IsWritable(*target, old)) {
+        if (!S_ISREG(old.st_mode) || !IsWritable(folder, name, old)) {
             return false;
         }
         mode = old.st_mode & 0777;
@@ -300,54 +290,64 @@ bool PosixFileSystem::ReplaceAtomically(const std::string& path,
         return false;
     }
     mode &= ~static_cast<mode_t>(022); // group and others never gain write access here
-    RemoveStaleTemporariesOnce(*target);
+    // A handle that can be read and synced, on the very folder the walk checked.
+    FileDescriptor listing(::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    RemoveStaleTemporariesOnce(path, listing.Get(), name);
     auto& calls = ActivePosixCalls();
     std::string temporary;
-    FileDescriptor fd(CreateTemporary(*target, temporary));
+    FileDescriptor fd(CreateTemporary(folder, name, temporary));
     if (!fd.Valid()) {
         return false;
     }
     if (::fchmod(fd.Get(), mode) != 0 || !WriteAll(fd.Get(), bytes) || calls.fsync(fd.Get()) != 0 ||
         !fd.Close()) {
-        ::unlink(temporary.c_str());
+        ::unlinkat(folder, temporary.c_str(), 0);
         return false;
     }
-    if (calls.rename(temporary.c_str(), target->c_str()) != 0) {
-        ::unlink(temporary.c_str());
+    if (calls.renameat(folder, temporary.c_str(), folder, name.c_str()) != 0) {
+        ::unlinkat(folder, temporary.c_str(), 0);
         return false;
     }
     // The rename itself reaches the disk only with its folder.
-    FileDescriptor folder(::open(FolderOf(*target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (folder.Valid()) {
-        (void)calls.fsync(folder.Get());
+    if (listing.Valid()) {
+        (void)calls.fsync(listing.Get());
     }
     return true;
 }
 
-void PosixFileSystem::RemoveStaleTemporariesOnce(const std::string& path) {
+void PosixFileSystem::RemoveStaleTemporariesOnce(const std::string& path, int folder,
+                                                 const std::string& name) {
+    if (folder < 0) {
+        return;
+    }
     {
         const std::lock_guard<std::mutex> lock(sweptMutex_);
         if (!swept_.insert(path).second) {
             return;
         }
     }
-    const std::unique_ptr<DIR, int (*)(DIR*)> folder(::opendir(FolderOf(path).c_str()), ::closedir);
-    if (!folder) {
+    const int listed = ::dup(folder); // closedir closes what fdopendir was given
+    const std::unique_ptr<DIR, int (*)(DIR*)> entries(listed >= 0 ? ::fdopendir(listed) : nullptr,
+                                                      ::closedir);
+    if (!entries) {
+        if (listed >= 0) {
+            ::close(listed);
+        }
         return;
     }
-    const std::string prefix = NameOf(path) + ".tmp";
+    const std::string prefix = name + ".tmp";
     const pid_t self = ::getpid();
-    while (const dirent* entry = ::readdir(folder.get())) {
-        const std::string_view name(entry->d_name);
-        if (!name.starts_with(prefix)) {
+    while (const dirent* entry = ::readdir(entries.get())) {
+        const std::string_view entryName(entry->d_name);
+        if (!entryName.starts_with(prefix)) {
             continue;
         }
         // "<file>.tmp<pid>.<random>", or "<file>.tmp<pid>" as older writers named it.
-        std::string_view suffix = name.substr(prefix.size());
+        std::string_view suffix = entryName.substr(prefix.size());
         suffix = suffix.substr(0, suffix.find('.'));
         const auto pid = PidOf(suffix);
         if (pid && *pid != self && ProcessIsGone(*pid)) {
-            (void)::unlinkat(::dirfd(folder.get()), entry->d_name, 0);
+            (void)::unlinkat(folder, entry->d_name, 0);
         }
     }
 }

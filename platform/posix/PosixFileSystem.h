@@ -3,6 +3,7 @@
 
 #include "platform/FileSystem.h"
 
+#include <functional>
 #include <mutex>
 #include <set>
 #include <string>
@@ -27,15 +28,24 @@ public:
     bool Remove(const std::string& path) override;
     std::optional<std::uint64_t> FreeSpace(const std::string& path) const override;
 
+    // Called with the path whenever a replace is refused because a link on the way could be
+    // another account's (see LinkWalk.h); nothing is written then.
+    void OnUntrustedLink(std::function<void(const std::string&)> notify) {
+        untrustedLink_ = std::move(notify);
+    }
+
 private:
     // A writer killed between creating its temporary and renaming it leaves
     // "path.tmp<pid>.<random>" behind, under a new name each run. The first replace of each path in
     // this process removes those whose process is gone.
-    void RemoveStaleTemporariesOnce(const std::string& path);
+    // folder is a readable handle on the folder holding name; path names the file for the sweep's
+    // record.
+    void RemoveStaleTemporariesOnce(const std::string& path, int folder, const std::string& name);
 
     mode_t newFileMode_;
     std::mutex sweptMutex_;
     std::set<std::string> swept_; // paths already cleared this run
+    std::function<void(const std::string&)> untrustedLink_;
 };
 
 } // namespace qvr

@@ -40,6 +40,24 @@ bool IsFolder(const std::string& path) {
     return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
+bool CreatePrivateFolders(const std::string& folder) {
+    if (folder.empty()) {
+        return false;
+    }
+    // Parents first; a name that already exists is left as it is.
+    for (std::size_t at = folder.find('/', 1); at != std::string::npos;
+         at = folder.find('/', at + 1)) {
+        const std::string parent = folder.substr(0, at);
+        if (::mkdir(parent.c_str(), 0700) == 0) {
+            (void)::chmod(parent.c_str(), 0700);
+        }
+    }
+    if (::mkdir(folder.c_str(), 0700) == 0) {
+        (void)::chmod(folder.c_str(), 0700);
+    }
+    return IsFolder(folder);
+}
+
 bool PosixFolders::Create(const std::string& folder) {
     std::error_code error;
     std::filesystem::create_directories(folder, error);

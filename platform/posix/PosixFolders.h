@@ -17,6 +17,10 @@ public:
 // (a name need not be UTF-8); empty when it cannot be found.
 std::string ExecutableFolder();
 
+// Creates folder and any missing parents for the user alone: each folder made here is 0700
+// whatever the umask; folders that exist keep their mode. True when folder exists afterwards.
+bool CreatePrivateFolders(const std::string& folder);
+
 // True when path names a folder (following links).
 bool IsFolder(const std::string& path);
 

@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QPoint>
 #include <QRect>
+#include <QSize>
 #include <QString>
 #include <string>
 #include <string_view>
@@ -25,6 +26,9 @@ inline QRect ToQRect(const Rect& r) {
 }
 inline Rect FromQRect(const QRect& r) {
     return Rect{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+}
+inline Size FromQSize(const QSize& s) {
+    return Size{s.width(), s.height()};
 }
 inline QPoint ToQPoint(Point p) {
     return QPoint(p.x, p.y);

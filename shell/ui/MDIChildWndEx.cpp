@@ -2,11 +2,13 @@
 
 #include "pictures/ui/Artwork.h"
 #include "platform/qt/QtConversions.h"
+#include "shell/WindowPlacement.h"
 
 #include <QCloseEvent>
 #include <QMdiArea>
 #include <QMenu>
 #include <QPointer>
+#include <QStyle>
 
 namespace qvr {
 
@@ -27,6 +29,12 @@ CMDIChildWndEx::CMDIChildWndEx(CDesktop& desktop, QMdiArea& area, DocType docTyp
                 if ((before & Qt::WindowMinimized) && !(now & Qt::WindowMinimized)) {
                     BecameActive(); // restored from an icon
                 }
+                if ((before & Qt::WindowMaximized) &&
+                    !(now & (Qt::WindowMaximized | Qt::WindowMinimized))) {
+                    // The normal place comes back after this signal; it is checked once set.
+                    QMetaObject::invokeMethod(
+                        this, [this] { KeepWindowInside(); }, Qt::QueuedConnection);
+                }
             });
 }
 
@@ -39,6 +47,27 @@ QSize CMDIChildWndEx::DefaultSize() const {
     return QSize(std::max(area.width() * 2 / 3, 240), std::max(area.height() * 2 / 3, 180));
 }
 
+Size CMDIChildWndEx::AreaSize() const {
+    return qt::FromQSize(area_.viewport()->size());
+}
+
+int CMDIChildWndEx::TitleBarHeight() const {
+    return style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
+}
+
+std::optional<Point> CMDIChildWndEx::LastOpenedOrigin() const {
+    const QList<QMdiSubWindow*> windows = area_.subWindowList(QMdiArea::CreationOrder);
+    for (auto at = windows.rbegin(); at != windows.rend(); ++at) {
+        if (*at != this) {
+            const QRect normal = (*at)->isMaximized() || (*at)->isMinimized()
+                                     ? (*at)->normalGeometry()
+                                     : (*at)->geometry();
+            return Point{normal.x(), normal.y()};
+        }
+    }
+    return std::nullopt;
+}
+
 bool CMDIChildWndEx::CreateChildWindow(std::string_view title, const ChildPlacement& placement) {
     setWindowTitle(qt::ToQString(title));
     // The kind's own icon; the program's icon for a kind without one.
@@ -48,15 +77,31 @@ bool CMDIChildWndEx::CreateChildWindow(std::string_view title, const ChildPlacem
         return false;
     }
     if (placement.UsesDefaultPlace()) {
-        resize(DefaultSize());
+        // The area's own placement puts a window wherever it overlaps least, even half outside.
+        const Size wanted = qt::FromQSize(DefaultSize());
+        const Point origin = NextWindowOrigin(LastOpenedOrigin(), wanted, AreaSize());
+        const Size size = FitFrom(origin, wanted, AreaSize());
+        setGeometry(origin.x, origin.y, size.width, size.height);
     } else {
-        setGeometry(placement.x, placement.y, placement.width, placement.height);
+        MoveChildWindow(placement);
     }
     return true;
 }
 
 void CMDIChildWndEx::MoveChildWindow(const ChildPlacement& placement) {
-    setGeometry(placement.x, placement.y, placement.width, placement.height);
+    const Rect saved{placement.x, placement.y, placement.x + placement.width,
+                     placement.y + placement.height};
+    setGeometry(qt::ToQRect(KeepTitleBarReachable(saved, AreaSize(), TitleBarHeight())));
+}
+
+void CMDIChildWndEx::KeepWindowInside() {
+    if (isMaximized() || isMinimized()) {
+        return;
+    }
+    const Rect inside = KeepInside(qt::FromQRect(geometry()), AreaSize());
+    if (inside != qt::FromQRect(geometry())) {
+        setGeometry(qt::ToQRect(inside));
+    }
 }
 
 void CMDIChildWndEx::ShowChildWindow(ShowCommand command) {

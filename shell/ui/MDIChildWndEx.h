@@ -12,6 +12,7 @@
 #include "shell/ChildWindow.h"
 
 #include <QMdiSubWindow>
+#include <optional>
 
 class QMdiArea;
 
@@ -28,6 +29,9 @@ public:
 
     // Default size of a window opened at the default place: two thirds of the area.
     QSize DefaultSize() const;
+    // The area windows are placed in, and where the window opened last (of any kind) begins.
+    Size AreaSize() const;
+    std::optional<Point> LastOpenedOrigin() const;
 
 protected:
     // ChildWindowHost
@@ -46,6 +50,10 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    int TitleBarHeight() const;
+    // Back from maximised: the whole window inside the area.
+    void KeepWindowInside();
+
     QMdiArea& area_; // not owned
 };
 

@@ -5,7 +5,12 @@
 #include "pictures/ui/SplashWindow.h"
 #include "platform/MessageBoxes.h"
 #include "platform/ObjectFactory.h"
+<<<<<<< HEAD
 #include "platform/posix/BookFaultGuard.h"
+=======
+#include "platform/posix/LinkWalk.h"
+#include "platform/posix/PosixFolders.h"
+>>>>>>> main
 #include "platform/qt/QtConversions.h"
 #include "platform/qt/QtDialog.h"
 #include "platform/qt/QtMessageBoxes.h"
@@ -28,6 +33,7 @@
 #include <QThread>
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
 #include <unistd.h>
 
 namespace qvr {
@@ -61,6 +67,14 @@ ProgramRun::ProgramRun(const ProgramPaths& paths, MessageBoxes& boxes)
       desktop_(app_, settings_, system_, boxes_), printing_(settings_, boxes_, system_, nullptr),
       clock_([this] { return system_.MonotonicMilliseconds(); }) {
     CreateAppCommands();
+    // A refused write later in the run (a link planted after the start) cannot show a box: it
+    // may come during the closing. It is told where nothing waits for an answer.
+    files_.OnUntrustedLink([this](const std::string& path) {
+        if (path == settings_.Path() && !untrustedLinkSaid_) {
+            untrustedLinkSaid_ = true;
+            std::cerr << "quillory: " << strings::kUntrustedSettingsLink << "\n" << path << "\n";
+        }
+    });
     if (!paths.userDataDefault.empty()) {
         content_.SetDefaultUserDataFolder(paths.userDataDefault);
     }
@@ -69,10 +83,18 @@ ProgramRun::ProgramRun(const ProgramPaths& paths, MessageBoxes& boxes)
 ProgramRun::~ProgramRun() = default;
 
 bool ProgramRun::Start() {
+<<<<<<< HEAD
     // The book is mapped, not copied: the guard turns a file cut short under the program into
     // zero bytes and a message (CBookChangeWatch) instead of the end of the process.
     if (InstallBookFaultHandler()) {
         content_.SetImageMode(ImageMode::Map);
+=======
+    // The program then runs on the values it read, as with a read-only settings file.
+    if (WalkToWritableName(settings_.Path()).outcome == LinkWalkOutcome::UntrustedLink) {
+        untrustedLinkSaid_ = true;
+        boxes_.Show(std::string(strings::kUntrustedSettingsLink) + "\r" + settings_.Path(),
+                    kProgramTitle, MessageIcon::Warning, MessageButtons::Ok, false);
+>>>>>>> main
     }
     if (!content_.Open()) {
         boxes_.Show(kDataFilesMissing, kProgramTitle, MessageIcon::None, MessageButtons::Ok, false);
@@ -326,14 +348,14 @@ ProgramPaths FindProgramPaths(const std::string& executableFolder,
 }
 
 int RunProgram(const ProgramPaths& paths, ProgramRun::WindowModule windows) {
-    // The settings file's folder may not exist on a first run.
-    std::error_code ignored;
+    // The settings file's folder may not exist on a first run. Folders made for the user's
+    // settings and notes are the user's alone, whatever the umask.
     const auto folder = std::filesystem::path(paths.settingsFile).parent_path();
     if (!folder.empty()) {
-        std::filesystem::create_directories(folder, ignored);
+        (void)CreatePrivateFolders(folder.string());
     }
     if (!paths.userDataDefault.empty()) {
-        std::filesystem::create_directories(paths.userDataDefault, ignored);
+        (void)CreatePrivateFolders(paths.userDataDefault);
     }
     qt::QtMessageBoxes boxes;
     int status = 1;

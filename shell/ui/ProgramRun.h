@@ -147,6 +147,7 @@ private:
     WindowModule windowModule_;
     pictures::Artwork* art_ = nullptr; // not owned; null: the program's own pictures
     bool startupDone_ = false;
+    bool untrustedLinkSaid_ = false; // the settings file's link was refused and the user told
     std::uint64_t splashShownMs_ = 0;
     qt::ControlLibraryLoader library_;  // unloaded only after the frame and its windows
     std::unique_ptr<CMainFrame> frame_; // its windows use everything above

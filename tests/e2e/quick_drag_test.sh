@@ -27,15 +27,16 @@ sleep 0.5
 xdotool key ctrl+i
 sleep 2
 
-# The Foreword's window opens beside the list; its title line starts at about (895, 120).
+# The Foreword's window opens one step right of and below the list, at the area's top left; its
+# title line starts at about (37, 142).
 # One motion from the press to the release point: the press alone decides where it starts.
 # A slow machine may not show the window yet: the drag is tried again (highlighting the same
 # characters twice changes nothing).
 exported=
 for attempt in 1 2 3 4 5; do
-  xdotool mousemove 895 120 mousedown 1
+  xdotool mousemove 37 142 mousedown 1
   sleep 0.2
-  xdotool mousemove 1150 120
+  xdotool mousemove 400 142
   sleep 0.2
   xdotool mouseup 1
   sleep 0.3

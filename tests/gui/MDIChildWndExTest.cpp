@@ -114,6 +114,69 @@ TEST(MDIChildWndEx, MaximisedComesBackMaximisedAndNewWindowsFollowIt) {
     EXPECT_TRUE(f.desktop.Registry().Empty());
 }
 
+bool InsideArea(const QMdiSubWindow* window, const QMdiArea& area) {
+    return QRect(QPoint(0, 0), area.viewport()->size()).contains(window->geometry());
+}
+
+TEST(MDIChildWndEx, NewWindowsOpenInsideTheAreaOneStepFromTheLast) {
+    MdiFixture f;
+    f.desktop.RestoreAtStart();
+    for (QMdiSubWindow* w : f.Windows()) {
+        w->close();
+    }
+    QApplication::processEvents();
+    QPoint last(-1, -1);
+    for (int k = 1; k <= 8; ++k) {
+        SCOPED_TRACE(k);
+        auto request = std::make_unique<CTopicRequest>();
+        request->title = "Window " + std::to_string(k);
+        f.desktop.OpenTopic(std::move(request), kSectionInfo);
+        QMdiSubWindow* opened = f.area->activeSubWindow();
+        ASSERT_NE(opened, nullptr);
+        EXPECT_TRUE(InsideArea(opened, *f.area))
+            << opened->geometry().x() << "," << opened->geometry().y();
+        const QPoint step = last + QPoint(22, 22);
+        EXPECT_TRUE(k == 1 ? opened->pos() == QPoint(0, 0)
+                           : opened->pos() == step || opened->pos() == QPoint(0, 0));
+        last = opened->pos();
+    }
+    // Un-maximised, a window made while another was maximised is inside too.
+    f.area->activeSubWindow()->showMaximized();
+    f.facts.activeMaximised = true;
+    auto request = std::make_unique<CTopicRequest>();
+    request->title = "Made maximised";
+    f.desktop.OpenTopic(std::move(request), kSectionInfo);
+    QMdiSubWindow* made = f.area->activeSubWindow();
+    ASSERT_TRUE(made->isMaximized());
+    made->showNormal();
+    QApplication::processEvents();
+    EXPECT_TRUE(InsideArea(made, *f.area));
+    made->setGeometry(0, 610, 500, 400); // as if left so by an earlier version
+    made->showMaximized();
+    made->showNormal();
+    QApplication::processEvents();
+    EXPECT_TRUE(InsideArea(made, *f.area));
+    f.desktop.CloseAll();
+}
+
+TEST(MDIChildWndEx, RestoredWindowsKeepTheirPlaceUnlessTheirTitleBarIsOutOfReach) {
+    MdiFixture f;
+    f.files.Put(kIni, "[OPTIONS]\nsave=1\n[DESKTOP]\ncount=3\n"
+                      "doctype1=2\nleft1=-900\ntop1=40\nright1=400\nbottom1=300\nstate1=5\n"
+                      "doctype2=2\nleft2=700\ntop2=30\nright2=400\nbottom2=300\nstate2=5\n"
+                      "doctype3=2\nleft3=100\ntop3=5000\nright3=400\nbottom3=300\nstate3=5\n");
+    f.app.ReadOptions();
+    f.desktop.RestoreAtStart();
+    ASSERT_EQ(f.Windows().size(), 3u);
+    const QSize area = f.area->viewport()->size();
+    // Entry 3 opens first: below the area, moved up; entry 2 partly out at the right, its title
+    // bar within reach, kept; entry 1 left of the area, moved in.
+    EXPECT_EQ(f.Windows()[0]->geometry(), QRect(100, area.height() - 300, 400, 300));
+    EXPECT_EQ(f.Windows()[1]->geometry(), QRect(700, 30, 400, 300));
+    EXPECT_EQ(f.Windows()[2]->geometry(), QRect(0, 40, 400, 300));
+    f.desktop.CloseAll();
+}
+
 struct RecordingHelp final : HelpService {
     std::vector<std::uint32_t> contexts;
     void ShowContents() override {}

@@ -102,6 +102,7 @@ const std::vector<Expected>& ExpectedRows() {
         {5007, "&File", "&Close", {"Ctrl+F4"}, 0, "Close the current window", ""},
         {6003, "&File", "&Print", {"Ctrl+P"}, 2, "Print current  topic", "Print"},
         {57606, "&File", "P&rint Setup", {}, 0, "Change the printer and printing options", ""},
+        {33625, "&File", "Clear Recent &Topics", {}, 0, "Clear the list of recent topics", ""},
         {6008, "&File", "E&xit", {"Alt+F4"}, 0, "Quit Quillory", ""},
         {6010,
          "&Edit",
@@ -139,6 +140,21 @@ const std::vector<Expected>& ExpectedRows() {
          4,
          "Change the font used to display topics on screen",
          "Font"},
+        {33622,
+         "&View",
+         "Zoom &In",
+         {"Ctrl++", "Ctrl+=", "Ctrl+Num++"},
+         0,
+         "Make the text larger",
+         ""},
+        {33623, "&View", "Zoom &Out", {"Ctrl+-", "Ctrl+Num+-"}, 0, "Make the text smaller", ""},
+        {33624,
+         "&View",
+         "&Actual Size",
+         {"Ctrl+0"},
+         0,
+         "Show the text at the size chosen in the font dialog",
+         ""},
         {59392, "&View", "&Toolbar", {}, 0, "Show or hide the toolbar", ""},
         {59393, "&View", "&Status Bar", {}, 0, "Show or hide the status bar", ""},
         {5006,
@@ -185,6 +201,8 @@ const std::vector<Expected>& ExpectedRows() {
          "Additional information related to the current topic",
          ""},
         {6012, "&Topics", "&Search", {"F3"}, 3, "Search all topics for a word or phrase", "Search"},
+        {33620, "&Topics", "&Back", {"Alt+Left"}, 0, "Go back to the topic you read before", ""},
+        {33621, "&Topics", "&Forward", {"Alt+Right"}, 0, "Go forward again", ""},
         {57650, "&Window", "&Cascade", {}, 0, "Arrange windows so they overlap", ""},
         {57651,
          "&Window",
@@ -314,6 +332,12 @@ TEST(MainFrame, MenusButtonsAndKeysAreTheTableAndEveryKeyReachesItsCommand) {
                 menu = top->text() == QString::fromLatin1(row.menu) ? top->menu() : menu;
             }
             ASSERT_NE(menu, nullptr);
+            if (!action->isVisible()) {
+                // Clear Recent Topics shows only while the reader keeps recent topics.
+                EXPECT_EQ(row.id, cmd::kClearRecentTopics);
+                EXPECT_EQ(PromptPart(entry), row.prompt);
+                continue;
+            }
             menu->popup(f.frame->mapToGlobal(QPoint(10, 10)));
             EXPECT_TRUE(QTest::qWaitForWindowExposed(menu));
             QTest::mouseMove(menu, menu->actionGeometry(action).center());

@@ -122,19 +122,32 @@ TEST_F(NavigationJourneyTest, KeyboardOnly) {
     ASSERT_EQ(acne->windowTitle(), QStringLiteral("Acne"));
     ASSERT_EQ(QApplication::focusWidget(), acne->View()->TextPane()->ViewWindow());
 
-    // Tab goes on to the "Quick Find:" list; the arrows move the text to a part, Enter goes
-    // into the text there, Tab comes back.
+    // Tab in the text goes to the next part, Shift+Tab back; F6 goes on to the "Quick Find:"
+    // list, whose arrows move the text to a part, Enter goes into the text there, and Tab in
+    // the list comes back to the text.
+    const CTopicTextView& text = acne->View()->TextPane()->TopicView();
+    QWidget* textWindow = acne->View()->TextPane()->ViewWindow();
     Press(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), textWindow);
+    EXPECT_EQ(text.Caret().line, text.SectionLine(1));
+    Press(Qt::Key_Tab);
+    EXPECT_EQ(text.Caret().line, text.SectionLine(2));
+    Press(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(text.Caret().line, text.SectionLine(1));
+    EXPECT_EQ(QApplication::focusWidget(), textWindow);
+    Press(Qt::Key_F6);
     ASSERT_EQ(QApplication::focusWidget(), acne->View()->QuickFind());
+    Press(Qt::Key_Up);
     Press(Qt::Key_Down);
     Press(Qt::Key_Down);
     EXPECT_EQ(acne->View()->QuickFind()->currentRow(), 2);
-    const CTopicTextView& text = acne->View()->TextPane()->TopicView();
     EXPECT_EQ(text.Caret().line, text.SectionLine(2));
     Press(Qt::Key_Return);
-    EXPECT_EQ(QApplication::focusWidget(), acne->View()->TextPane()->ViewWindow());
+    EXPECT_EQ(QApplication::focusWidget(), textWindow);
+    Press(Qt::Key_F6);
+    ASSERT_EQ(QApplication::focusWidget(), acne->View()->QuickFind());
     Press(Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), acne->View()->QuickFind());
+    EXPECT_EQ(QApplication::focusWidget(), textWindow);
     acne->grab().save(QString::fromStdString(PictureFolder() + "navigation-topic-window.png"));
 
     // Ctrl+D: the "Hello, Doctor?" window.

@@ -210,6 +210,75 @@ TEST_F(NavigationWindowsTest, OpeningALineAndActivatingAnOpenOne) {
     EXPECT_FALSE(acne->isMinimized());
 }
 
+TEST(NavigationTopicKeys, TabAndShiftTabInATopicFromASearchWalkItsHits) {
+    std::vector<BookTopic> topics = StandardTopics();
+    std::string part = "Treatment:";
+    for (int i = 0; i < 12; ++i) {
+        part += " rest, water and sleep help most of all, Acne care later;";
+    }
+    topics[1].lastPart = part;
+    NavigationBook book(std::move(topics));
+    RecordingMessageBoxes boxes;
+    std::unique_ptr<ProgramRun> run = book.Start(boxes);
+    ASSERT_NE(run, nullptr);
+    run->Frame()->resize(1000, 700);
+    auto request = std::make_unique<CTopicRequest>();
+    request->topicKey = static_cast<std::int32_t>(0x30000 | NavigationBook::KeyOf(1));
+    request->title = "Acne";
+    request->searchText = "acne";
+    request->wholeWord = true;
+    run->Frame()->PostOpenTopic(std::move(request), kSectionInfo);
+    const auto settle = [] {
+        for (int i = 0; i < 3; ++i) {
+            QApplication::processEvents();
+        }
+    };
+    const auto Key = [&settle](QWidget* target, Qt::Key key, Qt::KeyboardModifiers modifiers) {
+        QTest::keyClick(target, key, modifiers);
+        settle();
+    };
+    settle();
+    auto* acne = qobject_cast<CFullTopicFrame*>(run->Frame()->MdiArea()->activeSubWindow());
+    ASSERT_NE(acne, nullptr);
+    acne->resize(520, 300); // fewer lines shown than the text has, so the hits scroll
+    settle();
+    QWidget* text = acne->View()->TextPane()->ViewWindow();
+    text->setFocus();
+    settle();
+    const CTopicTextView& view = acne->View()->TextPane()->TopicView();
+    ASSERT_GT(view.LineCount(), view.VisibleLines());
+    // Every line that names the topic holds a hit (but the title line, which is not searched);
+    // Tab visits them in order, wrapping.
+    std::vector<int> hitLines;
+    for (int line = 1; line < view.LineCount(); ++line) {
+        const std::vector<std::uint8_t>& bytes = view.LineAt(line)->text;
+        if (std::string(bytes.begin(), bytes.end()).find("Acne") != std::string::npos) {
+            hitLines.push_back(line);
+        }
+    }
+    ASSERT_GE(hitLines.size(), 3u);
+    const auto topFor = [&view](int line) {
+        return view.LineCount() - line < view.VisibleLines()
+                   ? std::max(0, view.LineCount() - view.VisibleLines())
+                   : line;
+    };
+    acne->View()->TextPane()->TopicView().PlaceCaret(hitLines[0], 0);
+    for (std::size_t i = 1; i <= hitLines.size(); ++i) {
+        Key(text, Qt::Key_Tab, Qt::NoModifier);
+        const int expected = hitLines[i % hitLines.size()];
+        EXPECT_EQ(view.Caret().line, expected) << "Tab " << i;
+        EXPECT_EQ(view.TopLine(), topFor(expected)) << "Tab " << i;
+        EXPECT_EQ(QApplication::focusWidget(), text);
+    }
+    Key(text, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(view.Caret().line, hitLines.back());
+    EXPECT_EQ(view.TopLine(), topFor(hitLines.back()));
+    Key(text, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(view.Caret().line, hitLines[hitLines.size() - 2]);
+    EXPECT_EQ(QApplication::focusWidget(), text);
+    run->Exit();
+}
+
 TEST_F(NavigationWindowsTest, ResultListKeepsItsSearchAndOpensHelloLinesOnce) {
     CSearchHits hits(book.Topics().size() * 3 + 9);
     for (std::int32_t r = 10; r <= 21; ++r) {
@@ -314,12 +383,13 @@ TEST_F(NavigationWindowsTest, NewListsCascadeAndKeepTheirBottomsOnTheArea) {
         const int step = 22 * (k - 1);
         EXPECT_EQ(list->geometry(), QRect(step, step, wide, area.height() - 64 - step));
     }
-    // A list closed frees its step; the next list takes it and counts on.
+    // New windows step on from the last one opened, whatever closed in between, and the
+    // height counts on.
     lists[1]->close();
     Settle();
     CTopicListFrame* fourth = OpenList();
     ASSERT_NE(fourth, nullptr);
-    EXPECT_EQ(fourth->geometry(), QRect(22, 22, wide, area.height() - 64 - 66));
+    EXPECT_EQ(fourth->geometry(), QRect(66, 66, wide, area.height() - 64 - 66));
 }
 
 TEST_F(NavigationWindowsTest, ListPaneNeverShrinksTheListBelowItsMinimum) {

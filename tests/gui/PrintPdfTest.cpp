@@ -200,19 +200,105 @@ TEST(PrintPdfTest, ALongTitleWrapsInItsBoxAndTheTextStartsLower) {
     PdfFixture longTitle;
     longTitle.Load("Opening words");
     const std::string title = "A very long title about fevers, coughs and colds in children, "
-                              "what to do at home and when to call the doctor at night";
+                              "what to do at home and when to call the doctor";
     const QString two = longTitle.Print(title);
     ASSERT_FALSE(one.isEmpty());
     ASSERT_FALSE(two.isEmpty());
     const QStringList lines = PageLines(two, 1);
     ASSERT_GE(lines.size(), 3);
     EXPECT_TRUE(lines[0].trimmed().startsWith("A very long title"));
-    EXPECT_FALSE(lines[0].contains("night"));
-    EXPECT_TRUE(lines[1].contains("night"));
+    EXPECT_FALSE(lines[0].contains("doctor"));
+    EXPECT_TRUE(lines[1].contains("doctor")) << lines.join("|").toStdString();
     const double shift = firstTextTop(two) - firstTextTop(one);
     // One line of the title font (11 points at 125 %, about 16 points high) lower.
     EXPECT_GT(shift, 12.0);
     EXPECT_LT(shift, 22.0);
+}
+
+// On the 1200 dpi PDF the title box keeps its screen look: the title stands clear of the frame
+// and the shadow is a band, not a hairline. Measured on the page's pixels at 300 dpi.
+TEST(PrintPdfTest, TheTitleBoxKeepsItsGapsAndShadowAtThePdfResolution) {
+    PdfFixture f;
+    f.Load("Opening words");
+    const QString pdf = f.Print("Fever");
+    ASSERT_FALSE(pdf.isEmpty());
+    const auto words = Words(pdf);
+    const auto title = std::find_if(words.begin(), words.end(), [](const Word& word) {
+        return word.page == 1 && word.text == "Fever";
+    });
+    ASSERT_NE(title, words.end());
+    constexpr double kDpi = 300;
+    constexpr double kMillimetre = kDpi / 25.4;
+    const QString image = QString::fromStdString(f.folder.File("box"));
+    RunTool("pdftoppm", {"-r", QString::number(kDpi), "-gray", "-png", "-f", "1", "-l", "1",
+                         "-singlefile", pdf, image});
+    const QImage page(image + ".png");
+    ASSERT_FALSE(page.isNull());
+    auto grey = [&](int x, int y) { return qGray(page.pixel(x, y)); };
+    auto dark = [&](int x, int y) { return grey(x, y) < 128; };
+    auto shadow = [&](int x, int y) { return std::abs(grey(x, y) - 192) < 40; };
+    const int left = static_cast<int>(title->xMin * kDpi / 72);
+    const int right = static_cast<int>(title->xMax * kDpi / 72);
+    const int middle = static_cast<int>((title->yMin + title->yMax) / 2 * kDpi / 72);
+
+    // Across the title's middle: the frame's left line, the gap, the title's first ink.
+    int x = 0;
+    while (x < left && !dark(x, middle)) {
+        ++x;
+    }
+    while (x < left && dark(x, middle)) {
+        ++x;
+    }
+    const int frameInside = x;
+    while (x < page.width() && !dark(x, middle)) {
+        ++x;
+    }
+    EXPECT_GE(x - frameInside, kMillimetre) << "title to the frame's left";
+
+    // Down the title's columns: the frame's top line, the gap, the title's highest ink.
+    int frameTop = page.height();
+    int inkTop = page.height();
+    for (int column = left; column <= right; ++column) {
+        int y = 0;
+        while (y < middle && !dark(column, y)) {
+            ++y;
+        }
+        while (y < middle && dark(column, y)) {
+            ++y;
+        }
+        frameTop = std::min(frameTop, y);
+        while (y < middle && !dark(column, y)) {
+            ++y;
+        }
+        inkTop = std::min(inkTop, y);
+    }
+    EXPECT_GE(inkTop - frameTop, kMillimetre) << "title to the frame's top";
+
+    // From the page's right edge in: white, the shadow's band, the frame's right line.
+    x = page.width() - 1;
+    while (x > right && !dark(x, middle) && !shadow(x, middle)) {
+        --x;
+    }
+    int band = 0;
+    for (; x > right && shadow(x, middle); --x) {
+        ++band;
+    }
+    EXPECT_GE(band, kMillimetre) << "the shadow right of the box";
+
+    // Down the page's middle from the title: inside the box, the frame's bottom line, the band.
+    const int column = page.width() / 2;
+    int y = middle;
+    while (y < page.height() && !dark(column, y)) {
+        ++y;
+    }
+    while (y < page.height() && dark(column, y)) {
+        ++y;
+    }
+    band = 0;
+    for (; y < page.height() && shadow(column, y); ++y) {
+        ++band;
+    }
+    EXPECT_GE(band, kMillimetre) << "the shadow below the box";
 }
 
 TEST(PrintPdfTest, IconsPrintAsNothingAndLeaveNoGap) {

@@ -25,6 +25,8 @@
 #include <QTimer>
 #include <csignal>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace qvr {
 namespace {
@@ -260,6 +262,34 @@ TEST_F(ProgramStartTest, MissingTopicPicturesEndTheStartWithTheirMessage) {
     EXPECT_TRUE(boxes.shown[0].withOwner);
     run.Exit();
     EXPECT_EQ(Setting("DESKTOP", "count"), "0");
+}
+
+// Whoever may write a shared folder can put a link at the settings file's name; the program
+// then runs on what it reads there, says so once, and writes nothing through the link.
+TEST_F(ProgramStartTest, ASettingsLinkAnotherAccountCouldHaveMadeIsToldOnceAndNeverWritten) {
+    const std::string planted = "[MAINWIN]\ntop=10\nbottom=310\nleft=20\nright=420\nshow=1\n"
+                                "[DOCUMENT1]\nsearch=$(touch owned)\n";
+    folder.Write(".profile", planted);
+    const std::string shared = folder.File("shared");
+    ASSERT_EQ(::mkdir(shared.c_str(), 0700), 0);
+    ASSERT_EQ(::chmod(shared.c_str(), 0777), 0);
+    const std::string settings = shared + "/QUILLORY.INI";
+    ASSERT_EQ(::symlink(folder.File(".profile").c_str(), settings.c_str()), 0);
+    {
+        ProgramRun run({folder.Path(), settings, folder.Path()}, boxes);
+        StartRun(run);
+        EXPECT_EQ(run.Frame()->frameGeometry(), QRect(20, 10, 400, 300)) << "the values it read";
+        run.Frame()->close();
+        run.Exit();
+    }
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, "The settings file is a link that another account could have "
+                                   "made: Quillory will not write through it.\r" +
+                                       settings);
+    EXPECT_EQ(folder.Read(".profile"), planted);
+    struct stat info {};
+    ASSERT_EQ(::lstat(settings.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode));
 }
 
 TEST_F(ProgramStartTest, AClosingDuringTheSplashWaitsForTheDesktopAndLosesNothing) {

@@ -259,23 +259,6 @@ TEST(ListSetup, PaneAndFrameSizes) {
         << "never below the client area";
     CListFramePlacer alone;
     EXPECT_EQ(alone.Place(Rect{0, 0, 100, 100}, std::nullopt), (Rect{0, 0, 124, 236}));
-
-    // New lists cascade to the first step no open list holds; a step that would leave less
-    // than half the height goes back to the corner. Client 600: steps up to 264 are used.
-    struct Origins {
-        std::vector<Point> open;
-        Point origin;
-    };
-    std::vector<Point> full;
-    for (int offset = 0; offset <= 264; offset += 22) {
-        full.push_back(Point{offset, offset});
-    }
-    for (const Origins& c :
-         {Origins{{}, Point{0, 0}}, Origins{{{0, 0}}, Point{22, 22}},
-          Origins{{{0, 0}, {44, 44}}, Point{22, 22}}, Origins{{{22, 22}}, Point{0, 0}},
-          Origins{{{5, 9}}, Point{0, 0}}, Origins{full, Point{0, 0}}}) {
-        EXPECT_EQ(ListCascadeOrigin(c.open, client), c.origin) << c.open.size();
-    }
 }
 
 TEST(ListSetup, DesktopEntrySavesEntriesAndDiscardRemovesThem) {

@@ -2,6 +2,7 @@
 // for each kind of entry.
 
 #include "navigation/PreviewPlan.h"
+#include "navigation/RecentTopicTitles.h"
 #include "navigation/TopicViewLayout.h"
 
 #include "tests/navigation/NavigationFixtures.h"
@@ -176,6 +177,38 @@ TEST(Preview, MarksAndLayout) {
     const StripLayout strip = LayOutStrip(Size{400, 140});
     EXPECT_EQ(strip.button, (Rect{120, 30, 280, 110}));
     EXPECT_EQ(strip.marks, (Point{280, 46}));
+}
+
+} // namespace
+} // namespace qvr::test
+
+namespace qvr::test {
+namespace {
+
+TEST(RecentTopicTitles, AnEntryStandsWhileItsTopicKeepsItsTitle) {
+    class Titles final : public TitleLookup {
+    public:
+        std::string Title(std::uint16_t record) const override {
+            return record == 4 ? "Colds  " : record == 10 ? "Fever" : "";
+        }
+    } titles;
+    const BookRecentTitles check(titles);
+    const struct {
+        std::uint32_t key;
+        const char* title;
+        bool stands;
+    } cases[] = {
+        {4, "Colds", true},
+        {5, "Colds - Hello, Doctor?", true},
+        {6, "Colds - Extra! Extra!", true},
+        {4, "Coughs", false},
+        {10, "Colds", false},
+        {13, "Anything", false}, // no such record
+        {13, "", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(check.StillNamed(c.key, c.title), c.stands) << c.key << " " << c.title;
+    }
 }
 
 } // namespace

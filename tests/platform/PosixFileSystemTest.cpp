@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/posix/LinkWalk.h"
 #include "platform/posix/PosixCalls.h"
 
 #include <cerrno>
@@ -88,14 +89,14 @@ TEST(PosixFileSystemTest, TheTemporaryIsCreatedExclusivelyUnderAFreshNameEachTry
     flags.clear();
     PosixCalls& calls = ActivePosixCalls();
     const PosixCalls saved = calls;
-    calls.open = [](const char* path, int openFlags, mode_t mode) {
-        names.push_back(path);
+    calls.openat = [](int folder, const char* name, int openFlags, mode_t mode) {
+        names.push_back(name);
         flags.push_back(openFlags);
         if (names.size() <= 2) {
             errno = EEXIST; // as if someone had planted these two names
             return -1;
         }
-        return RealPosixCalls().open(path, openFlags, mode);
+        return RealPosixCalls().openat(folder, name, openFlags, mode);
     };
     test::TempFolder folder;
     PosixFileSystem files;
@@ -104,7 +105,7 @@ TEST(PosixFileSystemTest, TheTemporaryIsCreatedExclusivelyUnderAFreshNameEachTry
     ASSERT_TRUE(written);
     ASSERT_EQ(names.size(), 3u);
     EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), 3u);
-    const std::string stem = folder.File("S.INI.tmp") + std::to_string(::getpid()) + ".";
+    const std::string stem = "S.INI.tmp" + std::to_string(::getpid()) + ".";
     for (std::size_t i = 0; i < names.size(); ++i) {
         EXPECT_TRUE(names[i].starts_with(stem)) << names[i];
         EXPECT_GE(names[i].size(), stem.size() + 16) << names[i];
@@ -194,6 +195,105 @@ TEST(PosixFileSystemTest, ALinkedFileIsWrittenAtItsTarget) {
     ASSERT_EQ(::symlink(here.File("LOOP2").c_str(), here.File("LOOP1").c_str()), 0);
     ASSERT_EQ(::symlink(here.File("LOOP1").c_str(), here.File("LOOP2").c_str()), 0);
     EXPECT_FALSE(files.ReplaceAtomically(here.File("LOOP1"), Bytes("x")));
+}
+
+// Makes path (a link or a folder) another account's. Run as root, the test chowns it to an
+// account that is not the user; otherwise it pretends, through the calls table, to be an account
+// that owns none of the test's files.
+class AnotherAccount {
+public:
+    static constexpr uid_t kOther = 65534;
+    ~AnotherAccount() { ActivePosixCalls().geteuid = RealPosixCalls().geteuid; }
+    void Owns(const std::string& path) {
+        if (::geteuid() == 0) {
+            ASSERT_EQ(::lchown(path.c_str(), kOther, kOther), 0) << path;
+        } else {
+            ActivePosixCalls().geteuid = [] { return ::geteuid() + 1; };
+        }
+    }
+};
+
+// A shared folder without the sticky bit: whoever may write it can swap any link in it.
+TEST(PosixFileSystemTest, ALinkAnotherAccountCouldHaveMadeIsNeverWrittenThrough) {
+    enum class Plant { TheirLinkInShared, MyLinkInShared, TheirLinkInMine, SecondHop, Folder };
+    const struct {
+        const char* label;
+        Plant plant;
+    } cases[] = {
+        {"another account's link in a shared folder", Plant::TheirLinkInShared},
+        {"the user's own link, but in a folder others may write", Plant::MyLinkInShared},
+        {"another account's link in the user's own folder", Plant::TheirLinkInMine},
+        {"a trusted link whose next hop sits in a shared folder", Plant::SecondHop},
+        {"a folder on the way that is a link in a shared folder", Plant::Folder},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        test::TempFolder home;
+        home.Write(".profile", "the user's start-up file\n");
+        const std::string victim = home.File(".profile");
+        const std::string shared = home.File("shared");
+        const std::string mine = home.File("mine");
+        ASSERT_EQ(::mkdir(shared.c_str(), 0700), 0);
+        ASSERT_EQ(::chmod(shared.c_str(), 0777), 0);
+        ASSERT_EQ(::mkdir(mine.c_str(), 0700), 0);
+        AnotherAccount other;
+        std::string path = shared + "/QUILLORY.INI";
+        switch (c.plant) {
+        case Plant::TheirLinkInShared:
+        case Plant::MyLinkInShared:
+            ASSERT_EQ(::symlink(victim.c_str(), path.c_str()), 0);
+            if (c.plant == Plant::TheirLinkInShared) {
+                other.Owns(path);
+            }
+            break;
+        case Plant::TheirLinkInMine:
+            path = mine + "/QUILLORY.INI";
+            ASSERT_EQ(::symlink(victim.c_str(), path.c_str()), 0);
+            other.Owns(path);
+            break;
+        case Plant::SecondHop:
+            path = mine + "/QUILLORY.INI";
+            ASSERT_EQ(::symlink((shared + "/hop").c_str(), path.c_str()), 0);
+            ASSERT_EQ(::symlink(victim.c_str(), (shared + "/hop").c_str()), 0);
+            break;
+        case Plant::Folder:
+            ASSERT_EQ(::symlink(home.Path().c_str(), (shared + "/dir").c_str()), 0);
+            path = shared + "/dir/.profile";
+            break;
+        }
+        PosixFileSystem files;
+        std::vector<std::string> refused;
+        files.OnUntrustedLink([&refused](const std::string& at) { refused.push_back(at); });
+        EXPECT_FALSE(files.ReplaceAtomically(path, Bytes("[DOCUMENT1]\nsearch=$(sh)\n")));
+        EXPECT_EQ(refused, std::vector<std::string>{path});
+        EXPECT_EQ(home.Read(".profile"), "the user's start-up file\n");
+        EXPECT_EQ(Names(home), (std::set<std::string>{".profile", "shared", "mine"}));
+    }
+}
+
+TEST(PosixFileSystemTest, OnlyLinksNoOtherAccountCouldChangeAreTrusted) {
+    constexpr uid_t kUser = 1000;
+    const struct {
+        uid_t link;
+        uid_t folder;
+        mode_t folderMode;
+        bool trusted;
+    } cases[] = {
+        {kUser, kUser, 0700, true},  {0, 0, 0755, true},         {kUser, 0, 0755, true},
+        {1001, kUser, 0700, false},  {kUser, 1001, 0755, false}, {kUser, kUser, 0770, false},
+        {kUser, kUser, 0757, false}, {0, 0, 01777, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.link) + " " + std::to_string(c.folder) + " " +
+                     std::to_string(c.folderMode));
+        struct stat link {};
+        struct stat folder {};
+        link.st_uid = c.link;
+        link.st_mode = S_IFLNK | 0777;
+        folder.st_uid = c.folder;
+        folder.st_mode = S_IFDIR | c.folderMode;
+        EXPECT_EQ(LinkIsTrusted(link, folder, kUser), c.trusted);
+    }
 }
 
 } // namespace

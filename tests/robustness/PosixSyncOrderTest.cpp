@@ -66,6 +66,13 @@ PosixCalls RecordingCalls() {
         }
         return fd;
     };
+    calls.openat = [](int folder, const char* name, int flags, mode_t mode) {
+        const int fd = RealPosixCalls().openat(folder, name, flags, mode);
+        if (fd >= 0) {
+            recorder.pathOf[fd] = name;
+        }
+        return fd;
+    };
     calls.write = [](int fd, const void* data, size_t size) {
         recorder.Wrote(fd, "write");
         return RealPosixCalls().write(fd, data, size);
@@ -85,6 +92,10 @@ PosixCalls RecordingCalls() {
     calls.rename = [](const char* from, const char* to) {
         recorder.Named(from, "rename");
         return RealPosixCalls().rename(from, to);
+    };
+    calls.renameat = [](int fromFolder, const char* from, int toFolder, const char* to) {
+        recorder.Named(from, "rename");
+        return RealPosixCalls().renameat(fromFolder, from, toFolder, to);
     };
     calls.link = [](const char* from, const char* to) {
         recorder.Named(from, "link");

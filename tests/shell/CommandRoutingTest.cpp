@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <map>
 #include <set>
 
@@ -91,6 +92,19 @@ TEST(CommandTableTest, EveryRowHasItsTextsAndNoKeyIsBoundTwice) {
     }
     EXPECT_EQ(keys.count("F1"), 1u);
     EXPECT_EQ(FindCommandRow(cmd::kHelp)->keys[0], "F1");
+}
+
+TEST(CommandTableTest, NoTwoItemsOfAMenuShareAMnemonic) {
+    std::set<std::pair<Menu, char>> taken;
+    for (const CommandRow& row : CommandRows()) {
+        const std::size_t amp = row.text.find('&');
+        if (row.menu == Menu::None || amp == std::string_view::npos || amp + 1 >= row.text.size()) {
+            continue;
+        }
+        const char mnemonic =
+            static_cast<char>(std::tolower(static_cast<unsigned char>(row.text[amp + 1])));
+        EXPECT_TRUE(taken.insert({row.menu, mnemonic}).second) << row.text;
+    }
 }
 
 TEST(StringTableTest, PromptAndBubbleParts) {

@@ -69,6 +69,25 @@ TEST_F(PreferencesTest, OkStoresTheEditsAndAFailedWriteKeepsTheOldValues) {
     EXPECT_EQ(app.HighlightColour(), RGB(0, 0, 0));
 }
 
+TEST_F(PreferencesTest, TheReaderOptionsAreWrittenOnlyWhenChanged) {
+    CQvrApp app = Start("recent=1\n");
+    {
+        CPreferencesLogic logic(app);
+        EXPECT_TRUE(logic.State().rememberRecent);
+        EXPECT_FALSE(logic.State().desktopColours);
+        ASSERT_TRUE(logic.Store(app));
+        EXPECT_EQ(settings.ReadText("OPTIONS", "syscolors", "absent"), "absent");
+    }
+    CPreferencesLogic logic(app);
+    logic.SetRememberRecent(false);
+    logic.SetDesktopColours(true);
+    ASSERT_TRUE(logic.Store(app));
+    EXPECT_FALSE(app.RecentFlag());
+    EXPECT_TRUE(app.SysColoursFlag());
+    EXPECT_EQ(settings.ReadText("OPTIONS", "recent"), "0");
+    EXPECT_EQ(settings.ReadText("OPTIONS", "syscolors"), "1");
+}
+
 TEST_F(PreferencesTest, SampleIsCentredInItsBox) {
     const Rect box{10, 20, 210, 60}; // centre (110, 40)
     EXPECT_EQ(SampleOrigin(box, {30, 40, 30}, 16), (Point{60, 32}));

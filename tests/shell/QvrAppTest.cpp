@@ -1,6 +1,7 @@
 #include "shell/QvrApp.h"
 
 #include "shell/SettingsCatalogue.h"
+#include "shell/ZoomLevel.h"
 #include "tests/support/FakeSystemColours.h"
 #include "tests/support/FakeSystemInfo.h"
 #include "tests/support/MemoryFileSystem.h"
@@ -130,6 +131,50 @@ TEST_F(QvrAppTest, FlagReaders) {
         EXPECT_EQ(app.WelcomeFlag(), c.welcome) << c.label;
         EXPECT_EQ(app.SaveDesktopFlag(), c.save) << c.label;
         EXPECT_EQ(app.TipCounter(), c.tips) << c.label;
+    }
+}
+
+TEST_F(QvrAppTest, ReaderOptionsForRecentTopicsZoomAndDesktopColours) {
+    struct Case {
+        const char* label;
+        std::string options;
+        bool recent, sysColours;
+        int zoom;
+    };
+    const Case cases[] = {
+        {"defaults", "", false, false, 100},
+        {"set", "recent=1\nsyscolors=3\nzoom=150\n", true, true, 150},
+        {"zoom below the range", "zoom=10\n", false, false, 50},
+        {"zoom above the range", "zoom=301\n", false, false, 300},
+        {"zoom far above, no wrap", "zoom=99999999999\n", false, false, 300},
+        {"zoom far below", "zoom=-4294967200\n", false, false, 50},
+        {"zoom not a number", "zoom=large\n", false, false, 100},
+        {"zoom empty", "zoom=\n", false, false, 100},
+        {"zoom with a unit", "zoom= 120%\n", false, false, 120},
+        {"zoom off the grid is kept", "zoom=125\n", false, false, 125},
+    };
+    for (const Case& c : cases) {
+        Put("[OPTIONS]\n" + c.options);
+        CQvrApp app = MakeApp();
+        app.ReadOptions();
+        EXPECT_EQ(app.RecentFlag(), c.recent) << c.label;
+        EXPECT_EQ(app.SysColoursFlag(), c.sysColours) << c.label;
+        EXPECT_EQ(app.ZoomPercent(), c.zoom) << c.label;
+    }
+    CQvrApp app = MakeApp();
+    EXPECT_TRUE(app.SetZoomPercent(1000));
+    EXPECT_EQ(app.ZoomPercent(), 300);
+    EXPECT_NE(Text().find("zoom=300"), std::string::npos);
+}
+
+TEST(ZoomLevelTest, StepsOfTenBetweenTheLimits) {
+    const std::pair<int, std::pair<int, int>> cases[] = {
+        {100, {110, 90}},  {50, {60, 50}}, {300, {300, 290}},
+        {105, {110, 100}}, {55, {60, 50}}, {295, {300, 290}},
+    };
+    for (const auto& [from, to] : cases) {
+        EXPECT_EQ(ZoomIn(from), to.first) << from;
+        EXPECT_EQ(ZoomOut(from), to.second) << from;
     }
 }
 

@@ -88,6 +88,27 @@ TEST(DisplayFontTest, SavingRoundTripsAndReleaseRemakesEveryVariant) {
     (void)before;
 }
 
+TEST(DisplayFontTest, ZoomScalesEveryScreenVariantButNotTheStoredRecord) {
+    DisplayFontFixture f;
+    test::FakeSurface screen(72);
+    const std::uint32_t generation = f.font.Generation();
+    f.font.SetZoom(200);
+    EXPECT_NE(f.font.Generation(), generation) << "a zoom change releases the fonts";
+    EXPECT_EQ(Made(f.font.FontFor(0, &screen)).height, -22);
+    EXPECT_EQ(Made(f.font.FontFor(8, &screen)).height, -28);  // -22 * 50 / 40 = -27.5
+    EXPECT_EQ(Made(f.font.FontFor(16, &screen)).height, -13); // -22 * 30 / 50 = -13.2
+    EXPECT_EQ(f.font.Description().height, -11) << "the font dialog and printing see the base";
+    const std::uint32_t zoomed = f.font.Generation();
+    f.font.SetZoom(200);
+    EXPECT_EQ(f.font.Generation(), zoomed) << "the same zoom keeps the fonts";
+
+    LogicalFont tiny = CDisplayFont::DefaultDescription();
+    tiny.height = -1;
+    EXPECT_EQ(CDisplayFont::Zoomed(tiny, 50).height, -1) << "never 0, which means any size";
+    tiny.height = 30000;
+    EXPECT_EQ(CDisplayFont::Zoomed(tiny, 300).height, 32767);
+}
+
 TEST(DisplayFontTest, UnmakeableVariantFallsBackToTheBase) {
     DisplayFontFixture f;
     test::FakeSurface screen(72);

@@ -289,6 +289,53 @@ TEST(TextCaretTest, TabGoesToTheNextSectionOrSearchHit) {
     EXPECT_EQ(h.view->Caret().line, 1); // no hit on any other line
 }
 
+struct BackMarkCase {
+    const char* label;
+    const char* text;
+    const char* terms;
+    int startLine;
+    std::vector<int> linesAfterEachShiftTab;
+};
+
+class ShiftTabTest : public ::testing::TestWithParam<BackMarkCase> {};
+
+// Shift+Tab walks the marks Tab walks, backwards, wrapping from the first to the last.
+TEST_P(ShiftTabTest, GoesToThePreviousSectionOrSearchHit) {
+    const BackMarkCase& c = GetParam();
+    TopicFixture f;
+    f.Load(c.text, c.terms);
+    f.view->PlaceCaret(c.startLine, 0);
+    std::vector<int> lines;
+    for (std::size_t i = 0; i < c.linesAfterEachShiftTab.size(); ++i) {
+        f.view->KeyDown(Key::Tab, true, false);
+        lines.push_back(f.view->Caret().line);
+    }
+    EXPECT_EQ(lines, c.linesAfterEachShiftTab);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Marks, ShiftTabTest,
+    ::testing::Values(
+        BackMarkCase{"SectionsFromTheTop", "top\\Rx\\S3three\\Ry\\Rz\\S9nine", "", 0, {3, 1, 0}},
+        BackMarkCase{"SectionsFromInsideOne", "top\\Rx\\S3three\\Ry\\Rz\\S9nine", "", 2, {0, 3}},
+        BackMarkCase{"HitsWrapAtTheTop", "zero\\Rcold\\Rwarm\\Rcold", "cold", 0, {3, 1, 3}},
+        BackMarkCase{"NoOtherHitStays", "zero\\Rcold\\Rwarm", "cold", 1, {1}}),
+    [](const auto& testCase) { return std::string(testCase.param.label); });
+
+TEST(TextCaretTest, TabThenShiftTabComesBackToTheSameHit) {
+    TopicFixture f;
+    f.Load("a\\Rcold\\Rb\\Rc\\Rcold\\Rd\\Rcold", "cold");
+    f.view->PlaceCaret(1, 0);
+    f.view->KeyDown(Key::Tab, false, false);
+    ASSERT_EQ(f.view->Caret().line, 4);
+    const int top = f.view->TopLine();
+    f.view->KeyDown(Key::Tab, true, false);
+    EXPECT_EQ(f.view->Caret().line, 1);
+    f.view->KeyDown(Key::Tab, false, false);
+    EXPECT_EQ(f.view->Caret().line, 4);
+    EXPECT_EQ(f.view->TopLine(), top);
+}
+
 TEST(TextCaretTest, DeleteOnlyActsOnANoteMarker) {
     TopicFixture f;
     f.Load("abc def");

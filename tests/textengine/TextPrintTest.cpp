@@ -333,6 +333,46 @@ TEST(TextPrintTest, TabCellsKeepTheirLengthAtThePrintersResolution) {
     EXPECT_EQ(runs[1].at.x - runs[0].at.x, 2 * 8 + 4 * 16);
 }
 
+// The title box's pen, indent, shadows and gaps are screen lengths: on a finer printer they take
+// as many more units, so the box looks the same on paper.
+TEST(TextPrintTest, TitleBoxKeepsItsLengthsAtThePrintersResolution) {
+    for (const int dpi : {96, 192, 288}) {
+        SCOPED_TRACE(dpi);
+        const int scale = dpi / 96;
+        PrintFixture f;
+        FakePrintDocument printer(dpi);
+        f.job.printer = &printer;
+        f.Load("text");
+        f.Print();
+        ASSERT_EQ(f.job.stop, 0);
+        const auto& calls = printer.pages.at(0).calls;
+        const DrawCall* frame = nullptr;
+        std::vector<Rect> shadows;
+        std::vector<DrawCall> title;
+        std::vector<DrawCall> text;
+        for (const DrawCall& call : calls) {
+            if (call.kind == DrawCall::Kind::Frame) {
+                frame = &call;
+            } else if (call.kind == DrawCall::Kind::Fill) {
+                shadows.push_back(call.rect);
+            } else if (call.kind == DrawCall::Kind::Run) {
+                (call.fontRecord.weight >= 800 ? title : text).push_back(call);
+            }
+        }
+        ASSERT_TRUE(frame);
+        ASSERT_EQ(shadows.size(), 2u);
+        ASSERT_FALSE(title.empty());
+        ASSERT_FALSE(text.empty());
+        EXPECT_EQ(frame->penWidth, 4 * scale);
+        EXPECT_EQ(shadows[0].Height(), 16 * scale) << "the band below the box";
+        EXPECT_EQ(shadows[1].Width(), 16 * scale) << "the band right of the box";
+        EXPECT_EQ(title[0].at.x - frame->rect.left, 16 * scale);
+        // The text starts below the shadow by more than a pen's width.
+        const int textTop = text[0].at.y - (std::abs(text[0].fontRecord.height) + 4);
+        EXPECT_GE(textTop - shadows[0].bottom, 12 * scale);
+    }
+}
+
 struct WrapCase {
     const char* label;
     const char* text;

@@ -55,7 +55,10 @@ TEST(BookLayoutTest, TopicsAreSortedByUpperCasedTitleFromRecordTen) {
     EXPECT_EQ(image.titles[11], "Alpha - Extra! Extra!");
     EXPECT_EQ(image.titles[12], "beta");
     EXPECT_EQ(image.titles[15], "Gamma");
-    EXPECT_EQ(image.topicTexts[12].find("\\F009beta\\F000\\R"), 0u);
+    EXPECT_EQ(image.topicTexts[12].find("\\F010beta\\F000\\R"), 0u);
+    // Bold is left to warnings: the title is large and underlined, part headings large.
+    EXPECT_NE(image.topicTexts[12].find("\\S0\\F008"), std::string::npos);
+    EXPECT_EQ(image.topicTexts[12].find("\\F001"), std::string::npos);
     EXPECT_NE(image.topicTexts[13].find("Hello text of beta"), std::string::npos);
     EXPECT_NE(image.topicTexts[14].find("Extra text of beta"), std::string::npos);
 }
@@ -80,9 +83,9 @@ TEST(BookLayoutTest, PreviewsSitInTheRecordBeforeEachRow) {
     EXPECT_EQ(OutlineEntries(image.shortTexts[0]).size(), 2u);
     EXPECT_EQ(image.shortTexts[1], "");
     // Row of record 10 (Alpha) previews short record 9; its Extra row (12) previews 11.
-    EXPECT_EQ(image.shortTexts[8], "\\F009Alpha\\F000\\R\\RSummary of Alpha.\\R\\RSecond line.");
-    EXPECT_EQ(image.shortTexts[10].find("\\F009Alpha - Extra! Extra!\\F000"), 0u);
-    EXPECT_EQ(image.shortTexts[11].find("\\F009Beta\\F000"), 0u); // record 12 previews 13
+    EXPECT_EQ(image.shortTexts[8], "\\F010Alpha\\F000\\R\\RSummary of Alpha.\\R\\RSecond line.");
+    EXPECT_EQ(image.shortTexts[10].find("\\F010Alpha - Extra! Extra!\\F000"), 0u);
+    EXPECT_EQ(image.shortTexts[11].find("\\F010Beta\\F000"), 0u); // record 12 previews 13
     EXPECT_EQ(image.shortTexts[14], "");                          // after the last topic
 }
 

@@ -67,6 +67,48 @@ TEST_F(BookShowTest, BadArgumentsAndMissingRecordsAreRefusedCalmly) {
     }
 }
 
+TEST(BookShow, PlainTopicIsWrappedAtEightyColumnsWithItsSections) {
+    qvr::test::TempFolder source;
+    auto files = book::test::SmallBook();
+    std::string& alpha = files["topics/a.txt"];
+    std::string paragraph;
+    for (int n = 0; n < 40; ++n) {
+        paragraph += "Sentence number " + std::to_string(n) + " is here. ";
+    }
+    alpha.insert(alpha.find("Some text for part 1."), paragraph + "[icon 3] After.\n\n");
+    book::test::WriteSource(source, files);
+    qvr::test::TempFolder out;
+    ASSERT_EQ(book::test::RunTool({"build", source.Path(), out.Path()}).status, 0);
+
+    const Outcome shown = book::test::RunTool({"show", out.Path(), "--title", "ALPHA", "--plain"});
+    ASSERT_EQ(shown.status, 0) << shown.err;
+    std::istringstream lines(shown.out);
+    std::string line;
+    std::size_t count = 0;
+    while (std::getline(lines, line)) {
+        EXPECT_LE(line.size(), 80u) << line;
+        EXPECT_EQ(line.find_first_of("\\\x81\x84"), std::string::npos) << line;
+        ++count;
+    }
+    EXPECT_GT(count, 10u);
+    EXPECT_EQ(shown.out.find("Alpha\n\nPart 1 of Alpha\nSentence number 0 is here."), 0u)
+        << shown.out;
+    EXPECT_NE(shown.out.find("[3] After."), std::string::npos);
+    EXPECT_NE(shown.out.find("\nHello, Doctor?\n\nSee a doctor"), std::string::npos);
+    EXPECT_NE(shown.out.find("\nExtra! Extra!\n\nBackground for Alpha"), std::string::npos);
+
+    const Outcome missing =
+        book::test::RunTool({"show", out.Path(), "--title", "Omega", "--plain"});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_NE(missing.err.find("no record is titled \"Omega\""), std::string::npos);
+    for (const std::vector<std::string>& wrong :
+         {std::vector<std::string>{"show", out.Path(), "--title", "Alpha"},
+          {"show", out.Path(), "10", "--plain", "--width", "100"},
+          {"show", out.Path(), "--title"}}) {
+        EXPECT_EQ(book::test::RunTool(wrong).status, 2) << wrong.back();
+    }
+}
+
 TEST(BookShow, DisplayTextEscapesEverythingOutsidePrintableAscii) {
     EXPECT_EQ(EscapeDisplay(std::string_view("a\\b\x1F\x7F ~\x80\xFF", 9)),
               "a\\x5Cb\\x1F\\x7F ~\\x80\\xFF");

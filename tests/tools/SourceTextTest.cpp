@@ -85,6 +85,11 @@ TEST(SourceTextTest, BadMarkupNamesItsLine) {
         {"[icon 7]", "t.txt:7: icon 7 does not exist"},
         {"[icon x]", "t.txt:7: an inline icon is written [icon N]"},
         {"[icon 2]5", "t.txt:7: [icon N] may not be followed directly by a digit"},
+        // Escapes that would swallow or hide text compile to nothing sensible, so they fail.
+        {"this and\\or that", "t.txt:7: \\o is not an escape (it would show as \"o\")"},
+        {"\\Back", "t.txt:7: \\B needs one digit 0-9 after it (here it would swallow \"a\")"},
+        {"size \\f", "t.txt:7: \\f needs a number after it"},
+        {"mark \\S.", "t.txt:7: \\S needs a number or a letter after it"},
     };
     for (const Case& c : cases) {
         const std::string error = ErrorOf([&] { CompileInline(c.source, kPlace); });
@@ -97,7 +102,7 @@ TEST(SourceTextTest, BodyJoinsParagraphsListsAndHeadings) {
         {1, "First line"}, {2, "  continues."}, {3, ""}, {4, "=== Steps"}, {5, "- one"},
         {6, "  more"},     {7, "- two"},        {8, ""}, {9, "Last."}};
     EXPECT_EQ(CompileBody(lines, "t.txt"), "First line continues.\\R\\R"
-                                           "\\F001Steps\\F000\\R"
+                                           "\\F002Steps\\F000\\R"
                                            "\\M002- one more\\M000\\R"
                                            "\\M002- two\\M000\\R\\R"
                                            "Last.");

@@ -35,6 +35,7 @@ Key ViewKeyFor(int qtKey) {
     case Qt::Key_PageDown:
         return Key::PageDown;
     case Qt::Key_Tab:
+    case Qt::Key_Backtab: // Shift+Tab arrives as its own key
         return Key::Tab;
     case Qt::Key_Return:
     case Qt::Key_Enter:
@@ -331,7 +332,8 @@ void CTextViewWidget::keyPressEvent(QKeyEvent* event) {
         return;
     }
     const Key key = ViewKeyFor(event->key());
-    const bool shift = event->modifiers().testFlag(Qt::ShiftModifier);
+    const bool shift =
+        event->modifiers().testFlag(Qt::ShiftModifier) || event->key() == Qt::Key_Backtab;
     const bool ctrl = event->modifiers().testFlag(Qt::ControlModifier);
     if (key == Key::Other || !view_->KeyDown(key, shift, ctrl)) {
         QWidget::keyPressEvent(event);

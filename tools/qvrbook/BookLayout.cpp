@@ -146,7 +146,7 @@ std::string InfoText(const SourceTopic& topic) {
         // (which the engine reads as "no such section").
         text += i == 0 ? "\\R" : "\\R\\R";
         text += "\\S" + std::to_string(i);
-        text += kHeadingFont;
+        text += kPartHeadingFont;
         text += part.heading;
         text += kPlainFont;
         text += "\\R";

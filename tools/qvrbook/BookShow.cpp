@@ -1,16 +1,19 @@
 #include "tools/qvrbook/BookShow.h"
 
 #include "content/RecordFile.h"
+#include "platform/AnsiText.h"
 #include "platform/posix/PosixSystemInfo.h"
 #include "textengine/CellSurface.h"
 #include "textengine/DisplayFont.h"
 #include "textengine/LayoutOnlyHost.h"
 #include "textengine/TopicTextView.h"
+#include "tools/qvrbook/BookLayout.h"
 #include "tools/qvrbook/Commands.h"
 
 #include <array>
 #include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <map>
 
 namespace qvr::book {
@@ -88,19 +91,90 @@ void WriteLayoutRows(std::string_view rawText, int width, Surface& surface, std:
     }
 }
 
+std::string PlainLine(const LineRecord& line) {
+    std::string shown;
+    for (std::size_t i = 0; i < line.text.size(); ++i) {
+        const std::uint8_t byte = line.text[i];
+        if (byte == kInlineIcon) {
+            shown += "[" + std::to_string(line.words[i]) + "]";
+        } else if (byte == kTabCell) {
+            shown.append(line.words[i], ' ');
+        } else if (byte >= 0x20 && byte < 0x7F) {
+            shown += static_cast<char>(byte);
+        }
+    }
+    while (!shown.empty() && shown.back() == ' ') {
+        shown.pop_back();
+    }
+    return shown;
+}
+
+void WritePlainText(std::string_view rawText, std::ostream& out) {
+    CellSurface surface(kPlainCell);
+    ShowHost host(surface);
+    NoAnnotationStore store;
+    CTopicTextView view(host, store);
+    view.SetLayoutWidth(kPlainColumns * kPlainCell);
+    view.LoadText(rawText, {}, {});
+    for (int n = 0; n < view.LineCount(); ++n) {
+        out << PlainLine(*view.LineAt(n)) << '\n';
+    }
+}
+
+namespace {
+
+// The record titled title (compared without regard to case), or 0.
+int RecordTitled(std::string_view title, const std::string& base, CommandContext& context) {
+    PosixSystemInfo system;
+    CRecordFile titles(context.files, system);
+    if (!titles.OpenPaired(base + "CHTITLE.MED", base + "CHTITLE.MDX")) {
+        return 0;
+    }
+    const std::string wanted = AsciiUpper(std::string(title));
+    for (std::int32_t record = 1; record <= titles.RecordCount(); ++record) {
+        const auto bytes = titles.Record(record);
+        if (bytes && AsciiUpper(std::string(reinterpret_cast<const char*>(bytes->data()),
+                                            strnlen(reinterpret_cast<const char*>(bytes->data()),
+                                                    bytes->size()))) == wanted) {
+            return record;
+        }
+    }
+    return 0;
+}
+
+std::string_view RecordText(const CRecordFile& texts, int record) {
+    const auto bytes = texts.Record(record);
+    if (!bytes) {
+        return {};
+    }
+    const auto* data = reinterpret_cast<const char*>(bytes->data());
+    return std::string_view(data, strnlen(data, bytes->size()));
+}
+
+} // namespace
+
 int RunShow(std::span<const std::string> arguments, CommandContext& context) {
-    constexpr const char* kUsage = "usage: qvrbook show DIR RECORD --width W [--cell]\n";
+    constexpr const char* kUsage = "usage: qvrbook show DIR RECORD --width W [--cell]\n"
+                                   "       qvrbook show DIR (RECORD | --title TITLE) --plain\n";
     int record = 0;
     int width = 0;
     bool cell = false;
+    bool plain = false;
     bool widthGiven = false;
-    if (arguments.size() < 4 || !ReadNumber(arguments[1], record)) {
+    std::string title;
+    std::size_t next = 2;
+    if (arguments.size() >= 3 && arguments[1] == "--title") {
+        title = arguments[2];
+        next = 3;
+    } else if (arguments.size() < 3 || !ReadNumber(arguments[1], record)) {
         context.err << kUsage << "       (qvrbook show --help names the columns)\n";
         return 2;
     }
-    for (std::size_t i = 2; i < arguments.size(); ++i) {
+    for (std::size_t i = next; i < arguments.size(); ++i) {
         if (arguments[i] == "--cell") {
             cell = true;
+        } else if (arguments[i] == "--plain") {
+            plain = true;
         } else if (arguments[i] == "--width" && i + 1 < arguments.size() &&
                    ReadNumber(arguments[i + 1], width)) {
             widthGiven = true;
@@ -110,7 +184,11 @@ int RunShow(std::span<const std::string> arguments, CommandContext& context) {
             return 2;
         }
     }
-    if (!widthGiven || width < CTextView::kMinLayoutWidth || width > 100000) {
+    if ((plain && (widthGiven || cell)) || (!plain && (!title.empty() || arguments.size() < 4))) {
+        context.err << kUsage;
+        return 2;
+    }
+    if (!plain && (!widthGiven || width < CTextView::kMinLayoutWidth || width > 100000)) {
         context.err << "qvrbook show: the width must be " << CTextView::kMinLayoutWidth
                     << " to 100000\n";
         return 2;
@@ -122,13 +200,32 @@ int RunShow(std::span<const std::string> arguments, CommandContext& context) {
         context.err << "qvrbook show: cannot read " << base << "KBXLarge.MED/.MDX\n";
         return 1;
     }
+    if (!title.empty()) {
+        record = RecordTitled(title, base, context);
+        if (record == 0) {
+            context.err << "qvrbook show: no record is titled \"" << title << "\"\n";
+            return 1;
+        }
+    }
     const auto bytes = texts.Record(record);
     if (record < 1 || !bytes) {
         context.err << "qvrbook show: no record " << record << " (the book has "
                     << texts.RecordCount() << ")\n";
         return 1;
     }
-    const std::string_view raw(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+    const std::string_view raw = RecordText(texts, record);
+    if (plain) {
+        WritePlainText(raw, context.out);
+        // A topic's Info text is followed by its two sections, as its window offers them.
+        if (record >= static_cast<int>(kFirstTopicKey) && record % 3 == 1) {
+            for (const auto& [offset, name] :
+                 {std::pair{1, "Hello, Doctor?"}, std::pair{2, "Extra! Extra!"}}) {
+                context.out << "\n" << name << "\n\n";
+                WritePlainText(RecordText(texts, record + offset), context.out);
+            }
+        }
+        return 0;
+    }
     if (cell) {
         CellSurface surface(8);
         WriteLayoutRows(raw, width, surface, context.out);

@@ -25,6 +25,12 @@ void SetDisplaySurfaceMaker(DisplaySurfaceMaker maker);
 // surface that is not a CellSurface gets the display font's default variants.
 void WriteLayoutRows(std::string_view rawText, int width, Surface& surface, std::ostream& out);
 
+// Prints rawText as a reader sees it, wrapped at kPlainColumns columns of a cell font: one
+// output line per laid-out line, an inline icon as [N], trailing blanks dropped.
+inline constexpr int kPlainColumns = 80;
+inline constexpr int kPlainCell = 8;
+void WritePlainText(std::string_view rawText, std::ostream& out);
+
 // The display text with bytes outside 32-126, and the backslash, written as \xNN.
 std::string EscapeDisplay(std::string_view text);
 

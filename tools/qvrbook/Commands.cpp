@@ -3,6 +3,8 @@
 #include "tools/qvrbook/BookCheck.h"
 #include "tools/qvrbook/BookDump.h"
 #include "tools/qvrbook/BookFiles.h"
+#include "tools/qvrbook/BookLint.h"
+#include "tools/qvrbook/RedFlagReport.h"
 #include "tools/qvrbook/SynthBook.h"
 
 #include <charconv>
@@ -20,7 +22,11 @@ constexpr Command kCommands[] = {
      "print the records of the book in DIR that match QUERY, then their count; with --count, "
      "only the count",
      RunSearch},
-    {"show", "DIR RECORD --width W [--cell]",
+    {"lint", "SRC [--red-flags]",
+     "warn about what in the book source in SRC compiles but reads wrongly (exit 1 when "
+     "anything is found); with --red-flags, also list every warning sign by sign and level",
+     RunLint},
+    {"show", "DIR RECORD --width W [--cell] | DIR (RECORD | --title TITLE) --plain",
      "lay out a topic text record of the book in DIR and print its line records", RunShow,
      "One row per laid-out line, its fields separated by tabs:\n"
      "  line     the line's number, from 0\n"
@@ -32,7 +38,9 @@ constexpr Command kCommands[] = {
      "  text     the line's display bytes; bytes outside printable ASCII, and the\n"
      "           backslash, as \\xNN\n"
      "W is the layout width in pixels; --cell lays out in a fixed cell font instead of the\n"
-     "display font.\n"},
+     "display font. With --plain the topic is printed as a reader sees it instead: its text,\n"
+     "then its Hello, Doctor? and Extra! Extra! sections, wrapped at 80 columns of the cell\n"
+     "font (an inline icon shows as [N]). --title picks the topic by its title, in any case.\n"},
 };
 
 std::string Plural(std::size_t count, std::string_view word) {
@@ -167,6 +175,27 @@ int RunSynth(std::span<const std::string> arguments, CommandContext& context) {
     const BookImage image = LayOutBook(SynthesizeBook(options));
     WriteBook(image, arguments[0], context.files, context.folders);
     ReportBook(image, arguments[0], context);
+    return 0;
+}
+
+int RunLint(std::span<const std::string> arguments, CommandContext& context) {
+    const bool redFlags = arguments.size() == 2 && arguments[1] == "--red-flags";
+    if (arguments.empty() || arguments.size() > 2 || (arguments.size() == 2 && !redFlags)) {
+        context.err << "usage: qvrbook lint SRC [--red-flags]\n";
+        return 2;
+    }
+    const LintFindings findings = LintBookSource(arguments[0], context.files, context.folders);
+    for (const LintWarning& warning : findings.warnings) {
+        context.out << BookError(warning.place, warning.message).what() << "\n";
+    }
+    if (redFlags) {
+        WriteRedFlagReport(findings.redFlags, context.out);
+    }
+    if (!findings.warnings.empty()) {
+        context.err << "qvrbook lint: " << Plural(findings.warnings.size(), "warning") << "\n";
+        return 1;
+    }
+    context.out << "qvrbook lint: " << arguments[0] << " is clean\n";
     return 0;
 }
 

@@ -41,5 +41,6 @@ int RunCheck(std::span<const std::string> arguments, CommandContext& context);
 int RunSynth(std::span<const std::string> arguments, CommandContext& context);
 int RunSearch(std::span<const std::string> arguments, CommandContext& context); // BookSearch.cpp
 int RunShow(std::span<const std::string> arguments, CommandContext& context);
+int RunLint(std::span<const std::string> arguments, CommandContext& context);
 
 } // namespace qvr::book

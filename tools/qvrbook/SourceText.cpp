@@ -99,7 +99,7 @@ std::string_view FontFor(bool bold, bool italic) {
         return "\\F005";
     }
     if (bold) {
-        return kHeadingFont;
+        return kBoldFont;
     }
     return italic ? "\\F003" : kPlainFont;
 }
@@ -234,6 +234,9 @@ std::string CompileInline(std::string_view text, const SourcePlace& place) {
                     throw BookError(place, "note markers (\\N) come from the reader's own notes "
                                            "and cannot be written in the book");
                 }
+                if (auto fault = EscapeFault(text, i)) {
+                    throw BookError(place, *fault);
+                }
                 out += '\\';
                 out += AsciiUpper(next);
             } else {
@@ -283,7 +286,7 @@ std::string CompileBody(std::span<const SourceLine> lines, const std::string& fi
         switch (block.kind) {
         case BlockKind::Heading:
             RequirePlain(block.text, block.place, "a heading");
-            out += kHeadingFont;
+            out += kMinorHeadingFont;
             out += block.text;
             out += kPlainFont;
             break;
@@ -299,6 +302,43 @@ std::string CompileBody(std::span<const SourceLine> lines, const std::string& fi
         }
     }
     return out;
+}
+
+std::optional<std::string> EscapeFault(std::string_view text, std::size_t at) {
+    const char letter = AsciiUpper(text[at + 1]);
+    const std::string written = "\\" + std::string(1, text[at + 1]);
+    const char after = at + 2 < text.size() ? text[at + 2] : '\0';
+    const std::string swallowed =
+        after == '\0' ? "" : " (here it would swallow \"" + std::string(1, after) + "\")";
+    switch (letter) {
+    case 'R':
+    case 'W':
+        return std::nullopt;
+    case 'B':
+    case 'C':
+        if (IsAsciiDigit(after)) {
+            return std::nullopt;
+        }
+        return written + " needs one digit 0-9 after it" + swallowed +
+               "; write \\\\ for a backslash";
+    case 'F':
+    case 'M':
+    case 'T':
+    case 'I':
+        if (IsAsciiDigit(after)) {
+            return std::nullopt;
+        }
+        return written + " needs a number after it" + swallowed + "; write \\\\ for a backslash";
+    case 'S':
+        if (IsAsciiDigit(after) || IsAsciiLetter(after)) {
+            return std::nullopt;
+        }
+        return written + " needs a number or a letter after it; write \\\\ for a backslash";
+    default:
+        return written + " is not an escape (it would show as \"" + std::string(1, text[at + 1]) +
+               "\"); write \\\\ for a backslash, or a word "
+               "such as \"or\" or \"/\" between words";
+    }
 }
 
 void RequirePlain(std::string_view text, const SourcePlace& place, std::string_view what) {

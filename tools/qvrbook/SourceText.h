@@ -5,6 +5,7 @@
 
 #include "tools/qvrbook/BookError.h"
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -36,13 +37,21 @@ std::string CompileInline(std::string_view text, const SourcePlace& place);
 // "=== " a minor heading; lines of one paragraph are joined with a blank.
 std::string CompileBody(std::span<const SourceLine> lines, const std::string& file);
 
+// What is wrong with the raw escape at text[at] (a backslash followed by a letter): a letter the
+// engine does not know, or an escape without its argument, which would swallow the next
+// character. Nothing when the escape is sound.
+std::optional<std::string> EscapeFault(std::string_view text, std::size_t at);
+
 // Refuses text that a list or a window caption would show literally: escapes and markup.
 void RequirePlain(std::string_view text, const SourcePlace& place, std::string_view what);
 
 // The engine's font variants the compiler writes, always with three digits so that a digit in
-// the text after them is never read as part of the number.
-inline constexpr std::string_view kTitleFont = "\\F009";
-inline constexpr std::string_view kHeadingFont = "\\F001";
+// the text after them is never read as part of the number. Bold is kept for warnings and
+// italic for points to note, so titles and headings use the large and underlined variants.
+inline constexpr std::string_view kTitleFont = "\\F010";        // large, underlined
+inline constexpr std::string_view kPartHeadingFont = "\\F008";  // large
+inline constexpr std::string_view kMinorHeadingFont = "\\F002"; // underlined
+inline constexpr std::string_view kBoldFont = "\\F001";
 inline constexpr std::string_view kPlainFont = "\\F000";
 
 } // namespace qvr::book

@@ -57,7 +57,7 @@ std::string Sentence(Dice& dice) {
         if (i == 0) {
             word = Capitalised(word);
         } else if (dice.OneIn(40)) {
-            word = std::string(kHeadingFont) + word + std::string(kPlainFont);
+            word = std::string(kBoldFont) + word + std::string(kPlainFont);
         }
         sentence += (i == 0 ? "" : " ") + word;
     }
