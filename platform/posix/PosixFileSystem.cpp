@@ -1,11 +1,8 @@
 #include "platform/posix/PosixFileSystem.h"
 
-<<<<<<< HEAD
 #include "platform/posix/BookFaultGuard.h"
-=======
 #include "platform/posix/FileDescriptor.h"
 #include "platform/posix/LinkWalk.h"
->>>>>>> main
 #include "platform/posix/PosixCalls.h"
 
 #include <cerrno>
@@ -22,54 +19,11 @@
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
+#include <utility>
 
 namespace qvr {
 namespace {
 
-<<<<<<< HEAD
-// Closes a descriptor when it goes out of scope.
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    ~FileDescriptor() { Close(); }
-    int Get() const { return fd_; }
-    bool Valid() const { return fd_ >= 0; }
-    // Gives the descriptor to the caller, who closes it.
-    int Release() {
-        const int fd = fd_;
-        fd_ = -1;
-        return fd;
-    }
-    bool Close() {
-        if (fd_ < 0) {
-            return true;
-        }
-        const int result = ::close(fd_);
-        fd_ = -1;
-        return result == 0;
-    }
-
-private:
-    int fd_;
-};
-
-std::string FolderOf(const std::string& path) {
-    const auto slash = path.find_last_of('/');
-    if (slash == std::string::npos) {
-        return ".";
-    }
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string NameOf(const std::string& path) {
-    const auto slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-=======
->>>>>>> main
 // The process number of a temporary's name suffix (decimal digits only); nothing otherwise.
 std::optional<pid_t> PidOf(std::string_view digits) {
     if (digits.empty() || digits.size() > 10) {
@@ -159,9 +113,9 @@ FileStamp StampOf(const struct stat& info) {
 
 class PosixMappedFile final : public MappedFile {
 public:
-    // Takes over fd, kept open so that the file can be asked about later.
-    PosixMappedFile(void* address, std::size_t size, int fd, FileStamp stamp)
-        : address_(address), size_(size), fd_(fd), stamp_(stamp) {
+    // Keeps fd open, so that the file can be asked about later.
+    PosixMappedFile(void* address, std::size_t size, FileDescriptor fd, FileStamp stamp)
+        : address_(address), size_(size), fd_(std::move(fd)), stamp_(stamp) {
         if (address_ != nullptr) {
             (void)GuardMapping(address_, size_);
         }
@@ -211,7 +165,7 @@ std::unique_ptr<MappedFile> PosixFileSystem::MapReadOnly(const std::string& path
             return nullptr;
         }
     }
-    return std::make_unique<PosixMappedFile>(address, size, fd.Release(), StampOf(info));
+    return std::make_unique<PosixMappedFile>(address, size, std::move(fd), StampOf(info));
 }
 
 std::optional<std::uint64_t> PosixFileSystem::FileSize(const std::string& path) const {

@@ -5,12 +5,9 @@
 #include "pictures/ui/SplashWindow.h"
 #include "platform/MessageBoxes.h"
 #include "platform/ObjectFactory.h"
-<<<<<<< HEAD
 #include "platform/posix/BookFaultGuard.h"
-=======
 #include "platform/posix/LinkWalk.h"
 #include "platform/posix/PosixFolders.h"
->>>>>>> main
 #include "platform/qt/QtConversions.h"
 #include "platform/qt/QtDialog.h"
 #include "platform/qt/QtMessageBoxes.h"
@@ -83,18 +80,16 @@ ProgramRun::ProgramRun(const ProgramPaths& paths, MessageBoxes& boxes)
 ProgramRun::~ProgramRun() = default;
 
 bool ProgramRun::Start() {
-<<<<<<< HEAD
-    // The book is mapped, not copied: the guard turns a file cut short under the program into
-    // zero bytes and a message (CBookChangeWatch) instead of the end of the process.
-    if (InstallBookFaultHandler()) {
-        content_.SetImageMode(ImageMode::Map);
-=======
     // The program then runs on the values it read, as with a read-only settings file.
     if (WalkToWritableName(settings_.Path()).outcome == LinkWalkOutcome::UntrustedLink) {
         untrustedLinkSaid_ = true;
         boxes_.Show(std::string(strings::kUntrustedSettingsLink) + "\r" + settings_.Path(),
                     kProgramTitle, MessageIcon::Warning, MessageButtons::Ok, false);
->>>>>>> main
+    }
+    // The book is mapped, not copied: the guard turns a file cut short under the program into
+    // zero bytes and a message (CBookChangeWatch) instead of the end of the process.
+    if (InstallBookFaultHandler()) {
+        content_.SetImageMode(ImageMode::Map);
     }
     if (!content_.Open()) {
         boxes_.Show(kDataFilesMissing, kProgramTitle, MessageIcon::None, MessageButtons::Ok, false);
