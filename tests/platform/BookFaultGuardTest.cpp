@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <string>
@@ -119,9 +120,18 @@ TEST_F(BookFaultGuardTest, OnlyAWriteInPlaceIsAChange) {
     }
 }
 
-// Death tests start the program again, so each child installs its own handlers in order.
-TEST(BookFaultGuardDeathTest, AFaultOutsideTheBookStillEndsTheProcess) {
+// Death tests start the program again, so each child installs its own handlers in order. A
+// sanitizer build has a SIGBUS handler of its own that would be "the handler before"; the
+// children are started without it, so that the system's default is the one before.
+void WithoutSanitizerBusHandler() {
+    const char* options = std::getenv("ASAN_OPTIONS");
+    const std::string joined = std::string(options ? options : "") + ":handle_sigbus=0";
+    ::setenv("ASAN_OPTIONS", joined.c_str(), 1);
     GTEST_FLAG_SET(death_test_style, "threadsafe");
+}
+
+TEST(BookFaultGuardDeathTest, AFaultOutsideTheBookStillEndsTheProcess) {
+    WithoutSanitizerBusHandler();
     test::TempFolder folder;
     const std::string path = FourPages(folder);
     EXPECT_EXIT(
@@ -141,7 +151,7 @@ void ExitFromEarlierHandler(int, siginfo_t*, void*) {
 }
 
 TEST(BookFaultGuardDeathTest, AFaultOutsideTheBookGoesToTheHandlerThatWasThereBefore) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    WithoutSanitizerBusHandler();
     test::TempFolder folder;
     const std::string path = FourPages(folder);
     EXPECT_EXIT(
@@ -162,7 +172,7 @@ TEST(BookFaultGuardDeathTest, AFaultOutsideTheBookGoesToTheHandlerThatWasThereBe
 }
 
 TEST(BookFaultGuardDeathTest, ASentBusSignalStillEndsTheProcess) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    WithoutSanitizerBusHandler();
     EXPECT_EXIT(
         {
             (void)InstallBookFaultHandler();
