@@ -10,15 +10,7 @@ build=$(cd "$1" && pwd)
 app=$build/app
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/xsession.sh"
-tmp=$(mktemp -d "${TMPDIR:-/tmp}/quillory-bookchange.XXXXXXXX")
-program_pid=
-cleanup() {
-  [ -n "$program_pid" ] && kill -9 "$program_pid" 2>/dev/null || true
-  x_cleanup
-  rm -rf "$tmp"
-}
-trap cleanup EXIT
-start_x_session "$tmp"
+begin_x_test bookchange
 
 # The program and a copy of the book (never links: the test truncates these files).
 prog=$tmp/prog
@@ -26,7 +18,7 @@ mkdir -p "$prog"
 cp "$app/quillory" "$app/libqxdrvlst.so" "$app"/*.MED "$app"/*.MDX "$prog/"
 [ -f "$app/TIPS.TXT" ] && cp "$app/TIPS.TXT" "$prog/"
 home=$tmp/home
-mkdir -p "$home/run" "$tmp/data"
+mkdir -p "$home/run"
 chmod 700 "$home/run"
 ini=$tmp/QUILLORY.INI
 printf '[OPTIONS]\nwelcome=0\nsave=1\n[PATHS]\nuser_data=%s/data/\n[MAINWIN]\ntop=0\nbottom=900\nleft=0\nright=1200\nshow=1\n' \
@@ -35,6 +27,7 @@ env HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" \
   XDG_RUNTIME_DIR="$home/run" QT_QPA_PLATFORM=xcb \
   "$prog/quillory" --ini "$ini" >>"$tmp/program.log" 2>&1 &
 program_pid=$!
+pids+=("$program_pid")
 main=$(wait_window Quillory 30)
 for _ in $(seq 100); do [ -s "$tmp/data/USER.DAT" ] && break; sleep 0.1; done
 [ -s "$tmp/data/USER.DAT" ] || fail "USER.DAT was not made"

@@ -130,6 +130,14 @@ void WithoutSanitizerBusHandler() {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
 }
 
+// Maps the file without the guard, cuts it to nothing and reads its third page.
+void ReadPastTheEndOfAnUnguardedMapping(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY);
+    void* raw = ::mmap(nullptr, 4 * kPage, PROT_READ, MAP_PRIVATE, fd, 0);
+    (void)::truncate(path.c_str(), 0);
+    (void)ReadAt({static_cast<const std::uint8_t*>(raw), 4 * kPage}, 2 * kPage);
+}
+
 TEST(BookFaultGuardDeathTest, AFaultOutsideTheBookStillEndsTheProcess) {
     WithoutSanitizerBusHandler();
     test::TempFolder folder;
@@ -137,10 +145,7 @@ TEST(BookFaultGuardDeathTest, AFaultOutsideTheBookStillEndsTheProcess) {
     EXPECT_EXIT(
         {
             (void)InstallBookFaultHandler();
-            const int fd = ::open(path.c_str(), O_RDONLY);
-            void* raw = ::mmap(nullptr, 4 * kPage, PROT_READ, MAP_PRIVATE, fd, 0);
-            (void)::truncate(path.c_str(), 0);
-            (void)ReadAt({static_cast<const std::uint8_t*>(raw), 4 * kPage}, 2 * kPage);
+            ReadPastTheEndOfAnUnguardedMapping(path);
             std::_Exit(0);
         },
         ::testing::KilledBySignal(SIGBUS), "");
@@ -162,10 +167,7 @@ TEST(BookFaultGuardDeathTest, AFaultOutsideTheBookGoesToTheHandlerThatWasThereBe
             sigemptyset(&earlier.sa_mask);
             ::sigaction(SIGBUS, &earlier, nullptr);
             (void)InstallBookFaultHandler();
-            const int fd = ::open(path.c_str(), O_RDONLY);
-            void* raw = ::mmap(nullptr, 4 * kPage, PROT_READ, MAP_PRIVATE, fd, 0);
-            (void)::truncate(path.c_str(), 0);
-            (void)ReadAt({static_cast<const std::uint8_t*>(raw), 4 * kPage}, 2 * kPage);
+            ReadPastTheEndOfAnUnguardedMapping(path);
             std::_Exit(0);
         },
         ::testing::ExitedWithCode(42), "");
