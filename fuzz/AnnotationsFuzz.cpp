@@ -134,7 +134,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     store.failWrites = (faults & 4) != 0;
 
-    qvr::CTopicTextView view(host, store);
+    qvr::CTopicTextView view(host, host, store);
     view.SetLayoutWidth(17 + in.Word16() % 800);
     view.SetTopic(kTopic);
     view.LoadText(raw, {}, {});
@@ -143,7 +143,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     // What the view left in the store reads back into a fresh view.
     store.unreadable.clear();
-    qvr::CTopicTextView again(host, store);
+    qvr::CTopicTextView again(host, host, store);
     again.SetLayoutWidth(200);
     again.SetTopic(kTopic);
     again.LoadText(raw, {}, {});

@@ -80,15 +80,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FuzzInput in(data, size);
     qvr::test::FakeTextViewHost host;
     qvr::test::MemoryAnnotationStore store;
-    host.wholeWord = in.Bool();
+    const bool wholeWord = in.Bool();
     host.client = {static_cast<int>(in.Byte()) * 4, static_cast<int>(in.Byte()) * 4};
-    qvr::CTopicTextView view(host, store);
+    qvr::CTopicTextView view(host, host, store);
     view.SetLayoutWidth(Width(in));
     const std::string words = in.Text();
     const std::string sections = in.Text();
     const std::string raw = in.Text();
     view.SetTopic(in.Interesting(100000));
-    view.LoadText(raw, words, sections);
+    view.LoadText(raw, words, sections, wholeWord);
     view.RecountVisible(host.client.height);
     CheckLines(view);
 

@@ -1,8 +1,8 @@
 #include "textengine/DisplayText.h"
 
 #include "textengine/CellSurface.h"
-#include "textengine/LayoutOnlyHost.h"
-#include "textengine/TopicTextView.h"
+#include "textengine/TextLayoutPass.h"
+#include "textengine/TopicMarkup.h"
 
 #include <algorithm>
 
@@ -14,17 +14,13 @@ constexpr int kWideLayout = 1 << 20;
 } // namespace
 
 CDisplayText::CDisplayText(std::string_view rawText) {
-    // The view is given no topic, so it never asks for a record.
     CellSurface surface(1);
-    LayoutOnlyHost host(surface);
-    NoAnnotationStore records;
-    CTopicTextView view(host, records);
-    view.SetLayoutWidth(kWideLayout);
-    view.LoadText(rawText, {}, {});
-    for (int n = 0; n < view.LineCount(); ++n) {
-        const LineRecord& line = *view.LineAt(n);
+    TopicMarkup markup;
+    const std::vector<LineRecord> lines = LayOutText(markup, surface, kWideLayout, rawText);
+    for (std::size_t n = 0; n < lines.size(); ++n) {
+        const LineRecord& line = lines[n];
         for (int c = line.indent; c < line.Length(); ++c) {
-            cells_.push_back({line.text[static_cast<std::size_t>(c)], n});
+            cells_.push_back({line.text[static_cast<std::size_t>(c)], static_cast<int>(n)});
         }
     }
 }

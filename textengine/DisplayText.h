@@ -2,9 +2,9 @@
 // The characters a topic view shows, by character index, laid out away from any window: stored
 // highlight ranges read back as the passages the reader marked.
 //
-// The text is laid out by CTopicTextView itself, on a surface of one-unit character cells. A
-// wrapped line keeps its break character, so character indexes do not depend on the width or
-// the font the reader had; note markers are not counted, as in the view.
+// The text is laid out with the topic markup by the views' own layout pass, on a surface of
+// one-unit character cells. A wrapped line keeps its break character, so character indexes do not
+// depend on the width or the font the reader had; note markers are not counted, as in the view.
 
 #include "textengine/AnnotationRecords.h"
 

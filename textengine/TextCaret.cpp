@@ -24,33 +24,33 @@ int CTextView::CaretX(Surface& surface) const {
 void CTextView::PlaceCaret(int line, int column) {
     caretLine_ = line;
     caretColumn_ = column;
-    host_.HideCaret();
-    host_.DestroyCaret();
-    host_.CreateCaret(1, LineHeight(line) - 2);
+    window_.HideCaret();
+    window_.DestroyCaret();
+    window_.CreateCaret(1, LineHeight(line) - 2);
     const bool visible = line >= topLine_ && line < topLine_ + visibleLines_;
-    Surface* surface = host_.MeasuringSurface();
-    if (visible && host_.HasFocus() && surface) {
-        host_.SetCaretPosition({CaretX(*surface), LineTop(line) + 3});
-        host_.ShowCaret();
+    Surface* surface = window_.MeasuringSurface();
+    if (visible && window_.HasFocus() && surface) {
+        window_.SetCaretPosition({CaretX(*surface), LineTop(line) + 3});
+        window_.ShowCaret();
     }
-    host_.CaretLineChanged(line);
+    window_.CaretLineChanged(line);
 }
 
 void CTextView::FocusGained() {
-    host_.CreateCaret(1, LineHeight(caretLine_) - 2);
-    host_.ShowCaret();
-    Surface* surface = host_.MeasuringSurface();
+    window_.CreateCaret(1, LineHeight(caretLine_) - 2);
+    window_.ShowCaret();
+    Surface* surface = window_.MeasuringSurface();
     const bool visible = caretLine_ >= topLine_ && caretLine_ < topLine_ + visibleLines_;
     if (surface && visible) {
-        host_.SetCaretPosition({CaretX(*surface), LineTop(caretLine_) + 3});
+        window_.SetCaretPosition({CaretX(*surface), LineTop(caretLine_) + 3});
     } else {
-        host_.HideCaret();
+        window_.HideCaret();
     }
 }
 
 void CTextView::FocusLost() {
-    host_.HideCaret();
-    host_.DestroyCaret();
+    window_.HideCaret();
+    window_.DestroyCaret();
 }
 
 bool CTextView::HitTest(Point p, TextPosition& hit) const {
@@ -67,7 +67,7 @@ bool CTextView::HitTest(Point p, TextPosition& hit) const {
     if (!line) {
         return false;
     }
-    Surface* surface = host_.MeasuringSurface();
+    Surface* surface = window_.MeasuringSurface();
     if (!surface) {
         return false;
     }
@@ -160,8 +160,8 @@ void CTextView::MouseDown(Point p) {
     if (lines_.empty()) {
         return;
     }
-    if (!host_.IsActive() || !host_.HasFocus()) {
-        host_.ActivateAndFocus();
+    if (!window_.IsActive() || !window_.HasFocus()) {
+        window_.ActivateAndFocus();
     }
     if (HasSelection()) {
         ClearSelectionMarks();
@@ -172,8 +172,8 @@ void CTextView::MouseDown(Point p) {
     if (HitTest(p, hit)) {
         anchor_ = end_ = mouseAnchor_ = hit;
     }
-    host_.HideCaret();
-    host_.CaptureMouse();
+    window_.HideCaret();
+    window_.CaptureMouse();
     selecting_ = mouseDown_ = true;
 }
 
@@ -195,7 +195,7 @@ void CTextView::MouseUp(Point p) {
     // A Shift move during the drag turns selecting off; the capture still ends here.
     if (selecting_ || mouseDown_) {
         selecting_ = mouseDown_ = false;
-        host_.ReleaseMouse();
+        window_.ReleaseMouse();
         anchor_ = end_ = mouseAnchor_ = TextPosition{};
     }
     TextPosition hit;
@@ -208,8 +208,8 @@ void CTextView::DoubleClick(Point p) {
     if (lines_.empty()) {
         return;
     }
-    if (!host_.IsActive() || !host_.HasFocus()) {
-        host_.ActivateAndFocus();
+    if (!window_.IsActive() || !window_.HasFocus()) {
+        window_.ActivateAndFocus();
     }
     TextPosition hit;
     if (!HitTest(p, hit)) {
@@ -267,7 +267,7 @@ bool CTextView::KeyDown(Key key, bool shift, bool ctrl) {
         RunKey(key, ctrl);
     }
     if (topLine_ != topBefore) {
-        host_.UpdateScrollBar();
+        window_.UpdateScrollBar();
     }
     return true;
 }
@@ -399,7 +399,7 @@ void CTextView::CaretPageDown() {
 void CTextView::EnsureCaretVisibleForWordMove() {
     if (caretLine_ < topLine_ || caretLine_ >= topLine_ + visibleLines_) {
         ScrollTo(caretLine_);
-        host_.UpdateScrollBar();
+        window_.UpdateScrollBar();
     }
 }
 
@@ -480,9 +480,9 @@ void CTextView::CopySelection() {
     } catch (const std::bad_alloc&) {
         return;
     }
-    host_.SetClipboardText(text);
+    environment_.SetClipboardText(text);
     ClearSelection();
-    host_.Invalidate(nullptr);
+    window_.Invalidate(nullptr);
 }
 
 } // namespace qvr

@@ -12,21 +12,21 @@ namespace {
 
 class WaitCursor {
 public:
-    WaitCursor(TextViewHost& host, bool on) : host_(host), on_(on) {
+    WaitCursor(ViewEnvironment& environment, bool on) : environment_(environment), on_(on) {
         if (on_) {
-            host_.BeginWaitCursor();
+            environment_.BeginWaitCursor();
         }
     }
     ~WaitCursor() {
         if (on_) {
-            host_.EndWaitCursor();
+            environment_.EndWaitCursor();
         }
     }
     WaitCursor(const WaitCursor&) = delete;
     WaitCursor& operator=(const WaitCursor&) = delete;
 
 private:
-    TextViewHost& host_;
+    ViewEnvironment& environment_;
     bool on_;
 };
 
@@ -47,13 +47,13 @@ bool CTextView::LayoutPass(int width, Surface* given) {
     if (raw_.empty() || width < kMinLayoutWidth) {
         return false;
     }
-    Surface* surface = given ? given : host_.MeasuringSurface();
+    Surface* surface = given ? given : window_.MeasuringSurface();
     if (!surface) {
         return false;
     }
-    const WaitCursor wait(host_, RawLength() > kWaitCursorLength);
+    const WaitCursor wait(environment_, RawLength() > kWaitCursorLength);
     const bool laidOut = RunPass(ScreenLayout(), width, *surface);
-    RecountVisible(host_.ClientSize().height);
+    RecountVisible(window_.ClientSize().height);
     return laidOut;
 }
 
@@ -69,7 +69,7 @@ bool CTextView::PrintLayoutPass(int width, int height, Surface& surface) {
 bool CTextView::RunPass(const LayoutPolicy& policy, int width, Surface& surface) {
     SyncWidthCache();
     // Free memory is read once: a pass either has room for its lines or makes none.
-    if (host_.FreeMemory() < kLineMemoryFloor) {
+    if (environment_.FreeMemory() < kLineMemoryFloor) {
         lines_.clear();
         spareLines_.clear();
         return false;

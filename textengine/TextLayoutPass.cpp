@@ -6,6 +6,8 @@
 #include "textengine/TextView.h"
 
 #include <algorithm>
+#include <new>
+#include <string>
 
 namespace qvr {
 
@@ -21,11 +23,11 @@ constexpr std::size_t kLineSlack = 16;
 
 class ScreenPolicy final : public LayoutPolicy {
 public:
-    const Font* FontFor(CTextView& view, int variant, Surface& surface) const override {
-        return view.GetFont(variant, surface);
+    const Font* FontFor(LayoutSource& source, int variant, Surface& surface) const override {
+        return source.GetFont(variant, surface);
     }
     bool NeedsFonts() const override { return false; }
-    Size ObjectSize(CTextView&, const ParsedObject& object, Surface&) const override {
+    Size ObjectSize(LayoutSource&, const ParsedObject& object, Surface&) const override {
         return {object.width, object.height};
     }
     bool ObjectIsBreak() const override { return true; }
@@ -35,13 +37,14 @@ public:
 
 class PrintPolicy final : public LayoutPolicy {
 public:
-    const Font* FontFor(CTextView& view, int variant, Surface& surface) const override {
-        return view.GetPrintFont(variant, surface);
+    const Font* FontFor(LayoutSource& source, int variant, Surface& surface) const override {
+        return source.GetPrintFont(variant, surface);
     }
     bool NeedsFonts() const override { return true; }
     // What prints of an object sits within the text's own line height.
-    Size ObjectSize(CTextView& view, const ParsedObject& object, Surface& surface) const override {
-        return {view.ObjectPrintWidth(object.byte, object.word, surface), 0};
+    Size ObjectSize(LayoutSource& source, const ParsedObject& object,
+                    Surface& surface) const override {
+        return {source.ObjectPrintWidth(object.byte, object.word, surface), 0};
     }
     bool ObjectIsBreak() const override { return false; }
     int TabWidth(int cells, int pixelsPerInch) const override {
@@ -51,6 +54,45 @@ public:
 };
 
 } // namespace
+
+bool LayoutSource::IsBreakChar(std::uint8_t byte) const {
+    switch (byte) {
+    case 0:
+    case 13:
+    case ' ':
+    case ',':
+    case '-':
+    case '.':
+    case '/':
+        return true;
+    default:
+        return false;
+    }
+}
+
+std::vector<LineRecord> LayOutText(LayoutSource& source, Surface& surface, int width,
+                                   std::string_view rawText) {
+    rawText = rawText.substr(0, rawText.find('\0'));
+    std::vector<LineRecord> lines;
+    if (rawText.empty() || width < CTextView::kMinLayoutWidth) {
+        return lines;
+    }
+    try {
+        std::string raw;
+        raw.reserve(rawText.size() + 1);
+        raw.assign(rawText);
+        raw.push_back('\0');
+        CWidthCache widths;
+        std::vector<LineRecord> spare;
+        CLayoutPass pass(source, ScreenLayout(), surface, widths, width);
+        if (!pass.Run(raw, lines, spare)) {
+            lines.clear();
+        }
+    } catch (const std::bad_alloc&) {
+        lines.clear();
+    }
+    return lines;
+}
 
 const LayoutPolicy& ScreenLayout() {
     static const ScreenPolicy policy;
@@ -62,16 +104,16 @@ const LayoutPolicy& PrintPageLayout() {
     return policy;
 }
 
-CLayoutPass::CLayoutPass(CTextView& view, const LayoutPolicy& policy, Surface& surface,
+CLayoutPass::CLayoutPass(LayoutSource& source, const LayoutPolicy& policy, Surface& surface,
                          CWidthCache& widths, int width)
-    : view_(view), policy_(policy), surface_(surface), widths_(widths), width_(width),
+    : source_(source), policy_(policy), surface_(surface), widths_(widths), width_(width),
       pixelsPerInch_(surface.DeviceCaps(DeviceCap::PixelsPerInchY)) {
     for (int byte = 0; byte < 256; ++byte) {
         isBreak_[static_cast<std::size_t>(byte)] =
-            view.IsBreakChar(static_cast<std::uint8_t>(byte));
+            source.IsBreakChar(static_cast<std::uint8_t>(byte));
     }
-    indentWord_ = static_cast<std::uint16_t>(view.EncodeFont(0) | view.EncodeBackground(0) |
-                                             view.EncodeTextColour(0));
+    indentWord_ = static_cast<std::uint16_t>(source.EncodeFont(0) | source.EncodeBackground(0) |
+                                             source.EncodeTextColour(0));
 }
 
 bool CLayoutPass::Run(std::string_view raw, std::vector<LineRecord>& lines,
@@ -142,15 +184,15 @@ LineRecord& CLayoutPass::FreshLine() {
 }
 
 bool CLayoutPass::SelectVariant(int variant) {
-    font_ = policy_.FontFor(view_, variant, surface_);
+    font_ = policy_.FontFor(source_, variant, surface_);
     return font_ || !policy_.NeedsFonts();
 }
 
 std::uint16_t CLayoutPass::CurrentWord() {
     if (wordFor_[0] != variant_ || wordFor_[1] != background_ || wordFor_[2] != textColour_) {
-        cachedWord_ = static_cast<std::uint16_t>(view_.EncodeFont(variant_) |
-                                                 view_.EncodeBackground(background_) |
-                                                 view_.EncodeTextColour(textColour_));
+        cachedWord_ = static_cast<std::uint16_t>(source_.EncodeFont(variant_) |
+                                                 source_.EncodeBackground(background_) |
+                                                 source_.EncodeTextColour(textColour_));
         wordFor_ = {variant_, background_, textColour_};
     }
     return cachedWord_;
@@ -252,7 +294,7 @@ bool CLayoutPass::ReadEscape() {
         break;
     }
     const ParsedObject object =
-        view_.ParseObject(raw_.substr(position_), lineNumber_, line_->Length());
+        source_.ParseObject(raw_.substr(position_), lineNumber_, line_->Length());
     if (object.byte != 0 && LineFull()) {
         position_ = escapeStart;
         NewLine(false, true);
@@ -273,7 +315,7 @@ bool CLayoutPass::ReadEscape() {
     }
     position_ += static_cast<std::size_t>(object.consumed);
     if (object.byte != 0) {
-        const Size size = policy_.ObjectSize(view_, object, surface_);
+        const Size size = policy_.ObjectSize(source_, object, surface_);
         line_->height = static_cast<std::int16_t>(std::max<int>(line_->height, size.height));
         pen_ += size.width;
         Place(object.byte, object.word);
@@ -371,9 +413,9 @@ bool CLayoutPass::BreakAtLastBreak() {
     const bool isObject = atBreak >= 0x83 && atBreak <= 0xFE;
     if (!isObject || breakColumn > 0) {
         const std::uint16_t word = line_->WordAt(isObject ? breakColumn - 1 : breakColumn);
-        variant_ = view_.DecodeFont(word);
-        background_ = view_.DecodeBackground(word);
-        textColour_ = view_.DecodeTextColour(word);
+        variant_ = source_.DecodeFont(word);
+        background_ = source_.DecodeBackground(word);
+        textColour_ = source_.DecodeTextColour(word);
         // The characters read again are measured in the font they are drawn in.
         if (!SelectVariant(variant_)) {
             return false;

@@ -1,9 +1,11 @@
 #pragma once
-// One layout pass: a single left-to-right walk over a view's raw text that fills lines greedily
-// and cuts each after its last break character. The screen and a printer page lay out with the
-// same pass; what differs between them is the LayoutPolicy the pass is given.
+// One layout pass: a single left-to-right walk over a raw text that fills lines greedily and cuts
+// each after its last break character. The screen and a printer page lay out with the same pass;
+// what differs between them is the LayoutPolicy the pass is given. The markup is read through a
+// LayoutSource: a view, or a markup alone for a text laid out away from any window.
 
 #include "platform/Surface.h"
+#include "textengine/LayoutSource.h"
 #include "textengine/LineRecord.h"
 #include "textengine/WidthCache.h"
 
@@ -14,19 +16,16 @@
 
 namespace qvr {
 
-class CTextView;
-struct ParsedObject;
-
 // Where the lines are going: the screen or a printer page.
 class LayoutPolicy {
 public:
     virtual ~LayoutPolicy() = default;
     // The font of variant on surface; null may be a valid answer (a surface without fonts).
-    virtual const Font* FontFor(CTextView& view, int variant, Surface& surface) const = 0;
+    virtual const Font* FontFor(LayoutSource& source, int variant, Surface& surface) const = 0;
     // True when a font that cannot be had ends the pass with no lines.
     virtual bool NeedsFonts() const = 0;
     // The room an object takes on the line; the object's own figures are the screen's.
-    virtual Size ObjectSize(CTextView& view, const ParsedObject& object,
+    virtual Size ObjectSize(LayoutSource& source, const ParsedObject& object,
                             Surface& surface) const = 0;
     // True when an object escape is a place the line may end.
     virtual bool ObjectIsBreak() const = 0;
@@ -49,16 +48,22 @@ inline int PrintTabWidth(int cells, int pixelsPerInch) {
     return ScreenUnitsAt(cells * 8, pixelsPerInch);
 }
 
-// The screen: the view's display fonts, objects as wide as they are drawn.
+// The screen: the source's display fonts, objects as wide as they are drawn.
 const LayoutPolicy& ScreenLayout();
-// A printer page: the view's print fonts, objects as wide as they print, no break at objects.
+// A printer page: the source's print fonts, objects as wide as they print, no break at objects.
 const LayoutPolicy& PrintPageLayout();
+
+// Lays rawText (up to its first NUL) out once for the screen, width units wide, with no window:
+// for the tools and exports that read the lines. Empty when there is no text, the width is
+// below a view's least, or memory ran out.
+std::vector<LineRecord> LayOutText(LayoutSource& source, Surface& surface, int width,
+                                   std::string_view rawText);
 
 class CLayoutPass {
 public:
     // Every reference is borrowed for the pass; width is the room for text on a line.
-    CLayoutPass(CTextView& view, const LayoutPolicy& policy, Surface& surface, CWidthCache& widths,
-                int width);
+    CLayoutPass(LayoutSource& source, const LayoutPolicy& policy, Surface& surface,
+                CWidthCache& widths, int width);
 
     // Lays raw (with its terminating NUL) out into lines. The records lines already holds are
     // written over in place, then those of spare, so a relayout reuses their storage instead of
@@ -82,7 +87,7 @@ private:
     std::uint16_t CurrentWord();
     LineRecord& FreshLine();
 
-    CTextView& view_;
+    LayoutSource& source_;
     const LayoutPolicy& policy_;
     Surface& surface_;
     CWidthCache& widths_;

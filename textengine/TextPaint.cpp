@@ -42,7 +42,7 @@ Rect CTextView::LineRect(int n) const {
         return {};
     }
     const int top = LineTop(n);
-    return Rect{0, top, host_.ClientSize().width, top + LineHeight(n)};
+    return Rect{0, top, window_.ClientSize().width, top + LineHeight(n)};
 }
 
 void CTextView::SetPaintState(Surface& surface, std::uint16_t word, const Font*& font) {
@@ -134,7 +134,7 @@ void CTextView::Paint(Surface& surface, const Rect& area) {
 void CTextView::RepaintLine(int n) {
     const Rect rect = LineRect(n);
     if (!rect.IsEmpty()) {
-        host_.Invalidate(&rect);
+        window_.Invalidate(&rect);
     }
 }
 
@@ -167,8 +167,8 @@ void CTextView::LineUp() {
     if (topLine_ <= 0 || lines_.empty()) {
         return;
     }
-    host_.HideCaret();
-    host_.ScrollPixels(LineHeight(topLine_ - 1));
+    window_.HideCaret();
+    window_.ScrollPixels(LineHeight(topLine_ - 1));
     --topLine_;
     RepaintLine(topLine_);
     AfterScroll();
@@ -178,8 +178,8 @@ void CTextView::LineDown() {
     if (topLine_ >= LineCount() - visibleLines_) {
         return;
     }
-    host_.HideCaret();
-    host_.ScrollPixels(-LineHeight(topLine_));
+    window_.HideCaret();
+    window_.ScrollPixels(-LineHeight(topLine_));
     ++topLine_;
     RepaintLine(topLine_ + visibleLines_);
     RepaintLine(topLine_ + visibleLines_ - 1);
@@ -188,8 +188,8 @@ void CTextView::LineDown() {
 
 void CTextView::ScrollTo(int n) {
     topLine_ = std::clamp(n, 0, std::max(0, LineCount() - visibleLines_));
-    host_.HideCaret();
-    host_.Invalidate(nullptr);
+    window_.HideCaret();
+    window_.Invalidate(nullptr);
     AfterScroll();
 }
 

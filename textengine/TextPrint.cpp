@@ -103,7 +103,7 @@ void CTextView::Print(CPrintSettings& job) {
         lines_ = std::move(keptLines);
     }
     topLine_ = std::min(screenTop, std::max(0, LineCount() - visibleLines_));
-    host_.Invalidate(nullptr);
+    window_.Invalidate(nullptr);
 }
 
 // One document of pages. Each page takes lines from its first until the next would pass the

@@ -10,7 +10,8 @@
 
 namespace qvr {
 
-CTextView::CTextView(TextViewHost& host) : host_(host) {}
+CTextView::CTextView(ViewWindow& window, ViewEnvironment& environment)
+    : window_(window), environment_(environment) {}
 
 CTextView::~CTextView() {
     ReturnLineRecords();
@@ -51,7 +52,7 @@ void CTextView::SetText(std::string_view rawText) {
             }
         }
     }
-    host_.Invalidate(nullptr);
+    window_.Invalidate(nullptr);
 }
 
 std::string_view CTextView::RawText() const {
@@ -166,31 +167,16 @@ int CTextView::RawToColumn(int line, std::int32_t rawOffset) const {
     return p < target ? -1 : count;
 }
 
-bool CTextView::IsBreakChar(std::uint8_t byte) const {
-    switch (byte) {
-    case 0:
-    case 13:
-    case ' ':
-    case ',':
-    case '-':
-    case '.':
-    case '/':
-        return true;
-    default:
-        return false;
-    }
-}
-
 bool CTextView::IsNoteMarker(std::uint8_t byte) const {
     return IsObjectByte(byte);
 }
 
 const Font* CTextView::GetFont(int, Surface& surface) {
-    return host_.MainWindowFont(surface);
+    return environment_.MainWindowFont(surface);
 }
 
 const Font* CTextView::GetPrintFont(int, Surface& surface) {
-    return host_.MainWindowFont(surface);
+    return environment_.MainWindowFont(surface);
 }
 
 int CTextView::ObjectPrintWidth(std::uint8_t, std::uint16_t, Surface&) {
@@ -198,11 +184,11 @@ int CTextView::ObjectPrintWidth(std::uint8_t, std::uint16_t, Surface&) {
 }
 
 Colour CTextView::BackgroundColour(int flags) const {
-    return flags != 0 ? host_.SystemWindowTextColour() : host_.SystemWindowColour();
+    return flags != 0 ? environment_.SystemWindowTextColour() : environment_.SystemWindowColour();
 }
 
 Colour CTextView::TextColour(int flags) const {
-    return flags != 0 ? host_.SystemWindowColour() : host_.SystemWindowTextColour();
+    return flags != 0 ? environment_.SystemWindowColour() : environment_.SystemWindowTextColour();
 }
 
 int CTextView::ObjectHeight(std::uint8_t) const {
@@ -252,9 +238,9 @@ Size CTextView::CharSize(Surface& surface, int variant, std::uint8_t character) 
 }
 
 void CTextView::SyncWidthCache() {
-    if (host_.FontGeneration() != widthGeneration_) {
+    if (environment_.FontGeneration() != widthGeneration_) {
         widths_.Clear();
-        widthGeneration_ = host_.FontGeneration();
+        widthGeneration_ = environment_.FontGeneration();
     }
 }
 
@@ -283,7 +269,7 @@ void CTextView::SetMargins(const Margins& margins) {
     if (!raw_.empty()) {
         Layout(-1, nullptr);
     }
-    host_.UpdateScrollBar();
+    window_.UpdateScrollBar();
 }
 
 void CTextView::ClientWidthChanged(int clientWidth) {
@@ -292,18 +278,18 @@ void CTextView::ClientWidthChanged(int clientWidth) {
         pendingClientWidth_ = clientWidth;
         return;
     }
-    if (host_.SendToOwner(WM_QVR_ISMINIMIZED, 0, 0) != 0) {
+    if (window_.SendToOwner(WM_QVR_ISMINIMIZED, 0, 0) != 0) {
         return;
     }
     const int candidate = clientWidth - margins_.left - margins_.right;
     if (candidate - layoutWidth_ == 16) {
-        RecountVisible(host_.ClientSize().height);
+        RecountVisible(window_.ClientSize().height);
         return;
     }
     layoutWidth_ = candidate - 16;
     Layout(-1, nullptr);
-    RecountVisible(host_.ClientSize().height);
-    host_.Invalidate(nullptr);
+    RecountVisible(window_.ClientSize().height);
+    window_.Invalidate(nullptr);
 }
 
 } // namespace qvr

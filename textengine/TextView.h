@@ -1,10 +1,13 @@
 #pragma once
 // CTextView: a read-only text shown as laid-out lines, with a caret and a selection. It owns its
-// copy of the raw text and its line model; its window is reached through a TextViewHost.
+// copy of the raw text and its line model; its window is reached through a ViewWindow, the
+// program's colours, fonts and services through a ViewEnvironment.
 
 #include "platform/Surface.h"
+#include "textengine/LayoutSource.h"
 #include "textengine/LineRecord.h"
-#include "textengine/TextViewHost.h"
+#include "textengine/ViewEnvironment.h"
+#include "textengine/ViewWindow.h"
 #include "textengine/WidthCache.h"
 
 #include <cstdint>
@@ -33,15 +36,6 @@ enum class Key {
     Other
 };
 
-// What ParseObject made of an escape layout does not know.
-struct ParsedObject {
-    int height = 0;
-    int width = 0;
-    int consumed = 0;      // bytes from the letter on; 0 leaves the letter as ordinary text
-    std::uint8_t byte = 0; // display byte, 0 when nothing is shown
-    std::uint16_t word = 0;
-};
-
 struct Margins {
     int left = 0;
     int right = 0;
@@ -49,15 +43,16 @@ struct Margins {
     int bottom = 0;
 };
 
-class CTextView {
+class CTextView : public LayoutSource {
 public:
     // Texts longer than this show the wait cursor while they are laid out.
     static constexpr std::int32_t kWaitCursorLength = 20000;
     static constexpr int kMinLayoutWidth = 17;
     static constexpr std::uint64_t kLineMemoryFloor = 300000;
 
-    explicit CTextView(TextViewHost& host);
-    virtual ~CTextView();
+    // window and environment outlive the view.
+    CTextView(ViewWindow& window, ViewEnvironment& environment);
+    ~CTextView() override;
     CTextView(const CTextView&) = delete;
     CTextView& operator=(const CTextView&) = delete;
 
@@ -84,7 +79,6 @@ public:
     const Margins& GetMargins() const { return margins_; }
     // The window's client width became clientWidth.
     void ClientWidthChanged(int clientWidth);
-    virtual bool IsBreakChar(std::uint8_t byte) const;
     virtual bool IsNoteMarker(std::uint8_t byte) const;
 
     // --- painting and scrolling ---
@@ -144,11 +138,10 @@ public:
     virtual void Activate();
 
     // Formatting.
-    virtual const Font* GetFont(int variant, Surface& surface);
+    const Font* GetFont(int variant, Surface& surface) override;
     // The font variant prints in; null when it cannot be made.
-    virtual const Font* GetPrintFont(int variant, Surface& surface);
-    // The room an object takes on a printed line.
-    virtual int ObjectPrintWidth(std::uint8_t byte, std::uint16_t word, Surface& surface);
+    const Font* GetPrintFont(int variant, Surface& surface) override;
+    int ObjectPrintWidth(std::uint8_t byte, std::uint16_t word, Surface& surface) override;
     virtual Colour BackgroundColour(int flags) const;
     virtual Colour TextColour(int flags) const;
     virtual int ObjectHeight(std::uint8_t byte) const;
@@ -157,13 +150,13 @@ public:
     virtual void DrawObject(std::uint8_t byte, std::uint16_t word, Surface& surface, Point at);
     virtual bool IsSelected(std::uint16_t word) const;
     virtual std::uint16_t SetSelected(std::uint16_t word, bool on) const;
-    virtual std::uint16_t EncodeFont(int variant) const;
-    virtual std::uint16_t EncodeBackground(int value) const;
-    virtual std::uint16_t EncodeTextColour(int value) const;
-    virtual int DecodeFont(std::uint16_t word) const;
-    virtual int DecodeBackground(std::uint16_t word) const;
-    virtual int DecodeTextColour(std::uint16_t word) const;
-    virtual ParsedObject ParseObject(std::string_view escape, int lineNumber, int column);
+    std::uint16_t EncodeFont(int variant) const override;
+    std::uint16_t EncodeBackground(int value) const override;
+    std::uint16_t EncodeTextColour(int value) const override;
+    int DecodeFont(std::uint16_t word) const override;
+    int DecodeBackground(std::uint16_t word) const override;
+    int DecodeTextColour(std::uint16_t word) const override;
+    ParsedObject ParseObject(std::string_view escape, int lineNumber, int column) override;
     virtual int ObjectEscapeLength(std::string_view escape) const;
 
     // --- printing ---
@@ -191,7 +184,8 @@ public:
     const CWidthCache& Widths() const { return widths_; }
 
 protected:
-    TextViewHost& Host() const { return host_; }
+    ViewWindow& Window() const { return window_; }
+    ViewEnvironment& Environment() const { return environment_; }
     std::vector<LineRecord>& Lines() { return lines_; }
     const std::vector<LineRecord>& Lines() const { return lines_; }
     // The plain line-building passes for the screen and for print; Layout and PrintLayout
@@ -231,8 +225,9 @@ private:
                              int& column, int& width);
     int LastColumn(int line) const;
 
-    TextViewHost& host_; // not owned; outlives the view
-    std::string raw_;    // raw text and its terminating NUL; empty when no text
+    ViewWindow& window_;           // not owned; outlives the view
+    ViewEnvironment& environment_; // not owned; outlives the view
+    std::string raw_;              // raw text and its terminating NUL; empty when no text
     std::vector<LineRecord> lines_;
     std::vector<LineRecord> spareLines_; // records a shorter layout left, kept for the next
     int layoutWidth_ = 0;

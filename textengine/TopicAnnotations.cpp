@@ -47,7 +47,7 @@ int LeadingNumber(std::string_view text) {
 
 CTopicAnnotationRecords CTopicTextView::Records() {
     return CTopicAnnotationRecords::ForTopic(
-        store_, topic_, [this] { Host().SendToMainWindow(WM_QVR_NOTESCHANGED, 0, 0); });
+        store_, topic_, [this] { Environment().SendToMainWindow(WM_QVR_NOTESCHANGED, 0, 0); });
 }
 
 void CTopicTextView::SetTopic(std::int32_t recordNumber) {
@@ -74,15 +74,15 @@ StoredAnchorTable CTopicTextView::AnchorState() const {
 }
 
 void CTopicTextView::LoadText(std::string_view rawText, std::string_view searchWords,
-                              std::string_view searchSections) {
+                              std::string_view searchSections, bool wholeWord) {
     BuildSearchTerms(searchWords, searchSections);
     highlightMade_ = false;
-    sections_.fill(0);
+    markup_.ClearSections();
     SetText(rawText);
     if (LineCount() == 0) {
         return;
     }
-    MarkSearchHits();
+    MarkSearchHits(wholeWord);
     MarkRanges(storedHighlights_, 2);
     if (NotesReadable()) {
         std::vector<MarkerAnchor> markers;
@@ -111,11 +111,10 @@ void CTopicTextView::BuildSearchTerms(std::string_view words, std::string_view s
     }
 }
 
-void CTopicTextView::MarkSearchHits() {
+void CTopicTextView::MarkSearchHits(bool wholeWord) {
     if (searchTerms_.empty()) {
         return;
     }
-    const bool wholeWord = Host().LastSearchWholeWord();
     std::vector<CharRange> ranges;
     ranges.reserve(kMaxSearchRanges);
     const std::size_t termCount = std::min<std::size_t>(searchTerms_.size(), 2);
@@ -445,7 +444,7 @@ void CTopicTextView::HighlightSelection() {
     ClearSelection();
     // Stored at once, so a crash after the command loses nothing.
     SaveHighlights();
-    Host().Invalidate(nullptr);
+    Window().Invalidate(nullptr);
 }
 
 void CTopicTextView::RemoveHighlight() {
@@ -463,7 +462,7 @@ void CTopicTextView::RemoveHighlight() {
     ClearSelection();
     // Stored at once, so a crash after the command loses nothing.
     SaveHighlights();
-    Host().Invalidate(nullptr);
+    Window().Invalidate(nullptr);
 }
 
 TextPosition CTopicTextView::NoteWordEnd() const {
@@ -510,13 +509,13 @@ void CTopicTextView::AddNote() {
         return;
     }
     std::string text;
-    const int result = Host().RunNoteEditor(text);
+    const int result = Window().RunNoteEditor(text);
     if (result != kNoteOk || text.empty()) {
-        Host().ActivateAndFocus();
+        Window().ActivateAndFocus();
         return;
     }
     if (!Records().WriteNote(number, text)) {
-        Host().ActivateAndFocus();
+        Window().ActivateAndFocus();
         return;
     }
     const TextPosition again = NoteWordEnd();
@@ -530,7 +529,7 @@ void CTopicTextView::AddNote() {
     RebuildAnchorTable();
     SaveAnchorTable();
     AfterNoteChange(true);
-    Host().ActivateAndFocus();
+    Window().ActivateAndFocus();
 }
 
 void CTopicTextView::OpenNote(int number) {
@@ -543,7 +542,7 @@ void CTopicTextView::OpenNote(int number) {
         return;
     }
     noteText_ = std::move(stored.text);
-    const int result = Host().RunNoteEditor(noteText_);
+    const int result = Window().RunNoteEditor(noteText_);
     TextPosition where;
     if ((result == kNoteOk && noteText_.empty()) || result == kNoteDelete) {
         if (FindMarker(number, where)) {
@@ -552,7 +551,7 @@ void CTopicTextView::OpenNote(int number) {
     } else if (result == kNoteOk) {
         Records().WriteNote(number, noteText_);
     }
-    Host().ActivateAndFocus();
+    Window().ActivateAndFocus();
 }
 
 bool CTopicTextView::FindMarker(int number, TextPosition& where) const {
@@ -607,11 +606,11 @@ void CTopicTextView::DeleteNoteAt(int number, TextPosition where) {
 
 void CTopicTextView::AfterNoteChange(bool added) {
     if (added) {
-        Host().NoteAddedToTopic(topic_);
+        Environment().NoteAddedToTopic(topic_);
     } else {
-        Host().NoteRemovedFromTopic(topic_);
+        Environment().NoteRemovedFromTopic(topic_);
     }
-    Host().RedrawOwner();
+    Window().RedrawOwner();
 }
 
 } // namespace qvr

@@ -64,7 +64,7 @@ Size MeasureIn(Surface& surface, const Font* font, std::string_view text) {
 } // namespace
 
 const Font* CTopicTextView::GetPrintFont(int variant, Surface& surface) {
-    return printFonts_ ? printFonts_->FontFor(variant) : Host().MainWindowFont(surface);
+    return printFonts_ ? printFonts_->FontFor(variant) : Environment().MainWindowFont(surface);
 }
 
 int CTopicTextView::PrintVariant(std::uint8_t byte, int variant, int, int backgroundFlags) const {
@@ -223,8 +223,8 @@ void CTopicTextView::Print(CPrintSettings& job) {
         job.progress->Close();
     }
     if (job.stop != 0) {
-        Host().Messages().Show(kPrintFailed, "Print Error", MessageIcon::Error, MessageButtons::Ok,
-                               true);
+        Environment().Messages().Show(kPrintFailed, "Print Error", MessageIcon::Error,
+                                      MessageButtons::Ok, true);
     }
     SetPrintJob(nullptr);
     printFonts_.reset();

@@ -7,6 +7,7 @@
 #include "textengine/PrintFontSet.h"
 #include "textengine/TextView.h"
 #include "textengine/TopicAnnotationRecords.h"
+#include "textengine/TopicMarkup.h"
 
 #include <array>
 #include <memory>
@@ -16,7 +17,6 @@
 
 namespace qvr {
 
-inline constexpr int kSectionCount = 45;
 inline constexpr int kMaxSearchRanges = 500;
 inline constexpr int kNoteIconResource = 130;
 
@@ -31,12 +31,14 @@ struct SearchTerm {
 class CTopicTextView : public CTextView {
 public:
     // store must outlive the view.
-    CTopicTextView(TextViewHost& host, AnnotationStore& store);
+    CTopicTextView(ViewWindow& window, ViewEnvironment& environment, AnnotationStore& store);
     ~CTopicTextView() override;
 
     void SetTopic(std::int32_t recordNumber);
+    // Lays rawText out and marks the search words (bar-separated, with their sections), as
+    // whole words only when wholeWord is set.
     void LoadText(std::string_view rawText, std::string_view searchWords,
-                  std::string_view searchSections);
+                  std::string_view searchSections, bool wholeWord = false);
     std::int32_t Topic() const { return topic_; }
     const std::vector<SearchTerm>& SearchTerms() const { return searchTerms_; }
     int SectionLine(int section) const;
@@ -112,7 +114,7 @@ private:
     bool PrintNotes(CPrintSettings& job, int pagesBefore);
     bool PrintsNoteNumbers() const;
     void BuildSearchTerms(std::string_view words, std::string_view sections);
-    void MarkSearchHits();
+    void MarkSearchHits(bool wholeWord);
     bool HasSearchHit(const LineRecord& line) const;
     // direction +1 for Tab, -1 for Shift+Tab: the next (or previous) line with a hit, else the
     // next (or previous) section, wrapping at either end.
@@ -135,7 +137,7 @@ private:
 
     AnnotationStore& store_; // not owned
     std::int32_t topic_ = -1;
-    std::array<std::int16_t, kSectionCount> sections_{};
+    TopicMarkup markup_; // the section marks of the text laid out
     CNoteAnchorTable anchors_;
     RecordStatus anchorStatus_ = RecordStatus::Absent;
     std::vector<CharRange> storedHighlights_;

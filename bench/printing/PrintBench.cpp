@@ -57,7 +57,7 @@ void BM_PrintSampleTopicWithNotesToPdf(benchmark::State& state) {
     }
     store.records[qvr::PersonalKey(qvr::kTableKind, kTopic, qvr::kAnchorTableSub)] =
         table.Serialise();
-    qvr::CTopicTextView view(host, store);
+    qvr::CTopicTextView view(host, host, store);
     view.SetLayoutWidth(600);
     view.SetTopic(kTopic);
     view.LoadText(text, {}, {});

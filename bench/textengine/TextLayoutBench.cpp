@@ -25,7 +25,7 @@ using qvr::bench::GeneratedTopic;
 void LayoutAt(benchmark::State& state, const std::string& text) {
     FakeTextViewHost host;
     MemoryAnnotationStore store;
-    CTopicTextView view(host, store);
+    CTopicTextView view(host, host, store);
     view.SetLayoutWidth(static_cast<int>(state.range(0)));
     view.SetTopic(1);
     view.LoadText(text, {}, {});
@@ -75,7 +75,7 @@ void BM_RelayoutWithAnnotations(benchmark::State& state) {
         highlights.push_back({n * 300, n * 300 + 40});
     }
     store.records[qvr::PersonalKey('D', 1, 2)] = qvr::SerialiseRanges(highlights);
-    CTopicTextView view(host, store);
+    CTopicTextView view(host, host, store);
     view.SetLayoutWidth(600);
     view.SetTopic(1);
     view.LoadText(text, "fever|doctor", "");
@@ -95,7 +95,7 @@ BENCHMARK(BM_RelayoutWithAnnotations)->Unit(benchmark::kMicrosecond);
 struct FakeView {
     FakeTextViewHost host;
     MemoryAnnotationStore store;
-    CTopicTextView view{host, store};
+    CTopicTextView view{host, host, store};
 };
 void BM_LayoutScaling(benchmark::State& state) {
     qvr::bench::LayoutScaling(state, [](const std::string& text, int width) {

@@ -4,8 +4,8 @@
 
 #include "bench/textengine/LayoutScaling.h"
 #include "platform/qt/QtSurface.h"
+#include "tests/support/FakeTextViewHost.h"
 #include "textengine/DisplayFont.h"
-#include "textengine/LayoutOnlyHost.h"
 #include "textengine/TopicTextView.h"
 
 #include <benchmark/benchmark.h>
@@ -16,27 +16,30 @@
 
 namespace {
 
-class QtFontHost final : public qvr::LayoutOnlyHost {
+// The test host with a Qt surface to measure on and the display font's real faces.
+class QtFontHost final : public qvr::test::FakeTextViewHost {
 public:
-    explicit QtFontHost(qvr::Surface& surface) : LayoutOnlyHost(surface) {}
-    const qvr::Font* DisplayFont(int variant, qvr::Surface& surface) override {
-        auto& slot = fonts_[static_cast<std::size_t>(variant >= 0 && variant < 17 ? variant : 0)];
+    explicit QtFontHost(qvr::Surface& measuring) : measuring_(measuring) {}
+    qvr::Surface* MeasuringSurface() override { return &measuring_; }
+    const qvr::Font* DisplayFont(int variant, qvr::Surface& on) override {
+        auto& slot = made_[static_cast<std::size_t>(variant >= 0 && variant < 17 ? variant : 0)];
         if (!slot) {
-            slot = surface.MakeFont(qvr::CDisplayFont::VariantRecord(
+            slot = on.MakeFont(qvr::CDisplayFont::VariantRecord(
                 qvr::CDisplayFont::DefaultDescription(), variant, 96));
         }
         return slot.get();
     }
 
 private:
-    std::array<std::unique_ptr<qvr::Font>, 17> fonts_;
+    qvr::Surface& measuring_;
+    std::array<std::unique_ptr<qvr::Font>, 17> made_;
 };
 
 struct QtView {
     std::unique_ptr<qvr::qt::QtSurface> surface = qvr::qt::QtSurface::Measuring(96);
     QtFontHost host{*surface};
-    qvr::NoAnnotationStore store;
-    qvr::CTopicTextView view{host, store};
+    qvr::test::MemoryAnnotationStore store;
+    qvr::CTopicTextView view{host, host, store};
 };
 
 void BM_QtLayoutScaling(benchmark::State& state) {

@@ -212,6 +212,7 @@ bool CFullTopicFrame::Restore(int n) {
         }
     };
     events.minimised = [self] { return self && self->isMinimized(); };
+    events.active = [self] { return self && self->IsActiveChild(); };
     if (services_.printTopic) {
         events.print = [self] {
             if (self && self->PrintableView()) {

@@ -14,7 +14,7 @@
 #include "platform/Profile.h"
 #include "platform/SystemInfo.h"
 #include "shell/CommandIds.h"
-#include "textengine/ui/TextEnvironment.h"
+#include "textengine/ViewEnvironment.h"
 
 #include <QObject>
 #include <QWidget>
@@ -31,7 +31,7 @@ struct NavigationServices {
     // Every argument outlives this object.
     NavigationServices(CContentSet& content_, CPersonalData& personal_, ProfileFile& settings_,
                        FileSystem& files_, const SystemInfo& system_, ControlRegistry& controls_,
-                       MessageBoxes& boxes_, TextEnvironment& texts_)
+                       MessageBoxes& boxes_, ViewEnvironment& texts_)
         : content(content_), personal(personal_), settings(settings_), files(files_),
           system(system_), controls(controls_), boxes(boxes_), texts(texts_) {}
 
@@ -42,7 +42,7 @@ struct NavigationServices {
     const SystemInfo& system;
     ControlRegistry& controls;
     MessageBoxes& boxes;
-    TextEnvironment& texts;
+    ViewEnvironment& texts;
     // Whether sub-section windows paint their background pictures.
     std::function<bool()> picturesOn = [] { return false; };
     // The main window's client size, for the size of a new list; nothing without one.

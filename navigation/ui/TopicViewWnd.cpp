@@ -4,7 +4,6 @@
 #include "pictures/ui/Artwork.h"
 #include "platform/QvrMessages.h"
 #include "platform/qt/QtConversions.h"
-#include "textengine/TextViewHost.h"
 #include "textengine/ui/TextPane.h"
 
 #include <QKeyEvent>
@@ -46,33 +45,6 @@ private:
     std::optional<int> extent_;
 };
 
-// The program's text environment with the whole-word rule of this window's own search.
-class WindowTextEnvironment final : public TextEnvironment {
-public:
-    WindowTextEnvironment(TextEnvironment& base, bool wholeWord)
-        : base_(base), wholeWord_(wholeWord) {}
-    MessageBoxes& Messages() override { return base_.Messages(); }
-    AnnotationStore& Annotations() override { return base_.Annotations(); }
-    const Font* DisplayFont(int variant, Surface& surface) override {
-        return base_.DisplayFont(variant, surface);
-    }
-    std::uint32_t FontGeneration() const override { return base_.FontGeneration(); }
-    Colour SettingColour(TextColourSetting which) const override {
-        return base_.SettingColour(which);
-    }
-    bool LastSearchWholeWord() const override { return wholeWord_; }
-    std::uint64_t FreeMemory() const override { return base_.FreeMemory(); }
-    void SendToMainWindow(MessageId message, WParam wParam, LParam lParam) override {
-        base_.SendToMainWindow(message, wParam, lParam);
-    }
-    void NoteAddedToTopic(std::int32_t topic) override { base_.NoteAddedToTopic(topic); }
-    void NoteRemovedFromTopic(std::int32_t topic) override { base_.NoteRemovedFromTopic(topic); }
-
-private:
-    TextEnvironment& base_;
-    bool wholeWord_;
-};
-
 QImage Art(pictures::ArtKind kind, int number, qreal dpr) {
     return pictures::Artwork::Shared().Image(kind, number, dpr);
 }
@@ -86,11 +58,10 @@ QRect ToQ(const Rect& r) {
 CTopicViewWnd::CTopicViewWnd(NavigationServices& services, const CTopicRequest& request,
                              TopicSection section, Events events, QWidget* parent)
     : QWidget(parent), services_(services), request_(request), events_(std::move(events)),
-      environment_(std::make_unique<WindowTextEnvironment>(services.texts, request.wholeWord)),
       topicKey_(static_cast<std::uint32_t>(request.topicKey)), section_(section),
       title_(CaptionFor(request.title, section)) {
     setFocusPolicy(Qt::NoFocus);
-    pane_ = new CFullTopicPane(*environment_, this);
+    pane_ = new CFullTopicPane(services_.texts, this);
     pane_->setObjectName("topicTextPane");
     pane_->SetShownSection(static_cast<int>(section_));
     pane_->SetOwner([this](MessageId m, WParam w, LParam l) { return PaneMessage(m, w, l); });
@@ -98,7 +69,7 @@ CTopicViewWnd::CTopicViewWnd(NavigationServices& services, const CTopicRequest& 
     services_.bookCheck->CheckFilesUnchanged();
     const auto text = services_.content.TopicText(record);
     pane_->LoadTopic(static_cast<std::int32_t>(record & 0xFFFFu), text ? *text : std::string_view(),
-                     request_.searchText, request_.sectionList);
+                     request_.searchText, request_.sectionList, request_.wholeWord);
     pane_->SetMargins(Margins{4, 4, 0, 0});
 
     if (section_ == TopicSection::Info) {
@@ -301,8 +272,14 @@ void CTopicViewWnd::paintEvent(QPaintEvent*) {
     }
     if (firstPaint_) {
         firstPaint_ = false;
+        // A window shown beneath the active one (a restored desktop) leaves the focus there.
         QMetaObject::invokeMethod(
-            this, [this] { pane_->ViewWindow()->setFocus(Qt::OtherFocusReason); },
+            this,
+            [this] {
+                if (!events_.active || events_.active()) {
+                    pane_->ViewWindow()->setFocus(Qt::OtherFocusReason);
+                }
+            },
             Qt::QueuedConnection);
     }
 }

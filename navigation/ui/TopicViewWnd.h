@@ -18,7 +18,6 @@ class QToolButton;
 namespace qvr {
 
 class CFullTopicPane;
-class TextEnvironment;
 struct NavigationServices;
 
 class CTopicViewWnd final : public QWidget {
@@ -27,7 +26,8 @@ public:
     struct Events {
         std::function<void()> closeWindow; // the Info button closes a sub-section window
         std::function<bool()> minimised;
-        std::function<void()> print; // hands the view and its title to the print job
+        std::function<bool()> active; // the frame is the active window of the area
+        std::function<void()> print;  // hands the view and its title to the print job
     };
 
     // request gives topic, title and search; the window's caption is Title().
@@ -77,7 +77,6 @@ private:
     NavigationServices& services_;
     CTopicRequest request_;
     Events events_;
-    std::unique_ptr<TextEnvironment> environment_; // the program's, with this window's search
     std::uint32_t topicKey_ = 0;
     TopicSection section_ = TopicSection::Info;
     std::string title_;

@@ -57,7 +57,8 @@ std::string_view Variable(const char* name) {
 } // namespace
 
 ProgramRun::ProgramRun(const ProgramPaths& paths, MessageBoxes& boxes)
-    : boxes_(boxes), settings_(files_, paths.settingsFile), app_(settings_, colours_, system_),
+    : boxes_(boxes), programFolder_(paths.programFolder), settings_(files_, paths.settingsFile),
+      app_(settings_, colours_, system_),
       content_(files_, system_, paths.programFolder, &settings_),
       personal_(storeFiles_, settings_, content_, system_),
       texts_(app_, settings_, boxes_, system_, personal_.Annotations()),
@@ -290,7 +291,9 @@ void ProgramRun::OpenFirstTopics() {
 }
 
 bool ProgramRun::LoadControlLibrary() {
-    const qt::ControlLibraryLoad load = library_.Load(content_.ProgramDataPath(""), controls_);
+    // Code runs only from the program's own folder: the settings may move the book elsewhere,
+    // but whoever can write them must not choose what the program loads.
+    const qt::ControlLibraryLoad load = library_.Load(programFolder_, controls_);
     if (!load.loaded) {
         boxes_.Show(load.message, kProgramTitle, MessageIcon::Error, MessageButtons::Ok, true);
         return false;

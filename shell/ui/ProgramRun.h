@@ -99,7 +99,7 @@ public:
         return bookWatch_ ? static_cast<BookChangeCheck&>(*bookWatch_) : noBookCheck_;
     }
     ControlRegistry& Controls() { return controls_; }
-    TextEnvironment& Texts() { return texts_; }
+    ViewEnvironment& Texts() { return texts_; }
     CDisplayFont& UserFont() { return texts_.UserFont(); }
     // The Print command of a topic window: prints view under title, then its notes.
     void PrintTopic(CTopicTextView& view, std::string_view title);
@@ -126,7 +126,8 @@ private:
     // The show command a program gets when started normally.
     static constexpr int kStartShowCommand = 1;
 
-    MessageBoxes& boxes_; // not owned
+    MessageBoxes& boxes_;       // not owned
+    std::string programFolder_; // the executable's, where the control library is loaded from
     PosixFileSystem files_;
     PosixSystemInfo system_;
     qt::QtSystemColours colours_;

@@ -42,10 +42,6 @@ Colour ProgramTextEnvironment::SettingColour(TextColourSetting which) const {
     return app_.FontColour();
 }
 
-bool ProgramTextEnvironment::LastSearchWholeWord() const {
-    return app_.GetLastSearch().wholeWord;
-}
-
 std::uint64_t ProgramTextEnvironment::FreeMemory() const {
     return system_.FreeMemory();
 }

@@ -1,9 +1,9 @@
 #pragma once
-// What the program's text views share: the display font, the colour preferences and last search
-// of the application object, the message boxes and the free-memory figure.
+// What the program's text views share: the display font, the colour preferences of the
+// application object, the message boxes and the free-memory figure.
 
 #include "textengine/DisplayFont.h"
-#include "textengine/ui/TextEnvironment.h"
+#include "textengine/ui/QtViewEnvironment.h"
 
 #include <functional>
 
@@ -13,7 +13,7 @@ class CNoteTopicList;
 class CQvrApp;
 class SystemInfo;
 
-class ProgramTextEnvironment final : public TextEnvironment {
+class ProgramTextEnvironment final : public QtViewEnvironment {
 public:
     // Everything passed in outlives this object.
     ProgramTextEnvironment(CQvrApp& app, ProfileFile& settings, MessageBoxes& boxes,
@@ -24,7 +24,6 @@ public:
     const Font* DisplayFont(int variant, Surface& surface) override;
     std::uint32_t FontGeneration() const override { return font_.Generation(); }
     Colour SettingColour(TextColourSetting which) const override;
-    bool LastSearchWholeWord() const override;
     std::uint64_t FreeMemory() const override;
     // The views' messages to the main window (notes changed, …) go to sink; none before it is
     // set.

@@ -7,14 +7,14 @@
 #include "tests/support/MemoryFileSystem.h"
 #include "tests/support/RecordingMessageBoxes.h"
 #include "textengine/DisplayFont.h"
-#include "textengine/ui/TextEnvironment.h"
+#include "textengine/ui/QtViewEnvironment.h"
 
 #include <array>
 #include <vector>
 
 namespace qvr::test {
 
-class GuiTextEnvironment final : public TextEnvironment {
+class GuiTextEnvironment final : public QtViewEnvironment {
 public:
     GuiTextEnvironment() : profile(files, "/QUILLORY.INI"), font(profile) {}
 
@@ -27,7 +27,6 @@ public:
     Colour SettingColour(TextColourSetting which) const override {
         return colours[static_cast<std::size_t>(which)];
     }
-    bool LastSearchWholeWord() const override { return wholeWord; }
     std::uint64_t FreeMemory() const override { return 1u << 30; }
     void SendToMainWindow(MessageId message, WParam, LParam) override {
         mainMessages.push_back(message);
@@ -43,7 +42,6 @@ public:
     // Highlight, search, highlight text, search text, font.
     std::array<Colour, 5> colours{RGB(255, 255, 0), RGB(0, 200, 255), RGB(0, 0, 0), RGB(128, 0, 0),
                                   RGB(0, 0, 0)};
-    bool wholeWord = false;
     std::vector<MessageId> mainMessages;
     std::vector<std::int32_t> notesAdded;
     std::vector<std::int32_t> notesRemoved;

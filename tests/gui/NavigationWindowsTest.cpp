@@ -582,6 +582,44 @@ TEST_F(NavigationWindowsTest, PreviewingLeavesUserDatUntouched) {
     (void)path;
 }
 
+TEST(NavigationDesktop, RestoredTopicWindowsSettleWithoutPassingTheFocusAround) {
+    for (const int windows : {2, 3}) {
+        SCOPED_TRACE(windows);
+        NavigationBook book;
+        std::string ini = "[OPTIONS]\nsave=1\n[DESKTOP]\ncount=" + std::to_string(windows) + "\n";
+        for (int n = 1; n <= windows; ++n) {
+            const std::string k = std::to_string(n);
+            ini += "doctype" + k + "=2\nleft" + k + "=" + std::to_string(30 * n) + "\ntop" + k +
+                   "=" + std::to_string(20 * n) + "\nright" + k + "=500\nbottom" + k +
+                   "=400\nstate" + k + "=5\n";
+        }
+        for (int n = 1; n <= windows; ++n) {
+            ini += "[DOCUMENT" + std::to_string(n) +
+                   "]\ndata=" + std::to_string(NavigationBook::KeyOf(static_cast<std::size_t>(n))) +
+                   "\n";
+        }
+        book.folder.Write("QUILLORY.INI", ini);
+        int focusChanges = 0;
+        const QMetaObject::Connection counting = QObject::connect(
+            qApp, &QApplication::focusChanged, [&focusChanges] { ++focusChanges; });
+        RecordingMessageBoxes boxes;
+        auto run = book.Start(boxes, true);
+        ASSERT_NE(run, nullptr);
+        QTest::qWait(300);
+        const int settled = focusChanges;
+        QTest::qWait(300);
+        QObject::disconnect(counting);
+        EXPECT_LE(settled, windows + 1) << "at most one focus change per window, and the frame's";
+        EXPECT_EQ(focusChanges, settled) << "the focus still moves while nobody does anything";
+        // Entry 1, the newest window at exit, comes back last and keeps the focus.
+        auto* active = qobject_cast<CFullTopicFrame*>(run->Frame()->MdiArea()->activeSubWindow());
+        ASSERT_NE(active, nullptr);
+        EXPECT_EQ(active->View()->TopicKey(), NavigationBook::KeyOf(1));
+        EXPECT_EQ(QApplication::focusWidget(), active->View()->TextPane()->ViewWindow());
+        run->Exit();
+    }
+}
+
 TEST(NavigationDesktop, WindowsComeBackWithTheirCaptionAndTheirOwnSearch) {
     NavigationBook book;
     RecordingMessageBoxes boxes;

@@ -3,7 +3,7 @@
 
 #include "textengine/ui/NoteDialog.h"
 #include "tests/support/RecordingMessageBoxes.h"
-#include "textengine/TextViewHost.h"
+#include "textengine/ViewWindow.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>

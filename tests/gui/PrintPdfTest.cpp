@@ -150,7 +150,7 @@ struct PdfFixture {
     qt::CPrintService service{settings, boxes, system, nullptr};
     FakeTextViewHost host;
     MemoryAnnotationStore store;
-    CTopicTextView view{host, store};
+    CTopicTextView view{host, host, store};
     CNoteAnchorTable table;
     QString pdfFolder;
 };

@@ -13,6 +13,7 @@
 #include "tests/support/BookFileBuilder.h"
 #include "tests/support/RecordingMessageBoxes.h"
 #include "tests/support/TempFolder.h"
+#include "textengine/ViewWindow.h"
 #include "textengine/ui/NoteDialog.h"
 
 #include <QApplication>

@@ -28,7 +28,7 @@ std::vector<std::uint8_t> Bytes(std::string_view text) {
 // A topic view over the real store, as a topic window holds it.
 struct StoredView {
     explicit StoredView(CUserDataFile& file) : store(file) {
-        view = std::make_unique<CTopicTextView>(host, store);
+        view = std::make_unique<CTopicTextView>(host, host, store);
         view->SetLayoutWidth(200);
     }
     void Load(std::string_view raw) {

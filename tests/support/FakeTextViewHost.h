@@ -1,10 +1,12 @@
 #pragma once
-// A text view's window for tests: fixed client size, a FakeSurface to measure with, fonts per
-// variant, and a record of what the view asked for.
+// A text view's window and environment for tests in one object: fixed client size, a FakeSurface
+// to measure with, fonts per variant, and a record of what the view asked for.
 
 #include "tests/support/FakeSurface.h"
+#include "tests/support/MemoryAnnotationStore.h"
 #include "tests/support/RecordingMessageBoxes.h"
-#include "textengine/TextViewHost.h"
+#include "textengine/ViewEnvironment.h"
+#include "textengine/ViewWindow.h"
 
 #include <array>
 #include <functional>
@@ -15,7 +17,7 @@
 
 namespace qvr::test {
 
-class FakeTextViewHost : public TextViewHost {
+class FakeTextViewHost : public ViewWindow, public ViewEnvironment {
 public:
     // Variant fonts: 8 wide (9 when bold); 16 high for 0-7, 20 for 8-15, 10 for 16.
     FakeTextViewHost() {
@@ -60,6 +62,7 @@ public:
     }
     void SetClipboardText(std::string_view text) override { clipboard = std::string(text); }
     MessageBoxes& Messages() override { return messages; }
+    AnnotationStore& Annotations() override { return annotations; }
     int RunNoteEditor(std::string& text) override {
         editorInputs.push_back(text);
         if (!noteEditor) {
@@ -69,7 +72,6 @@ public:
     }
     void NoteAddedToTopic(std::int32_t topic) override { notesAdded.push_back(topic); }
     void NoteRemovedFromTopic(std::int32_t topic) override { notesRemoved.push_back(topic); }
-    bool LastSearchWholeWord() const override { return wholeWord; }
     Colour SettingColour(TextColourSetting which) const override {
         return settingColours[static_cast<std::size_t>(which)];
     }
@@ -105,11 +107,11 @@ public:
     std::vector<MessageId> mainMessages;
     std::string clipboard;
     RecordingMessageBoxes messages;
+    MemoryAnnotationStore annotations; // the views under test are given their own store
     std::function<int(std::string&)> noteEditor;
     std::vector<std::string> editorInputs;
     std::vector<std::int32_t> notesAdded;
     std::vector<std::int32_t> notesRemoved;
-    bool wholeWord = false;
     std::uint64_t freeMemory = 1u << 30;
     std::uint32_t fontGeneration = 1;
 };

@@ -1,6 +1,8 @@
 #include "tests/textengine/AllocationCount.h"
 #include "tests/textengine/ViewFixture.h"
 #include "textengine/LineRecordPool.h"
+#include "textengine/TextLayoutPass.h"
+#include "textengine/TopicMarkup.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +10,16 @@
 
 namespace qvr::test {
 namespace {
+
+void ExpectSameLine(const LineRecord& a, const LineRecord& b, int n) {
+    EXPECT_EQ(Shown(a), Shown(b)) << n;
+    EXPECT_EQ(a.words, b.words) << n;
+    EXPECT_EQ(std::tie(a.height, a.indent, a.rawStart, a.characterIndex, a.breakCount,
+                       a.selectionStart, a.selectionEnd),
+              std::tie(b.height, b.indent, b.rawStart, b.characterIndex, b.breakCount,
+                       b.selectionStart, b.selectionEnd))
+        << n;
+}
 
 // Font 0 is 8 units a character, so a width of 200 takes 25 characters (the one that crosses
 // the width is still placed) and never fewer than 20.
@@ -198,15 +210,7 @@ TEST(TextLayoutTest, WidthChangeOfExactlySixteenKeepsTheLayout) {
 void ExpectSameLines(const CTextView& expected, const CTextView& actual) {
     ASSERT_EQ(actual.LineCount(), expected.LineCount());
     for (int n = 0; n < expected.LineCount(); ++n) {
-        const LineRecord& a = *expected.LineAt(n);
-        const LineRecord& b = *actual.LineAt(n);
-        EXPECT_EQ(Shown(a), Shown(b)) << n;
-        EXPECT_EQ(a.words, b.words) << n;
-        EXPECT_EQ(std::tie(a.height, a.indent, a.rawStart, a.characterIndex, a.breakCount,
-                           a.selectionStart, a.selectionEnd),
-                  std::tie(b.height, b.indent, b.rawStart, b.characterIndex, b.breakCount,
-                           b.selectionStart, b.selectionEnd))
-            << n;
+        ExpectSameLine(*expected.LineAt(n), *actual.LineAt(n), n);
     }
 }
 
@@ -273,6 +277,50 @@ TEST(TextLayoutTest, ThePoolKeepsABoundedNumberOfRecords) {
     ASSERT_EQ(taken.size(), 10u);
     EXPECT_EQ(taken.back().rawStart, 1) << "the layout pass takes spares from the back";
     EXPECT_EQ(pool.Size(), CLineRecordPool::kMaxRecords - 10);
+}
+
+// The topic markup with the view's fonts, laid out with no view.
+class FakeFontMarkup final : public TopicMarkup {
+public:
+    explicit FakeFontMarkup(FakeTextViewHost& host) : host_(host) {}
+    const Font* GetFont(int variant, Surface& surface) override {
+        return host_.DisplayFont(variant, surface);
+    }
+
+private:
+    FakeTextViewHost& host_;
+};
+
+// qvrbook show and the exports lay topics out with the markup alone: the lines and section
+// marks must be the ones the reader's view has.
+TEST(TextLayoutTest, TheMarkupAloneLaysOutTheViewsLines) {
+    const std::string text = "x\\R\\S1\\M2" + Repeat("alpha beta, gamma-delta ", 30) +
+                             "\\M0\\R\\SB\\F9Head\\F0\\T12tab \\I2 icon \\N7 mark\\B1 on" +
+                             "\\B0\\C4 red\\C0\\S3\\Rend";
+    TopicFixture f(300);
+    f.Load(text);
+    FakeFontMarkup markup(f.host);
+    const std::vector<LineRecord> lines = LayOutText(markup, f.host.surface, 300, text);
+    ASSERT_EQ(static_cast<int>(lines.size()), f.view->LineCount());
+    for (int n = 0; n < f.view->LineCount(); ++n) {
+        ExpectSameLine(*f.view->LineAt(n), lines[static_cast<std::size_t>(n)], n);
+    }
+    for (int section = -1; section <= kSectionCount; ++section) {
+        EXPECT_EQ(markup.SectionLine(section), f.view->SectionLine(section)) << section;
+    }
+}
+
+TEST(TextLayoutTest, NoLinesWithoutTextOrRoom) {
+    TopicMarkup markup;
+    FakeSurface surface;
+    const std::string nulFirst("\0abc", 4);
+    EXPECT_TRUE(LayOutText(markup, surface, 300, "").empty());
+    EXPECT_TRUE(LayOutText(markup, surface, 300, nulFirst).empty());
+    EXPECT_TRUE(LayOutText(markup, surface, CTextView::kMinLayoutWidth - 1, "abc").empty());
+    const std::string tail("ab\0cd", 5);
+    const std::vector<LineRecord> lines = LayOutText(markup, surface, 300, tail);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(Shown(lines[0]), "ab");
 }
 
 // A relayout writes over the lines of the pass before: no allocation per line, none at all

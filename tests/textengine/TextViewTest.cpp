@@ -106,7 +106,7 @@ TEST(TextViewTest, MappingEdges) {
 
 TEST(TextViewTest, PlainViewTreatsObjectLettersAsText) {
     FakeTextViewHost host;
-    CTextView view(host);
+    CTextView view(host, host);
     view.SetLayoutWidth(392);
     view.SetText("a\\I3b\\S1c");
     EXPECT_EQ(AllLines(view), "aI3bS1c");

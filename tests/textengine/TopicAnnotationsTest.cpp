@@ -40,8 +40,7 @@ class HitTest : public ::testing::TestWithParam<HitCase> {};
 
 TEST_P(HitTest, SearchTermsAreMarked) {
     TopicFixture f(200);
-    f.host.wholeWord = GetParam().wholeWord;
-    f.Load(GetParam().raw, GetParam().words);
+    f.Load(GetParam().raw, GetParam().words, {}, GetParam().wholeWord);
     std::vector<std::string> hits;
     for (int n = 1; n < f.view->LineCount(); ++n) {
         hits.push_back(HitColumns(*f.view, n));

@@ -47,12 +47,13 @@ struct TopicFixture {
     static constexpr std::int32_t kTopic = 123;
 
     explicit TopicFixture(int width = 392) {
-        view = std::make_unique<CTopicTextView>(host, store);
+        view = std::make_unique<CTopicTextView>(host, host, store);
         view->SetLayoutWidth(width);
     }
-    void Load(std::string_view raw, std::string_view words = {}, std::string_view sections = {}) {
+    void Load(std::string_view raw, std::string_view words = {}, std::string_view sections = {},
+              bool wholeWord = false) {
         view->SetTopic(kTopic);
-        view->LoadText(raw, words, sections);
+        view->LoadText(raw, words, sections, wholeWord);
     }
     // Each printable character is 8 units wide in font 0; lines are 16 high.
     Point At(int line, int column) const { return {column * 8 + 3, line * 16 + 5}; }

@@ -1,7 +1,7 @@
 #include "textengine/ui/NoteDialog.h"
 
 #include "platform/qt/QtConversions.h"
-#include "textengine/TextViewHost.h"
+#include "textengine/ViewWindow.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>

@@ -1,6 +1,6 @@
 #include "textengine/ui/TextPane.h"
 
-#include "textengine/ui/TextEnvironment.h"
+#include "textengine/ViewEnvironment.h"
 
 #include <QResizeEvent>
 #include <QScrollBar>
@@ -8,11 +8,12 @@
 
 namespace qvr {
 
-CTextPane::CTextPane(TextEnvironment& environment, QWidget* parent)
-    : CTextPane(environment, parent,
-                [](CTextViewWidget& host) { return std::make_unique<CTextView>(host); }) {}
+CTextPane::CTextPane(ViewEnvironment& environment, QWidget* parent)
+    : CTextPane(environment, parent, [&environment](CTextViewWidget& window) {
+          return std::make_unique<CTextView>(window, environment);
+      }) {}
 
-CTextPane::CTextPane(TextEnvironment& environment, QWidget* parent, const ViewMaker& makeView)
+CTextPane::CTextPane(ViewEnvironment& environment, QWidget* parent, const ViewMaker& makeView)
     : QWidget(parent) {
     view_ = new CTextViewWidget(*this, environment);
     view_->setParent(this);
@@ -117,24 +118,25 @@ LResult CTextPane::SendToOwner(MessageId message, WParam wParam, LParam lParam) 
     return owner_ ? owner_(message, wParam, lParam) : 0;
 }
 
-CTopicPane::CTopicPane(TextEnvironment& environment, QWidget* parent)
-    : CTopicPane(environment, parent, [&environment](CTextViewWidget& host) {
-          return std::make_unique<CTopicTextView>(host, environment.Annotations());
+CTopicPane::CTopicPane(ViewEnvironment& environment, QWidget* parent)
+    : CTopicPane(environment, parent, [&environment](CTextViewWidget& window) {
+          return std::make_unique<CTopicTextView>(window, environment, environment.Annotations());
       }) {}
 
-CTopicPane::CTopicPane(TextEnvironment& environment, QWidget* parent, const ViewMaker& makeView)
+CTopicPane::CTopicPane(ViewEnvironment& environment, QWidget* parent, const ViewMaker& makeView)
     : CTextPane(environment, parent, makeView) {}
 
 void CTopicPane::LoadTopic(std::int32_t record, std::string_view rawText,
-                           std::string_view searchWords, std::string_view searchSections) {
+                           std::string_view searchWords, std::string_view searchSections,
+                           bool wholeWord) {
     PrepareWidth();
     CTopicTextView& view = TopicView();
     view.SetTopic(record);
-    view.LoadText(rawText, searchWords, searchSections);
+    view.LoadText(rawText, searchWords, searchSections, wholeWord);
     AfterNewText();
 }
 
-CFullTopicPane::CFullTopicPane(TextEnvironment& environment, QWidget* parent)
+CFullTopicPane::CFullTopicPane(ViewEnvironment& environment, QWidget* parent)
     : CTopicPane(environment, parent) {}
 
 void CFullTopicPane::CaretLineChanged(int line) {
@@ -144,9 +146,9 @@ void CFullTopicPane::CaretLineChanged(int line) {
     }
 }
 
-CPreviewPane::CPreviewPane(TextEnvironment& environment, QWidget* parent)
-    : CTopicPane(environment, parent, [&environment](CTextViewWidget& host) {
-          return std::make_unique<CPreviewTextView>(host, environment.Annotations());
+CPreviewPane::CPreviewPane(ViewEnvironment& environment, QWidget* parent)
+    : CTopicPane(environment, parent, [&environment](CTextViewWidget& window) {
+          return std::make_unique<CPreviewTextView>(window, environment, environment.Annotations());
       }) {}
 
 } // namespace qvr

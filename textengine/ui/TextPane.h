@@ -16,7 +16,7 @@ class QScrollBar;
 
 namespace qvr {
 
-class TextEnvironment;
+class ViewEnvironment;
 
 class CTextPane : public QWidget {
     Q_OBJECT
@@ -27,7 +27,7 @@ public:
     using Owner = std::function<LResult(MessageId, WParam, LParam)>;
 
     // environment outlives the pane.
-    explicit CTextPane(TextEnvironment& environment, QWidget* parent = nullptr);
+    explicit CTextPane(ViewEnvironment& environment, QWidget* parent = nullptr);
     ~CTextPane() override;
 
     CTextView& View() const { return view_->View(); }
@@ -48,7 +48,7 @@ public:
 
 protected:
     using ViewMaker = std::function<std::unique_ptr<CTextView>(CTextViewWidget&)>;
-    CTextPane(TextEnvironment& environment, QWidget* parent, const ViewMaker& makeView);
+    CTextPane(ViewEnvironment& environment, QWidget* parent, const ViewMaker& makeView);
     void resizeEvent(QResizeEvent* event) override;
     // Gives the view a layout width before its first text, while its window has no size yet.
     void PrepareWidth();
@@ -67,21 +67,22 @@ class CTopicPane : public CTextPane {
     Q_OBJECT
 public:
     // environment outlives the pane; its annotation store keeps the topic's notes.
-    explicit CTopicPane(TextEnvironment& environment, QWidget* parent = nullptr);
+    explicit CTopicPane(ViewEnvironment& environment, QWidget* parent = nullptr);
 
     CTopicTextView& TopicView() const { return static_cast<CTopicTextView&>(View()); }
-    // Loads record's text with its annotations and the search terms to mark.
+    // Loads record's text with its annotations and the search terms to mark (whole words only
+    // when wholeWord is set).
     void LoadTopic(std::int32_t record, std::string_view rawText, std::string_view searchWords = {},
-                   std::string_view searchSections = {});
+                   std::string_view searchSections = {}, bool wholeWord = false);
 
 protected:
-    CTopicPane(TextEnvironment& environment, QWidget* parent, const ViewMaker& makeView);
+    CTopicPane(ViewEnvironment& environment, QWidget* parent, const ViewMaker& makeView);
 };
 
 class CFullTopicPane final : public CTopicPane {
     Q_OBJECT
 public:
-    explicit CFullTopicPane(TextEnvironment& environment, QWidget* parent = nullptr);
+    explicit CFullTopicPane(ViewEnvironment& environment, QWidget* parent = nullptr);
 
     // The section the topic window shows; the pane reports only a caret that leaves it.
     void SetShownSection(int section) { shownSection_ = section; }
@@ -94,7 +95,7 @@ private:
 class CPreviewPane final : public CTopicPane {
     Q_OBJECT
 public:
-    explicit CPreviewPane(TextEnvironment& environment, QWidget* parent = nullptr);
+    explicit CPreviewPane(ViewEnvironment& environment, QWidget* parent = nullptr);
 };
 
 } // namespace qvr

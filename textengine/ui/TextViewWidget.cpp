@@ -2,11 +2,9 @@
 
 #include "platform/qt/QtConversions.h"
 #include "textengine/ui/NoteDialog.h"
-#include "textengine/ui/TextEnvironment.h"
 #include "textengine/ui/TextPane.h"
 
 #include <QApplication>
-#include <QClipboard>
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -49,7 +47,7 @@ Key ViewKeyFor(int qtKey) {
     }
 }
 
-CTextViewWidget::CTextViewWidget(CTextPane& pane, TextEnvironment& environment)
+CTextViewWidget::CTextViewWidget(CTextPane& pane, ViewEnvironment& environment)
     : pane_(pane), environment_(environment) {
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::ArrowCursor);
@@ -60,11 +58,8 @@ CTextViewWidget::CTextViewWidget(CTextPane& pane, TextEnvironment& environment)
 }
 
 CTextViewWidget::~CTextViewWidget() {
-    // The view saves its annotations as it goes; it may still call its host while it goes.
+    // The view saves its annotations as it goes; it may still call its window while it goes.
     view_.reset();
-    if (waitCursors_ > 0) {
-        QApplication::restoreOverrideCursor();
-    }
 }
 
 void CTextViewWidget::SetView(std::unique_ptr<CTextView> view) {
@@ -180,18 +175,6 @@ void CTextViewWidget::ActivateAndFocus() {
     setFocus(Qt::MouseFocusReason);
 }
 
-void CTextViewWidget::BeginWaitCursor() {
-    ++waitCursors_;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-}
-
-void CTextViewWidget::EndWaitCursor() {
-    if (waitCursors_ > 0) {
-        --waitCursors_;
-        QApplication::restoreOverrideCursor();
-    }
-}
-
 LResult CTextViewWidget::SendToOwner(MessageId message, WParam wParam, LParam lParam) {
     return pane_.SendToOwner(message, wParam, lParam);
 }
@@ -208,20 +191,6 @@ void CTextViewWidget::RedrawOwner() {
     pane_.update();
 }
 
-void CTextViewWidget::SendToMainWindow(MessageId message, WParam wParam, LParam lParam) {
-    environment_.SendToMainWindow(message, wParam, lParam);
-}
-
-void CTextViewWidget::SetClipboardText(std::string_view text) {
-    if (QClipboard* clipboard = QGuiApplication::clipboard()) {
-        clipboard->setText(qt::ToQString(text));
-    }
-}
-
-MessageBoxes& CTextViewWidget::Messages() {
-    return environment_.Messages();
-}
-
 int CTextViewWidget::RunNoteEditor(std::string& text) {
     CNoteDlg dialog(environment_.Messages(), text, this);
     const int result = dialog.exec();
@@ -229,46 +198,6 @@ int CTextViewWidget::RunNoteEditor(std::string& text) {
         text = dialog.NoteText();
     }
     return result == kNoteOk || result == kNoteDelete ? result : kNoteCancel;
-}
-
-void CTextViewWidget::NoteAddedToTopic(std::int32_t topic) {
-    environment_.NoteAddedToTopic(topic);
-}
-
-void CTextViewWidget::NoteRemovedFromTopic(std::int32_t topic) {
-    environment_.NoteRemovedFromTopic(topic);
-}
-
-bool CTextViewWidget::LastSearchWholeWord() const {
-    return environment_.LastSearchWholeWord();
-}
-
-Colour CTextViewWidget::SettingColour(TextColourSetting which) const {
-    return environment_.SettingColour(which);
-}
-
-Colour CTextViewWidget::SystemWindowColour() const {
-    return qt::FromQColor(palette().color(QPalette::Base));
-}
-
-Colour CTextViewWidget::SystemWindowTextColour() const {
-    return qt::FromQColor(palette().color(QPalette::Text));
-}
-
-std::uint64_t CTextViewWidget::FreeMemory() const {
-    return environment_.FreeMemory();
-}
-
-const Font* CTextViewWidget::DisplayFont(int variant, Surface& surface) {
-    return environment_.DisplayFont(variant, surface);
-}
-
-const Font* CTextViewWidget::MainWindowFont(Surface&) {
-    return nullptr; // the surface's own font is the application's
-}
-
-std::uint32_t CTextViewWidget::FontGeneration() const {
-    return environment_.FontGeneration();
 }
 
 void CTextViewWidget::paintEvent(QPaintEvent* event) {

@@ -5,7 +5,7 @@
 
 #include "platform/qt/QtSurface.h"
 #include "textengine/TextView.h"
-#include "textengine/TextViewHost.h"
+#include "textengine/ViewWindow.h"
 
 #include <QTimer>
 #include <QWidget>
@@ -14,13 +14,13 @@
 namespace qvr {
 
 class CTextPane;
-class TextEnvironment;
+class ViewEnvironment;
 
-class CTextViewWidget final : public QWidget, public TextViewHost {
+class CTextViewWidget final : public QWidget, public ViewWindow {
     Q_OBJECT
 public:
     // pane and environment outlive the widget.
-    CTextViewWidget(CTextPane& pane, TextEnvironment& environment);
+    CTextViewWidget(CTextPane& pane, ViewEnvironment& environment);
     ~CTextViewWidget() override;
 
     // Takes the view the pane made for this window.
@@ -31,7 +31,7 @@ public:
     QRect CaretRect() const { return {caretAt_, caretSize_}; }
     bool CaretVisible() const { return caretShown_; }
 
-    // --- TextViewHost ---
+    // --- ViewWindow ---
     Surface* MeasuringSurface() override;
     Size ClientSize() const override;
     void Invalidate(const Rect* rect) override;
@@ -46,26 +46,11 @@ public:
     bool HasFocus() const override;
     bool IsActive() const override;
     void ActivateAndFocus() override;
-    void BeginWaitCursor() override;
-    void EndWaitCursor() override;
+    int RunNoteEditor(std::string& text) override;
     LResult SendToOwner(MessageId message, WParam wParam, LParam lParam) override;
     void UpdateScrollBar() override;
     void CaretLineChanged(int line) override;
     void RedrawOwner() override;
-    void SendToMainWindow(MessageId message, WParam wParam, LParam lParam) override;
-    void SetClipboardText(std::string_view text) override;
-    MessageBoxes& Messages() override;
-    int RunNoteEditor(std::string& text) override;
-    void NoteAddedToTopic(std::int32_t topic) override;
-    void NoteRemovedFromTopic(std::int32_t topic) override;
-    bool LastSearchWholeWord() const override;
-    Colour SettingColour(TextColourSetting which) const override;
-    Colour SystemWindowColour() const override;
-    Colour SystemWindowTextColour() const override;
-    std::uint64_t FreeMemory() const override;
-    const Font* DisplayFont(int variant, Surface& surface) override;
-    const Font* MainWindowFont(Surface& surface) override;
-    std::uint32_t FontGeneration() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -85,7 +70,7 @@ private:
     void UpdateCaretArea();
 
     CTextPane& pane_;              // not owned
-    TextEnvironment& environment_; // not owned
+    ViewEnvironment& environment_; // not owned
     std::unique_ptr<CTextView> view_;
     std::unique_ptr<qt::QtSurface> measuring_;
     QTimer blink_;
@@ -94,8 +79,7 @@ private:
     bool caretCreated_ = false;
     bool caretShown_ = false;
     bool caretOn_ = true; // the blink phase
-    int waitCursors_ = 0;
-    int wheelRest_ = 0; // wheel movement not yet turned into lines
+    int wheelRest_ = 0;   // wheel movement not yet turned into lines
 };
 
 // The view's key for a Qt key code; Key::Other for the keys the view leaves to its window.

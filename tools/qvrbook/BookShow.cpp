@@ -5,8 +5,9 @@
 #include "platform/posix/PosixSystemInfo.h"
 #include "textengine/CellSurface.h"
 #include "textengine/DisplayFont.h"
-#include "textengine/LayoutOnlyHost.h"
-#include "textengine/TopicTextView.h"
+#include "textengine/TextLayoutPass.h"
+#include "textengine/TextView.h"
+#include "textengine/TopicMarkup.h"
 #include "tools/qvrbook/BookLayout.h"
 #include "tools/qvrbook/Commands.h"
 
@@ -24,11 +25,11 @@ DisplaySurfaceMaker& Maker() {
     return maker;
 }
 
-class ShowHost final : public LayoutOnlyHost {
+// The topic markup with the display font's variants: a cell surface's own, or the default
+// display font made at the surface's resolution.
+class ShowMarkup final : public TopicMarkup {
 public:
-    explicit ShowHost(Surface& surface) : LayoutOnlyHost(surface) {}
-
-    const Font* DisplayFont(int variant, Surface& surface) override {
+    const Font* GetFont(int variant, Surface& surface) override {
         if (variant < 0 || variant >= kFontVariants) {
             variant = 0;
         }
@@ -76,13 +77,10 @@ std::string EscapeDisplay(std::string_view text) {
 }
 
 void WriteLayoutRows(std::string_view rawText, int width, Surface& surface, std::ostream& out) {
-    ShowHost host(surface);
-    NoAnnotationStore store;
-    CTopicTextView view(host, store);
-    view.SetLayoutWidth(width);
-    view.LoadText(rawText, {}, {});
-    for (int n = 0; n < view.LineCount(); ++n) {
-        const LineRecord& line = *view.LineAt(n);
+    ShowMarkup markup;
+    const std::vector<LineRecord> lines = LayOutText(markup, surface, width, rawText);
+    for (std::size_t n = 0; n < lines.size(); ++n) {
+        const LineRecord& line = lines[n];
         out << n << '\t' << line.indent << '\t' << line.rawStart << '\t' << line.characterIndex
             << '\t' << line.breakCount << '\t' << line.height << '\t'
             << EscapeDisplay(std::string_view(reinterpret_cast<const char*>(line.text.data()),
@@ -111,13 +109,10 @@ std::string PlainLine(const LineRecord& line) {
 
 void WritePlainText(std::string_view rawText, std::ostream& out) {
     CellSurface surface(kPlainCell);
-    ShowHost host(surface);
-    NoAnnotationStore store;
-    CTopicTextView view(host, store);
-    view.SetLayoutWidth(kPlainColumns * kPlainCell);
-    view.LoadText(rawText, {}, {});
-    for (int n = 0; n < view.LineCount(); ++n) {
-        out << PlainLine(*view.LineAt(n)) << '\n';
+    ShowMarkup markup;
+    for (const LineRecord& line :
+         LayOutText(markup, surface, kPlainColumns * kPlainCell, rawText)) {
+        out << PlainLine(line) << '\n';
     }
 }
 
