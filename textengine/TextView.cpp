@@ -24,6 +24,7 @@ void CTextView::ReturnLineRecords() {
 }
 
 void CTextView::SetText(std::string_view rawText) {
+    LinesChanged();
     // The old text's records serve the new one (the pass resets each it takes).
     try {
         // First line last: the pass takes spares from the back.
@@ -72,6 +73,7 @@ int CTextView::LineHeight(int n) const {
 }
 
 void CTextView::ReleaseContents() {
+    LinesChanged();
     ReturnLineRecords();
     raw_.clear();
     topLine_ = 0;
@@ -231,6 +233,10 @@ ParsedObject CTextView::ParseObject(std::string_view, int, int) {
 }
 int CTextView::ObjectEscapeLength(std::string_view) const {
     return 0;
+}
+
+std::string CTextView::ObjectReading(std::uint8_t, std::uint16_t) const {
+    return {};
 }
 
 Size CTextView::CharSize(Surface& surface, int variant, std::uint8_t character) {

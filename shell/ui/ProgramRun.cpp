@@ -19,12 +19,14 @@
 #include "shell/ui/LockKeys.h"
 #include "shell/ui/ShellDialogCommands.h"
 #include "shell/ui/TermSignal.h"
+#include "textengine/TextColour.h"
 #include "textengine/ui/TextPane.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPalette>
 #include <QScreen>
 #include <QSessionManager>
 #include <QThread>
@@ -80,7 +82,25 @@ ProgramRun::ProgramRun(const ProgramPaths& paths, MessageBoxes& boxes)
 
 ProgramRun::~ProgramRun() = default;
 
+namespace {
+
+// The selected row of every list, and selected text of the controls, read at 4.5:1 or more:
+// the style's own highlight is often fainter against its highlighted text.
+void MakeSelectionReadable() {
+    QPalette palette = QApplication::palette();
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        const Colour shade =
+            ReadableSelection(qt::FromQColor(palette.color(group, QPalette::Highlight)),
+                              qt::FromQColor(palette.color(group, QPalette::HighlightedText)));
+        palette.setColor(group, QPalette::Highlight, qt::ToQColor(shade));
+    }
+    QApplication::setPalette(palette);
+}
+
+} // namespace
+
 bool ProgramRun::Start() {
+    MakeSelectionReadable();
     // The program then runs on the values it read, as with a read-only settings file.
     if (WalkToWritableName(settings_.Path()).outcome == LinkWalkOutcome::UntrustedLink) {
         untrustedLinkSaid_ = true;
@@ -227,10 +247,20 @@ void ProgramRun::DeferredStartup() {
     frame_->SetCloseGuard([&restoring] { return !restoring; });
     ShowSplash();
     // A program already asked to close does not greet the user first.
+    ChildWindowCore* asked = nullptr; // a topic the welcome window's Goto Topic opened
     if (app_.WelcomeFlag() && welcome_ && !frame_->ClosePending()) {
+        const std::vector<ChildWindowCore*> before = desktop_.Registry().Snapshot();
         welcome_();
+        const std::vector<ChildWindowCore*> after = desktop_.Registry().Snapshot();
+        if (!after.empty() && (before.empty() || after.front() != before.front())) {
+            asked = after.front();
+        }
     }
     RestoreDesktop();
+    // The windows the start opens after it go beneath the topic the user just asked for.
+    if (asked != nullptr && desktop_.Registry().Contains(asked)) {
+        asked->Host().ActivateChild();
+    }
     restoring = false;
     frame_->SetCloseGuard({});
     if (frame_->ClosePending()) {
