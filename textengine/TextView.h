@@ -213,6 +213,8 @@ private:
     int LineTop(int n) const;
     void EnsureCaretVisibleForWordMove();
     void SyncWidthCache();
+    // Line records go back to the pool all views share; the layout pass takes from it.
+    void ReturnLineRecords();
     bool RunPass(const LayoutPolicy& policy, int width, Surface& surface);
     std::string_view TakeRun(Surface& surface, const Font* font, const LineRecord& line,
                              int& column, int& width);
