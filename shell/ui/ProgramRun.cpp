@@ -76,7 +76,10 @@ ProgramRun::ProgramRun(const ProgramPaths& paths, MessageBoxes& boxes)
     }
 }
 
-ProgramRun::~ProgramRun() = default;
+ProgramRun::~ProgramRun() {
+    // The views that go with the frame tell the main window nothing more.
+    texts_.SetMainWindow(nullptr);
+}
 
 bool ProgramRun::Start() {
     // The program then runs on the values it read, as with a read-only settings file.
@@ -104,6 +107,9 @@ bool ProgramRun::Start() {
     }
     frame_->SetLockReader(ReadLockKeys);
     printing_.SetMainWindow(frame_.get());
+    frameServices_ =
+        std::make_unique<MainFrameServices>(*frame_, app_, boxes_, printing_, texts_.UserFont());
+    texts_.SetMainWindow(frameServices_.get());
 #if QT_CONFIG(sessionmanager)
     // A logout saves what the close box saves; the session manager then ends the program.
     QObject::connect(qApp, &QGuiApplication::commitDataRequest, frame_.get(),
@@ -139,10 +145,6 @@ void ProgramRun::CloseForLogout() {
         return;
     }
     frame_->RunClosing();
-}
-
-void ProgramRun::PrintTopic(CTopicTextView& view, std::string_view title) {
-    printing_.PrintTopic(view, title, UserFont().Description());
 }
 
 bool ProgramRun::TopicPicturesLoad() {
@@ -307,7 +309,9 @@ void ProgramRun::Exit() {
     } else {
         (void)app_.BeginClosing();
     }
+    texts_.SetMainWindow(nullptr);
     frame_.reset();
+    frameServices_.reset();
     // Every toggle has stored the list already; this catches anything changed without one.
     if (CBookmarkList* bookmarks = personal_.Bookmarks()) {
         bookmarks->Save();
@@ -333,6 +337,21 @@ ProgramPaths FindProgramPaths(const std::string& executableFolder,
     return paths;
 }
 
+std::unique_ptr<CShellDialogCommands> InstallShellDialogs(ProgramRun& run, HelpService& help,
+                                                          MessageBoxes& boxes,
+                                                          std::string settingsPath) {
+    if (run.Frame() == nullptr) {
+        return nullptr;
+    }
+    auto dialogs = std::make_unique<CShellDialogCommands>(
+        *run.Frame(),
+        CShellDialogCommands::Parts{run.App(), run.Desktop(), run.Content(), run.UserFont(),
+                                    run.AppCommands(), help, boxes},
+        std::move(settingsPath));
+    run.SetWelcomeWindow([shown = dialogs.get()] { shown->ShowWelcome(); });
+    return dialogs;
+}
+
 int RunProgram(const ProgramPaths& paths, ProgramRun::WindowModule windows) {
     // The settings file's folder may not exist on a first run. Folders made for the user's
     // settings and notes are the user's alone, whatever the umask.
@@ -352,8 +371,9 @@ int RunProgram(const ProgramPaths& paths, ProgramRun::WindowModule windows) {
         ProgramRun run(paths, boxes);
         run.SetWindowModule(std::move(windows));
         run.SetHelp(&help);
-        CShellDialogCommands dialogs(run, help, boxes, paths.settingsFile);
+        std::unique_ptr<CShellDialogCommands> dialogs;
         if (run.Start()) {
+            dialogs = InstallShellDialogs(run, help, boxes, paths.settingsFile);
             boxes.SetOwner(run.Frame());
             // A logout or a kill asks to close: the same closing as the close box.
             const TermSignalWatcher term([&run] {
