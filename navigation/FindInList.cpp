@@ -1,6 +1,7 @@
 #include "navigation/FindInList.h"
 
 #include "navigation/TopicListModel.h"
+#include "platform/AnsiText.h"
 
 #include <optional>
 
@@ -32,6 +33,32 @@ bool BeginsWith(std::string_view title, std::string_view upperPrefix) {
     return true;
 }
 
+bool IsWordByte(unsigned char c) {
+    return IsAsciiDigit(c) || AnsiLower(c) != c || AnsiUpper(c) != c;
+}
+
+// A word of the title begins with upperPrefix: at the start, or after a byte that is no letter
+// or digit.
+bool HoldsWordBeginning(std::string_view title, std::string_view upperPrefix) {
+    if (upperPrefix.empty()) {
+        return true;
+    }
+    const auto first = static_cast<unsigned char>(upperPrefix[0]);
+    for (std::size_t i = 0; i + upperPrefix.size() <= title.size(); ++i) {
+        if (UpperLetter(static_cast<unsigned char>(title[i])) == first &&
+            (i == 0 || !IsWordByte(static_cast<unsigned char>(title[i - 1]))) &&
+            BeginsWith(title.substr(i), upperPrefix)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Matches(CListFinder::Match match, std::string_view title, std::string_view upper) {
+    return match == CListFinder::Match::Prefix ? BeginsWith(title, upper)
+                                               : HoldsWordBeginning(title, upper);
+}
+
 // The record of the selected row: the number of its entry's key, or the topic the row would
 // show in a list of every topic when the row has none.
 std::uint32_t RecordOfRow(const CTopicListModel& model, std::int32_t row) {
@@ -60,6 +87,7 @@ CListFinder::Result CListFinder::Find(std::string_view text, std::int32_t curren
         return {};
     }
     const std::string upper = UpperCased(text);
+    const Match match = text == typed_ ? typedMatch_ : Match::Prefix;
     const std::uint64_t n = recordCount;
     const std::uint64_t current = RecordOfRow(model, currentRow);
     std::optional<std::uint32_t> found;
@@ -89,7 +117,7 @@ CListFinder::Result CListFinder::Find(std::string_view text, std::int32_t curren
             nextStart_ = static_cast<std::uint32_t>(std::min<std::uint64_t>(r + kStep, UINT32_MAX));
             compared += kStep;
             const auto record = static_cast<std::uint32_t>(r);
-            if (BeginsWith(titles.Title(record), upper) && model.RowOfRecord(record) >= 0) {
+            if (Matches(match, titles.Title(record), upper) && model.RowOfRecord(record) >= 0) {
                 found = record;
                 break;
             }
@@ -104,7 +132,48 @@ CListFinder::Result CListFinder::Find(std::string_view text, std::int32_t curren
         return {Outcome::NotFound, -1};
     }
     lastFound_ = std::string(text);
-    return {Outcome::Found, model.RowOfRecord(*found)};
+    return {Outcome::Found, model.RowOfRecord(*found), match};
+}
+
+CListFinder::Result CListFinder::TypedFound(std::uint32_t record, Match match,
+                                            const CTopicListModel& model) {
+    typedMatch_ = match;
+    lastFound_ = typed_;
+    nextStart_ = static_cast<std::uint32_t>(std::min<std::uint64_t>(record + kStep, UINT32_MAX));
+    return {Outcome::Found, model.RowOfRecord(record), match};
+}
+
+CListFinder::Result CListFinder::Type(std::string_view text, const CTopicListModel& model,
+                                      const TitleSource& titles, std::uint32_t recordCount) {
+    text = text.substr(0, kFindBoxLimit);
+    typed_ = std::string(text);
+    typedMatch_ = Match::Prefix;
+    if (text.empty()) {
+        return {};
+    }
+    const std::string upper = UpperCased(text);
+    // One pass over the titles: the first that begins with the text wins; until then, the first
+    // that holds a word beginning with it is kept.
+    std::optional<std::uint64_t> inside;
+    for (std::uint64_t r = kFirstTopic; r <= recordCount; r += kStep) {
+        const auto record = static_cast<std::uint32_t>(r);
+        const std::string title = titles.Title(record);
+        const bool begins = BeginsWith(title, upper);
+        if (!begins && (inside || !HoldsWordBeginning(title, upper))) {
+            continue;
+        }
+        if (model.RowOfRecord(record) < 0) {
+            continue;
+        }
+        if (begins) {
+            return TypedFound(record, Match::Prefix, model);
+        }
+        inside = r;
+    }
+    if (inside) {
+        return TypedFound(static_cast<std::uint32_t>(*inside), Match::InsideTitle, model);
+    }
+    return {};
 }
 
 } // namespace qvr

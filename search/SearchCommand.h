@@ -4,9 +4,12 @@
 #include "search/SearchHits.h"
 #include "search/SearchProgress.h"
 #include "search/SearchRequest.h"
+#include "search/SearchVocabulary.h"
 #include "shell/QvrApp.h"
 
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -25,6 +28,31 @@ SearchCommandStep FinishSearch(CQvrApp& app, const SearchRequest& request, Searc
 
 // "No entries found for: " followed by the query.
 std::string NoEntriesFoundText(std::string_view query);
+
+// "No entries found for: fevr", then on a line of its own "Did you mean: fever?".
+std::string DidYouMeanText(std::string_view query, std::string_view suggestion);
+
+// After a search that ran to its end and found nothing: the word to offer instead. The
+// vocabulary is read from the book on the first such miss and kept; a word is offered only when
+// a search for it, with the same areas and word rule, finds something.
+class CSuggestionFinder {
+public:
+    // Candidates tried, nearest first, before giving up.
+    static constexpr std::size_t kCandidatesTried = 3;
+
+    // book outlives the finder.
+    explicit CSuggestionFinder(const CContentSet& book, unsigned threads);
+    ~CSuggestionFinder();
+
+    std::optional<std::string> After(const SearchRequest& request);
+    // The vocabulary once the first miss has built it.
+    const CSearchVocabulary* Vocabulary() const { return vocabulary_.get(); }
+
+private:
+    const CContentSet& book_;
+    unsigned threads_;
+    std::unique_ptr<CSearchVocabulary> vocabulary_;
+};
 
 // "Search Result  - " followed by the number of matching records and " topics found".
 std::string SearchResultTitle(std::uint32_t count);

@@ -142,8 +142,11 @@ void ChildWindowCore::BecameActive() {
 LResult ChildWindowCore::HandleMessage(MessageId message, WParam, LParam) {
     switch (message) {
     case WM_QVR_CHILDACTIVATED: {
+        // Only a window still active when its message comes takes the focus: two windows
+        // activated one after the other would otherwise hand the focus, and with it the
+        // activation, back and forth for ever.
         const FrameFacts* facts = desktop_.Facts();
-        if (facts != nullptr && facts->ProgramActive()) {
+        if (facts != nullptr && facts->ProgramActive() && host_.IsActiveChild()) {
             AfterModal();
         }
         return 0;

@@ -171,6 +171,20 @@ void CTopicTextView::MarkSearchHits(bool wholeWord) {
     MarkRanges(ranges, 4);
 }
 
+void CTopicTextView::ReplaceSearch(std::vector<SearchTerm> terms, std::span<const CharRange> hits) {
+    const auto bits = static_cast<std::uint16_t>(EncodeBackground(4) | EncodeTextColour(4));
+    for (LineRecord& line : Lines()) {
+        for (int c = line.indent; c < line.Length(); ++c) {
+            if (line.text[static_cast<std::size_t>(c)] < kTabCell) {
+                line.words[static_cast<std::size_t>(c)] &= static_cast<std::uint16_t>(~bits);
+            }
+        }
+    }
+    searchTerms_ = std::move(terms);
+    MarkRanges(hits, 4);
+    Window().Invalidate(nullptr);
+}
+
 int CTopicTextView::MarkersBefore(const LineRecord& line, int column) const {
     int count = 0;
     for (int c = line.indent; c < column && c < line.Length(); ++c) {

@@ -1,6 +1,7 @@
 #include "textengine/TopicMarkup.h"
 
 #include "platform/AnsiText.h"
+#include "textengine/DisplayWalk.h"
 #include "textengine/LineRecord.h"
 
 #include <algorithm>
@@ -108,21 +109,7 @@ ParsedObject TopicMarkup::ParseObject(std::string_view escape, int lineNumber, i
 }
 
 int TopicMarkup::ObjectEscapeLength(std::string_view escape) const {
-    if (escape.empty()) {
-        return 0;
-    }
-    const char letter = escape[0];
-    const int digits = AsciiDigitRun(escape, 1, 11);
-    if (letter == 'S' || letter == 's') {
-        if (digits > 0) {
-            return 1 + digits;
-        }
-        return escape.size() > 1 && IsAsciiLetter(escape[1]) ? 2 : 1;
-    }
-    if (letter == 'I' || letter == 'i' || letter == 'N' || letter == 'n') {
-        return 1 + digits;
-    }
-    return 0;
+    return TopicObjectEscapeLength(escape);
 }
 
 const Font* TopicMarkup::GetFont(int, Surface&) {

@@ -41,6 +41,9 @@ public:
                   std::string_view searchSections, bool wholeWord = false);
     std::int32_t Topic() const { return topic_; }
     const std::vector<SearchTerm>& SearchTerms() const { return searchTerms_; }
+    // Puts terms in place of the search terms and hits in place of the search-hit marks, then
+    // repaints: a find in the shown text while it runs, the window's own search given back after.
+    void ReplaceSearch(std::vector<SearchTerm> terms, std::span<const CharRange> hits);
     int SectionLine(int section) const;
     int SectionOfLine(int line) const;
     int GoToSection(int section);

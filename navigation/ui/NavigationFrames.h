@@ -76,6 +76,7 @@ public:
     // TopicViewOwner
     void CloseWindow() override;
     bool IsMinimised() const override { return isMinimized(); }
+    bool IsActive() const override { return IsActiveChild(); }
     void PrintTopic() override;
 
 private:

@@ -270,8 +270,14 @@ void CTopicViewWnd::paintEvent(QPaintEvent*) {
     }
     if (firstPaint_) {
         firstPaint_ = false;
+        // A window shown beneath the active one (a restored desktop) leaves the focus there.
         QMetaObject::invokeMethod(
-            this, [this] { pane_->ViewWindow()->setFocus(Qt::OtherFocusReason); },
+            this,
+            [this] {
+                if (owner_ != nullptr && owner_->IsActive()) {
+                    pane_->ViewWindow()->setFocus(Qt::OtherFocusReason);
+                }
+            },
             Qt::QueuedConnection);
     }
 }

@@ -27,6 +27,8 @@ public:
     // The Info button of a sub-section closes its window (once the click is over).
     virtual void CloseWindow() = 0;
     virtual bool IsMinimised() const = 0;
+    // The window is the active one of the area.
+    virtual bool IsActive() const = 0;
     // Hands the view and the window's title to the print job.
     virtual void PrintTopic() = 0;
 };

@@ -12,11 +12,11 @@ ControlLibraryLoader::~ControlLibraryLoader() {
     Unload();
 }
 
-ControlLibraryLoad ControlLibraryLoader::Load(const std::string& dataFolder,
+ControlLibraryLoad ControlLibraryLoader::Load(const std::string& folder,
                                               ControlRegistry& registry) {
     Unload();
     ControlLibraryLoad result;
-    result.path = dataFolder + std::string(kControlLibraryFileName);
+    result.path = folder + std::string(kControlLibraryFileName);
     result.message = MissingLibraryMessage(result.path);
     // A name with a slash is opened as that file only; the search path is never consulted.
     const std::string name =

@@ -1,5 +1,5 @@
 #pragma once
-// Loads the control library by its full file name from the program data folder and lets it
+// Loads the control library by its full file name from the program's own folder and lets it
 // register its classes with the program's registry. The library stays loaded until the loader is
 // destroyed, after every control window it made.
 
@@ -24,8 +24,9 @@ public:
     ControlLibraryLoader(const ControlLibraryLoader&) = delete;
     ControlLibraryLoader& operator=(const ControlLibraryLoader&) = delete;
 
-    // dataFolder ends with '/' (or is empty for the current folder).
-    ControlLibraryLoad Load(const std::string& dataFolder, ControlRegistry& registry);
+    // folder ends with '/' (or is empty for the current folder). Only ever the program's own
+    // folder: a folder the settings or the environment name could hold anyone's code.
+    ControlLibraryLoad Load(const std::string& folder, ControlRegistry& registry);
     void Unload();
     bool Loaded() const { return handle_ != nullptr; }
 

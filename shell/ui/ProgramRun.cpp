@@ -56,7 +56,8 @@ std::string_view Variable(const char* name) {
 } // namespace
 
 ProgramRun::ProgramRun(const ProgramPaths& paths, MessageBoxes& boxes)
-    : boxes_(boxes), settings_(files_, paths.settingsFile), app_(settings_, colours_, system_),
+    : boxes_(boxes), programFolder_(paths.programFolder), settings_(files_, paths.settingsFile),
+      app_(settings_, colours_, system_),
       content_(files_, system_, paths.programFolder, &settings_),
       personal_(storeFiles_, settings_, content_, system_),
       texts_(app_, settings_, boxes_, system_, personal_.Annotations()),
@@ -221,10 +222,20 @@ void ProgramRun::DeferredStartup() {
     frame_->SetCloseGuard([&restoring] { return !restoring; });
     ShowSplash();
     // A program already asked to close does not greet the user first.
+    ChildWindowCore* asked = nullptr; // a topic the welcome window's Goto Topic opened
     if (app_.WelcomeFlag() && welcome_ && !frame_->ClosePending()) {
+        const std::vector<ChildWindowCore*> before = desktop_.Registry().Snapshot();
         welcome_();
+        const std::vector<ChildWindowCore*> after = desktop_.Registry().Snapshot();
+        if (!after.empty() && (before.empty() || after.front() != before.front())) {
+            asked = after.front();
+        }
     }
     RestoreDesktop();
+    // The windows the start opens after it go beneath the topic the user just asked for.
+    if (asked != nullptr && desktop_.Registry().Contains(asked)) {
+        asked->Host().ActivateChild();
+    }
     restoring = false;
     frame_->SetCloseGuard({});
     if (frame_->ClosePending()) {
@@ -283,7 +294,9 @@ void ProgramRun::OpenFirstTopics() {
 }
 
 bool ProgramRun::LoadControlLibrary() {
-    const qt::ControlLibraryLoad load = library_.Load(content_.ProgramDataPath(""), controls_);
+    // Code runs only from the program's own folder: the settings may move the book elsewhere,
+    // but whoever can write them must not choose what the program loads.
+    const qt::ControlLibraryLoad load = library_.Load(programFolder_, controls_);
     if (!load.loaded) {
         boxes_.Show(load.message, kProgramTitle, MessageIcon::Error, MessageButtons::Ok, true);
         return false;

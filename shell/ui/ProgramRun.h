@@ -123,7 +123,8 @@ private:
     // The show command a program gets when started normally.
     static constexpr int kStartShowCommand = 1;
 
-    MessageBoxes& boxes_; // not owned
+    MessageBoxes& boxes_;       // not owned
+    std::string programFolder_; // the executable's, where the control library is loaded from
     PosixFileSystem files_;
     PosixSystemInfo system_;
     qt::QtSystemColours colours_;

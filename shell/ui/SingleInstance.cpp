@@ -1,15 +1,12 @@
 #include "shell/ui/SingleInstance.h"
 
+#include "platform/posix/InstanceSocketPath.h"
+
 #include <QApplication>
-#include <QCryptographicHash>
 #include <QDir>
-#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QMainWindow>
-#include <cerrno>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace qvr {
 namespace {
@@ -18,33 +15,13 @@ constexpr int kAnswerWaitMs = 1500;
 constexpr char kRaiseRequest[] = "raise\n";
 constexpr char kRaisedAnswer[] = "ok\n";
 
-// A folder only this user can enter, made when missing; false when it is anyone else's or a
-// link.
-bool IsPrivateFolder(const QByteArray& path) {
-    if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST) {
-        return false;
-    }
-    struct stat info {};
-    return ::lstat(path.constData(), &info) == 0 && S_ISDIR(info.st_mode) &&
-           info.st_uid == ::getuid() && (info.st_mode & 0077) == 0;
-}
-
 } // namespace
 
 QString InstanceSocketPath(const QString& settingsFile) {
-    const QByteArray digest =
-        QCryptographicHash::hash(QFileInfo(settingsFile).absoluteFilePath().toUtf8(),
-                                 QCryptographicHash::Sha256)
-            .toHex()
-            .left(24);
-    QString folder = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (folder.isEmpty() || !QDir::isAbsolutePath(folder)) {
-        folder = QDir::tempPath() + QStringLiteral("/quillory-%1").arg(::getuid());
-        if (!IsPrivateFolder(QFile::encodeName(folder))) {
-            return {};
-        }
-    }
-    return folder + QStringLiteral("/quillory-") + QString::fromLatin1(digest);
+    const std::string path = InstanceSocketPath(QFile::encodeName(settingsFile).toStdString(),
+                                                qgetenv("XDG_RUNTIME_DIR").toStdString(),
+                                                QFile::encodeName(QDir::tempPath()).toStdString());
+    return QFile::decodeName(QByteArray::fromStdString(path));
 }
 
 CSingleInstance::CSingleInstance(QString socketPath) : path_(std::move(socketPath)) {}

@@ -12,9 +12,10 @@ class QLocalServer;
 
 namespace qvr {
 
-// The socket's path for a settings file: in $XDG_RUNTIME_DIR (else a folder of the user's own
-// under the temporary folder), named after a digest of the settings file's absolute path.
-// Empty when no private folder can be had.
+// The socket's path for a settings file: in $XDG_RUNTIME_DIR when that is the user's own private
+// folder, else a private folder of the user's under the temporary folder; named after the
+// settings file's canonical path (see platform/posix/InstanceSocketPath.h). Empty when no
+// private folder can be had.
 QString InstanceSocketPath(const QString& settingsFile);
 
 class CSingleInstance final : public QObject {

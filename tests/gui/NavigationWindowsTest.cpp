@@ -4,6 +4,7 @@
 
 #include "navigation/ui/NavigationWindows.h"
 #include "navigation/ui/NavigationFrames.h"
+#include "navigation/ui/NavigationStartup.h"
 #include "navigation/ui/PreviewVw.h"
 #include "navigation/ui/TreeView.h"
 #include "personal/RecordKinds.h"
@@ -12,6 +13,9 @@
 #include "platform/posix/PosixFileSystem.h"
 #include "search/SearchHits.h"
 #include "shell/StringTable.h"
+#include "shell/ui/HelpBook.h"
+#include "shell/ui/ShellDialogCommands.h"
+#include "shell/ui/WelcomeDlg.h"
 #include "tests/gui/NavigationBook.h"
 #include "textengine/ui/NoteDialog.h"
 #include "textengine/ui/TextPane.h"
@@ -34,6 +38,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
 
 namespace qvr::test {
 namespace {
@@ -609,6 +614,97 @@ TEST_F(NavigationWindowsTest, PreviewingLeavesUserDatUntouched) {
     Settle();
     EXPECT_EQ(book.folder.Read("USER.DAT"), before);
     (void)path;
+}
+
+TEST(NavigationDesktop, RestoredTopicWindowsSettleWithoutPassingTheFocusAround) {
+    for (const int windows : {2, 3}) {
+        SCOPED_TRACE(windows);
+        NavigationBook book;
+        std::string ini = "[OPTIONS]\nsave=1\n[DESKTOP]\ncount=" + std::to_string(windows) + "\n";
+        for (int n = 1; n <= windows; ++n) {
+            const std::string k = std::to_string(n);
+            ini += "doctype" + k + "=2\nleft" + k + "=" + std::to_string(30 * n) + "\ntop" + k +
+                   "=" + std::to_string(20 * n) + "\nright" + k + "=500\nbottom" + k +
+                   "=400\nstate" + k + "=5\n";
+        }
+        for (int n = 1; n <= windows; ++n) {
+            ini += "[DOCUMENT" + std::to_string(n) +
+                   "]\ndata=" + std::to_string(NavigationBook::KeyOf(static_cast<std::size_t>(n))) +
+                   "\n";
+        }
+        book.folder.Write("QUILLORY.INI", ini);
+        int focusChanges = 0;
+        const QMetaObject::Connection counting = QObject::connect(
+            qApp, &QApplication::focusChanged, [&focusChanges] { ++focusChanges; });
+        RecordingMessageBoxes boxes;
+        auto run = book.Start(boxes, true);
+        ASSERT_NE(run, nullptr);
+        QTest::qWait(300);
+        const int settled = focusChanges;
+        QTest::qWait(300);
+        QObject::disconnect(counting);
+        EXPECT_LE(settled, windows + 1) << "at most one focus change per window, and the frame's";
+        EXPECT_EQ(focusChanges, settled) << "the focus still moves while nobody does anything";
+        // Entry 1, the newest window at exit, comes back last and keeps the focus.
+        auto* active = qobject_cast<CFullTopicFrame*>(run->Frame()->MdiArea()->activeSubWindow());
+        ASSERT_NE(active, nullptr);
+        EXPECT_EQ(active->View()->TopicKey(), NavigationBook::KeyOf(1));
+        EXPECT_EQ(QApplication::focusWidget(), active->View()->TextPane()->ViewWindow());
+        run->Exit();
+    }
+}
+
+TEST(NavigationDesktop, TheTopicTheWelcomeWindowOpensEndsTheStartOnTop) {
+    // A fresh start (a new topic list after the welcome window) and a saved desktop of one
+    // topic window: either way the topic chosen with Goto Topic is the active window.
+    for (const std::string desktop :
+         {std::string(), std::string("[DESKTOP]\ncount=1\ndoctype1=2\nleft1=10\n"
+                                     "top1=10\nright1=500\nbottom1=400\nstate1=5\n"
+                                     "[DOCUMENT1]\ndata=16\n")}) {
+        SCOPED_TRACE(desktop.empty() ? "fresh start" : "saved desktop");
+        NavigationBook book;
+        std::vector<TipSource> tips(kTipEntryCount, TipSource{13, "Spots come and go."});
+        std::ofstream(book.folder.File("TIPS.TXT"))
+            << FormatTipsFile("Choose Goto Topic to read more about %s.", tips);
+        book.folder.Write("QUILLORY.INI", "[OPTIONS]\nsave=1\nwelcome=1\n" + desktop);
+        RecordingMessageBoxes boxes;
+        CHelpBook help;
+        ProgramRun run(book.Paths(), boxes);
+        run.SetHelp(&help);
+        std::uint64_t now = 0;
+        run.SetStartupClock([&now] { return now += ProgramRun::kSplashMinimumMs; });
+        run.SetWindowModule(InstallNavigationWindows);
+        ASSERT_TRUE(run.Start());
+        const auto dialogs =
+            InstallShellDialogs(run, help, boxes, book.folder.File("QUILLORY.INI"));
+        bool seen = false;
+        auto* poll = new QTimer;
+        QObject::connect(poll, &QTimer::timeout, [poll, &seen] {
+            if (auto* welcome = qobject_cast<CWelcomeDlg*>(QApplication::activeModalWidget())) {
+                poll->stop();
+                poll->deleteLater();
+                seen = true;
+                QTest::mouseClick(welcome->findChild<QPushButton*>("gotoTopic"), Qt::LeftButton);
+            }
+        });
+        poll->start(10);
+        run.DeferredStartup();
+        run.Frame()->activateWindow(); // the splash had the activation last
+        (void)QTest::qWaitForWindowActive(run.Frame());
+        for (int i = 0; i < 5; ++i) {
+            QApplication::processEvents();
+        }
+        ASSERT_TRUE(seen);
+        QMdiArea* area = run.Frame()->MdiArea();
+        EXPECT_EQ(area->subWindowList().size(), 2);
+        auto* active = qobject_cast<CFullTopicFrame*>(area->activeSubWindow());
+        ASSERT_NE(active, nullptr);
+        EXPECT_EQ(active->windowTitle(), QStringLiteral("Acne"));
+        EXPECT_EQ(area->subWindowList(QMdiArea::StackingOrder).back(), active);
+        EXPECT_EQ(QApplication::focusWidget(), active->View()->TextPane()->ViewWindow());
+        run.Exit();
+        help.Close();
+    }
 }
 
 TEST(NavigationDesktop, WindowsComeBackWithTheirCaptionAndTheirOwnSearch) {

@@ -7,6 +7,7 @@
 #include "tests/support/TempFolder.h"
 
 #include <QApplication>
+#include <filesystem>
 #include <gtest/gtest.h>
 
 namespace qvr {
@@ -125,6 +126,44 @@ TEST_F(ProgramRunTest, MissingControlLibraryEndsTheStartAfterTheFrameAppeared) {
     run.Exit();
     EXPECT_EQ(Setting("DESKTOP", "count"), "0");
     EXPECT_EQ(Setting("MAINWIN", "show"), "3");
+}
+
+// The settings may move the book to another folder, never the code the program runs: a
+// library there is not loaded, whatever it holds.
+TEST_F(ProgramRunTest, TheControlLibraryComesOnlyFromTheProgramsOwnFolder) {
+    test::TempFolder data;
+    test::ContentSetFiles book;
+    for (int record = 1; record <= 12; ++record) {
+        book.titles.AddText("Title " + std::to_string(record) + "   ");
+        book.shortTexts.AddText("short");
+        book.topicTexts.AddText("text");
+    }
+    book.WriteTo(data);
+    folder.Write("QUILLORY.INI", "[PATHS]\nprogram_data=" + data.Path() + "\n");
+    const std::string planted = data.File("libqxdrvlst.so");
+    for (const bool besideProgram : {true, false}) {
+        SCOPED_TRACE(besideProgram ? "the program's folder has it" : "only the data folder has it");
+        boxes.shown.clear();
+        std::filesystem::remove(folder.File("libqxdrvlst.so"));
+        std::filesystem::remove(planted);
+        if (besideProgram) {
+            test::InstallControlLibrary(folder);
+            data.Write("libqxdrvlst.so", "not a library: loading it would fail the start");
+        } else {
+            test::InstallControlLibrary(data);
+        }
+        ProgramRun run(Paths(), boxes);
+        EXPECT_EQ(run.Start(), besideProgram);
+        EXPECT_EQ(run.Content().Title(3 * 65536 + 10), "Title 10") << "the book still moves";
+        if (besideProgram) {
+            EXPECT_TRUE(boxes.shown.empty());
+        } else {
+            ASSERT_EQ(boxes.shown.size(), 1u);
+            EXPECT_EQ(boxes.shown[0].text, "Unable to start program.  Couldn't find '" +
+                                               folder.File("libqxdrvlst.so") + "'");
+        }
+        run.Exit();
+    }
 }
 
 TEST_F(ProgramRunTest, ADamagedNotesFileIsReportedOnceAndLeftAsItWas) {

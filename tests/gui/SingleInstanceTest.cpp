@@ -50,9 +50,12 @@ TEST(SingleInstance, SocketOfADeadCopyIsTakenOver) {
 }
 
 TEST(SingleInstance, SocketPathDependsOnTheSettingsFile) {
-    qputenv("XDG_RUNTIME_DIR", "/run/user/test");
+    test::TempFolder runtime; // the user's own, closed to others
+    QString folder = QString::fromStdString(runtime.Path());
+    folder.chop(1); // its trailing slash
+    qputenv("XDG_RUNTIME_DIR", folder.toUtf8());
     const QString a = InstanceSocketPath(QStringLiteral("/a/QUILLORY.INI"));
-    EXPECT_TRUE(a.startsWith(QStringLiteral("/run/user/test/quillory-")));
+    EXPECT_TRUE(a.startsWith(folder + QStringLiteral("/quillory-"))) << a.toStdString();
     EXPECT_NE(a, InstanceSocketPath(QStringLiteral("/b/QUILLORY.INI")));
     EXPECT_EQ(a, InstanceSocketPath(QStringLiteral("/a/QUILLORY.INI")));
     qunsetenv("XDG_RUNTIME_DIR");

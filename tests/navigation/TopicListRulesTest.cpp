@@ -121,6 +121,73 @@ TEST_F(FindInListTest, RepeatingWalksOnAndAsksAtTheEnd) {
     EXPECT_TRUE(boxes.shown.empty()) << "a new text never asks";
 }
 
+class TypingInFindBoxTest : public ::testing::Test {
+protected:
+    LaidOutBook book{{"Abscess", "Cold sores", "Colds", "Fever", "Sore throat", "Strep throat"}};
+    CTopicListModel model = book.Ordinary();
+    RecordingMessageBoxes boxes;
+    CListFinder finder;
+
+    CListFinder::Result Type(std::string_view text) {
+        return finder.Type(text, model, book.titles, book.RecordCount());
+    }
+    CListFinder::Result Find(std::string_view text, std::int32_t row) {
+        return finder.Find(text, row, model, book.titles, book.RecordCount(), boxes);
+    }
+};
+
+// Rows: 0-2 front matter, 3 Abscess, 4 Cold sores, 5 Colds, 6 Fever, 7 Sore throat,
+// 8 Strep throat.
+TEST_F(TypingInFindBoxTest, SelectsFromTheTopABeginningBeforeAWordInside) {
+    using Match = CListFinder::Match;
+    struct Case {
+        const char* text;
+        std::int32_t row; // -1: nothing selected
+        Match match;
+    };
+    const Case cases[] = {
+        {"cold", 4, Match::Prefix},      {"throat", 7, Match::InsideTitle},
+        {"SORE", 7, Match::Prefix},      {"sores", 4, Match::InsideTitle},
+        {"fev", 6, Match::Prefix},       {"res", -1, Match::Prefix}, // not where a word begins
+        {"", -1, Match::Prefix},         {"Strep throat!", -1, Match::Prefix},
+        {"p throat", -1, Match::Prefix},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto result = Type(c.text);
+        EXPECT_EQ(result.outcome,
+                  c.row < 0 ? CListFinder::Outcome::Nothing : CListFinder::Outcome::Found);
+        EXPECT_EQ(result.row, c.row);
+        EXPECT_EQ(result.match, c.match);
+    }
+    EXPECT_TRUE(boxes.shown.empty()) << "typing never shows a message";
+}
+
+TEST_F(TypingInFindBoxTest, FindGoesOnFromTheTypedMatch) {
+    ASSERT_EQ(Type("co").row, 4);
+    EXPECT_EQ(finder.LastFound(), "co");
+    EXPECT_EQ(finder.NextStart(), 3u * 4 + 1 + 3);
+    EXPECT_EQ(Find("co", 4).row, 5);
+    boxes.answers = {MessageResult::No};
+    EXPECT_EQ(Find("co", 5).outcome, CListFinder::Outcome::Declined);
+    EXPECT_EQ(boxes.shown.at(0).text, kEndOfListQuestion);
+}
+
+TEST_F(TypingInFindBoxTest, FindWalksTitlesHoldingTheWordAfterAMatchInside) {
+    ASSERT_EQ(Type("throat").row, 7);
+    const auto next = Find("throat", 7);
+    EXPECT_EQ(next.row, 8);
+    EXPECT_EQ(next.match, CListFinder::Match::InsideTitle);
+    boxes.answers = {MessageResult::Yes};
+    EXPECT_EQ(Find("throat", 8).row, 7) << "after the question, from the top";
+    EXPECT_EQ(boxes.shown.at(0).text, kEndOfListQuestion);
+
+    boxes.shown.clear();
+    EXPECT_EQ(Type("res").outcome, CListFinder::Outcome::Nothing);
+    EXPECT_EQ(Find("res", 0).outcome, CListFinder::Outcome::NotFound);
+    EXPECT_EQ(boxes.shown.at(0).text, "Unable to find res.");
+}
+
 TEST(FindInListMessage, NotFoundIsCutAt49Characters) {
     const std::string text(45, 'x');
     const std::string message = NotFoundMessage(text);

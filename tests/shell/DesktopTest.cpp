@@ -300,7 +300,11 @@ TEST_F(DesktopTest, BroadcastsAndActivation) {
     EXPECT_EQ(newer->afterModal, 0);
     facts.programActive = true;
     SendMessage(*newer, WM_QVR_CHILDACTIVATED, 0, 0);
+    EXPECT_EQ(newer->afterModal, 0) << "another window became active before the message came";
+    newer->active = true;
+    SendMessage(*newer, WM_QVR_CHILDACTIVATED, 0, 0);
     EXPECT_EQ(newer->afterModal, 1);
+    newer->active = false;
 
     EXPECT_EQ(SendMessage(*newer, WM_QVR_ISACTIVECHILD, 0, 0), 0);
     newer->active = true;

@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# A restored desktop of two, then three topic windows leaves the program idle: once the
+# restore has read its entries, three seconds in which nobody touches anything may cost the
+# process at most 0.1 processor-seconds (user + system time from /proc). Under a real X server
+# and window manager; fails, never skips, when the X server cannot start.
+# Usage: idle_after_restore_test.sh BUILD_DIR
+set -euo pipefail
+build=$(cd "$1" && pwd)
+app=$build/app
+source "$(cd "$(dirname "$0")" && pwd)/xsession.sh"
+begin_x_test idle
+ticks=$(getconf CLK_TCK)
+
+# cpu_ticks PID: the user + system time the process has used so far, in clock ticks.
+cpu_ticks() {
+  # The command name in parentheses may hold blanks; the fields after it are fixed.
+  sed 's/^.*) //' "/proc/$1/stat" | awk '{ print $12 + $13 }'
+}
+
+for windows in 2 3; do
+  ini=$tmp/QUILLORY-$windows.INI
+  {
+    printf '[OPTIONS]\nwelcome=0\nsave=1\n[PATHS]\nuser_data=%s/data/\n' "$tmp"
+    printf '[MAINWIN]\ntop=0\nbottom=900\nleft=0\nright=1200\nshow=1\n[DESKTOP]\ncount=%d\n' \
+      "$windows"
+    for n in $(seq "$windows"); do
+      printf 'doctype%d=2\nleft%d=%d\ntop%d=%d\nright%d=600\nbottom%d=450\nstate%d=5\n' \
+        "$n" "$n" $((40 * n)) "$n" $((30 * n)) "$n" "$n" "$n"
+    done
+    for n in $(seq "$windows"); do
+      printf '[DOCUMENT%d]\ndata=%d\n' "$n" $((7 + 3 * n))
+    done
+  } >"$ini"
+  env HOME="$tmp/home" XDG_RUNTIME_DIR="$tmp/home" QT_QPA_PLATFORM=xcb \
+    "$app/quillory" --ini "$ini" >"$tmp/run-$windows.log" 2>&1 &
+  pid=$!
+  pids+=($pid)
+  wid=$(wait_window Quillory 20)
+  # The restore deletes each entry's keys as it reads them: the last one gone, it is done.
+  for _ in $(seq 200); do
+    grep -qi '^data=' "$ini" || break
+    sleep 0.1
+  done
+  grep -qi '^data=' "$ini" && fail "$windows windows: the desktop was not restored"
+  sleep 1 # the windows' first paint
+  before=$(cpu_ticks $pid)
+  sleep 3
+  after=$(cpu_ticks $pid)
+  used=$((after - before))
+  echo "$windows windows: $used ticks of $ticks a second in three idle seconds"
+  [ $((used * 10)) -le "$ticks" ] ||
+    fail "$windows restored windows: $used/$ticks processor-seconds in three idle seconds"
+  xdotool windowactivate --sync "$wid" key alt+F4
+  for _ in $(seq 100); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
+  kill -0 $pid 2>/dev/null && fail "$windows windows: the program did not end"
+  wait $pid || fail "$windows windows: exit status $?"
+done
