@@ -3,6 +3,7 @@
 // data, the settings, the text environment, the window system's pieces and the main frame's
 // services. The start-up fills it once the frame exists.
 
+#include "content/BookChangeCheck.h"
 #include "content/ContentSet.h"
 #include "content/RecordFileSet.h"
 #include "navigation/LineOpening.h"
@@ -42,6 +43,9 @@ struct NavigationServices {
     MessageBoxes& boxes;
     ViewEnvironment& texts;
     FrameServices* frame; // never null; a test may put a recording one in its place
+    // Told around every read of the book's texts (not owned; the program's watch, or one that
+    // notices nothing).
+    BookChangeCheck* bookCheck = &NoBookChecks();
     // The book's chapter tree while any list uses it.
     std::weak_ptr<const CRecordFileSet> bookTree;
 };

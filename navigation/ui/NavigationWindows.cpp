@@ -1,6 +1,7 @@
 #include "navigation/ui/NavigationWindows.h"
 
 #include "navigation/ui/NavigationFrames.h"
+#include "navigation/ui/ReadingCommands.h"
 #include "personal/ui/ListDialogForms.h"
 #include "search/SearchHits.h"
 #include "shell/ui/MainFrame.h"

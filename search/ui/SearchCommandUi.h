@@ -9,6 +9,7 @@
 
 namespace qvr {
 
+class BookChangeCheck;
 class CCommandHandlers;
 class CContentSet;
 class CDesktop;
@@ -32,6 +33,7 @@ public:
         const SystemInfo& system;
         MessageBoxes& boxes;
         CCommandHandlers& commands; // the application's: the command is set there
+        BookChangeCheck& bookCheck; // told after the search has read the book
     };
     // A child of frame; the command is the application's while it lives.
     CSearchCommand(CMainFrame& frame, const Parts& parts);

@@ -10,7 +10,7 @@ void InstallSearchCommand(ProgramRun& run) {
     if (frame && !SearchCommandOf(frame)) {
         // A child of the main frame.
         new CSearchCommand(*frame, {run.App(), run.Desktop(), run.Content(), run.Settings(),
-                                    run.System(), run.Boxes(), run.AppCommands()});
+                                    run.System(), run.Boxes(), run.AppCommands(), run.BookCheck()});
     }
 }
 

@@ -5,6 +5,7 @@
 #include "pictures/ui/SplashWindow.h"
 #include "platform/MessageBoxes.h"
 #include "platform/ObjectFactory.h"
+#include "platform/posix/BookFaultGuard.h"
 #include "platform/posix/LinkWalk.h"
 #include "platform/posix/PosixFolders.h"
 #include "platform/qt/QtConversions.h"
@@ -18,12 +19,14 @@
 #include "shell/ui/LockKeys.h"
 #include "shell/ui/ShellDialogCommands.h"
 #include "shell/ui/TermSignal.h"
+#include "textengine/TextColour.h"
 #include "textengine/ui/TextPane.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPalette>
 #include <QScreen>
 #include <QSessionManager>
 #include <QThread>
@@ -82,12 +85,35 @@ ProgramRun::~ProgramRun() {
     texts_.SetMainWindow(nullptr);
 }
 
+namespace {
+
+// The selected row of every list, and selected text of the controls, read at 4.5:1 or more:
+// the style's own highlight is often fainter against its highlighted text.
+void MakeSelectionReadable() {
+    QPalette palette = QApplication::palette();
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        const Colour shade =
+            ReadableSelection(qt::FromQColor(palette.color(group, QPalette::Highlight)),
+                              qt::FromQColor(palette.color(group, QPalette::HighlightedText)));
+        palette.setColor(group, QPalette::Highlight, qt::ToQColor(shade));
+    }
+    QApplication::setPalette(palette);
+}
+
+} // namespace
+
 bool ProgramRun::Start() {
+    MakeSelectionReadable();
     // The program then runs on the values it read, as with a read-only settings file.
     if (WalkToWritableName(settings_.Path()).outcome == LinkWalkOutcome::UntrustedLink) {
         untrustedLinkSaid_ = true;
         boxes_.Show(std::string(strings::kUntrustedSettingsLink) + "\r" + settings_.Path(),
                     kProgramTitle, MessageIcon::Warning, MessageButtons::Ok, false);
+    }
+    // The book is mapped, not copied: the guard turns a file cut short under the program into
+    // zero bytes and a message (CBookChangeWatch) instead of the end of the process.
+    if (InstallBookFaultHandler()) {
+        content_.SetImageMode(ImageMode::Map);
     }
     if (!content_.Open()) {
         boxes_.Show(kDataFilesMissing, kProgramTitle, MessageIcon::None, MessageButtons::Ok, false);
@@ -107,6 +133,7 @@ bool ProgramRun::Start() {
         return false;
     }
     frame_->SetLockReader(ReadLockKeys);
+    bookWatch_ = std::make_unique<CBookChangeWatch>(content_, boxes_, *frame_);
     printing_.SetMainWindow(frame_.get());
     frameServices_ =
         std::make_unique<MainFrameServices>(*frame_, app_, boxes_, printing_, texts_.UserFont());
@@ -276,6 +303,7 @@ void ProgramRun::RestoreDesktop() {
 
 void ProgramRun::OpenFirstTopics() {
     for (const std::int32_t record : {kForewordRecord, kFirstTopicRecord}) {
+        BookCheck().CheckFilesUnchanged();
         const std::optional<std::string_view> text =
             content_.TopicText(static_cast<std::uint32_t>(record));
         if (!text) {
@@ -289,6 +317,7 @@ void ProgramRun::OpenFirstTopics() {
         frame_->AddTextWindow(shown,
                               qt::ToQString(content_.Title(static_cast<std::uint32_t>(record))));
         shown->LoadTopic(record, *text);
+        BookCheck().AfterBookRead();
     }
     frame_->MdiArea()->tileSubWindows();
 }

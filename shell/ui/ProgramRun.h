@@ -15,6 +15,7 @@
 #include "shell/CommandHandlers.h"
 #include "shell/Desktop.h"
 #include "shell/QvrApp.h"
+#include "shell/ui/BookChangeWatch.h"
 #include "shell/ui/MainFrame.h"
 #include "shell/ui/MainFrameServices.h"
 #include "shell/ui/ProgramTextEnvironment.h"
@@ -97,6 +98,10 @@ public:
     CMainFrame* Frame() { return frame_.get(); }
     // The frame's services to the windows' modules; null while there is no frame.
     FrameServices* Services() { return frameServices_.get(); }
+    // What the windows tell after their reads of the book; notices nothing before Start.
+    BookChangeCheck& BookCheck() {
+        return bookWatch_ ? static_cast<BookChangeCheck&>(*bookWatch_) : noBookCheck_;
+    }
     ControlRegistry& Controls() { return controls_; }
     ViewEnvironment& Texts() { return texts_; }
     CDisplayFont& UserFont() { return texts_.UserFont(); }
@@ -150,7 +155,9 @@ private:
     qt::ControlLibraryLoader library_; // unloaded only after the frame and its windows
     // Made with the frame; the windows of the frame use it until they have gone.
     std::unique_ptr<MainFrameServices> frameServices_;
-    std::unique_ptr<CMainFrame> frame_; // last: its windows use everything above
+    std::unique_ptr<CMainFrame> frame_; // its windows use everything above
+    NoBookChangeCheck noBookCheck_;
+    std::unique_ptr<CBookChangeWatch> bookWatch_; // closes frame_, so it goes first
 };
 
 // The start-up of the View and Help dialogs once run's frame exists: their commands and the
