@@ -226,6 +226,8 @@ private:
     int LineTop(int n) const;
     void EnsureCaretVisibleForWordMove();
     void SyncWidthCache();
+    // Line records go back to the pool all views share; the layout pass takes from it.
+    void ReturnLineRecords();
     bool RunPass(const LayoutPolicy& policy, int width, Surface& surface);
     bool PrintPages(CPrintSettings& job, Surface& surface);
     bool PrintLineAt(Surface& surface, int n, int baseline);
