@@ -391,6 +391,23 @@ void CTopicViewWnd::SettingsChanged() {
     pane_->Relayout();
 }
 
+void CTopicViewWnd::TakeSearch(const CTopicRequest& request) {
+    request_.searchText = request.searchText;
+    request_.sectionList = request.sectionList;
+    request_.wholeWord = request.wholeWord;
+    const std::uint32_t record = ShownRecord();
+    const auto text = services_.content.TopicText(record);
+    pane_->LoadTopic(static_cast<std::int32_t>(record & 0xFFFFu), text ? *text : std::string_view(),
+                     request_.searchText, request_.sectionList, request_.wholeWord);
+    // The title line is never searched: the first hit is the next mark after it.
+    CTopicTextView& view = pane_->TopicView();
+    view.PlaceCaret(0, 0);
+    view.SetTopLine(0);
+    view.NextMark();
+    pane_->UpdateScrollBar();
+    update();
+}
+
 void CTopicViewWnd::AfterModal() {
     pane_->ViewWindow()->setFocus(Qt::OtherFocusReason);
 }

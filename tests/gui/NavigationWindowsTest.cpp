@@ -283,6 +283,48 @@ TEST(NavigationTopicKeys, TabAndShiftTabInATopicFromASearchWalkItsHits) {
     run->Exit();
 }
 
+TEST_F(NavigationWindowsTest, AResultForAnOpenTopicMarksItsHitsThereAndIsSavedWithIt) {
+    CFullTopicFrame* acne = OpenTopic("Acne", 13);
+    ASSERT_NE(acne, nullptr);
+    const CTopicTextView& view = acne->View()->TextPane()->TopicView();
+    ASSERT_TRUE(view.SearchTerms().empty());
+    CFullTopicFrame* other = OpenTopic("Burns", 16);
+    ASSERT_NE(other, acne);
+
+    auto result = std::make_unique<CTopicRequest>();
+    result->topicKey = 13;
+    result->title = "Acne";
+    result->searchText = "causes";
+    result->wholeWord = true;
+    run->Frame()->PostOpenTopic(std::move(result), kSectionInfo);
+    Settle();
+    EXPECT_EQ(TopicWindowCount(), 2);
+    ASSERT_EQ(ActiveTopic(), acne);
+    ASSERT_EQ(view.SearchTerms().size(), 1u);
+    EXPECT_EQ(acne->View()->Request().searchText, "causes");
+    EXPECT_TRUE(acne->View()->Request().wholeWord);
+    // The caret is on the first hit, the part's heading "Causes".
+    const std::vector<std::uint8_t>& line = view.LineAt(view.Caret().line)->text;
+    EXPECT_EQ(std::string(line.begin(), line.end()), "Causes");
+
+    // A request without terms (a bookmark, the history) leaves the marks alone.
+    OpenTopic("Acne", 13);
+    EXPECT_EQ(view.SearchTerms().size(), 1u);
+
+    // Saved with the new terms.
+    ASSERT_TRUE(run->App().SetSaveDesktopFlag(true));
+    run->Exit();
+    run.reset();
+    PosixFileSystem files;
+    ProfileFile settings(files, book.folder.File("QUILLORY.INI"));
+    bool saved = false;
+    for (int d = 1; d <= 3; ++d) {
+        saved |= settings.ReadText(DocumentSection(d), "search", "") == "causes" &&
+                 settings.ReadInt(DocumentSection(d), "wholeword", 0) == 1;
+    }
+    EXPECT_TRUE(saved);
+}
+
 TEST_F(NavigationWindowsTest, ResultListKeepsItsSearchAndOpensHelloLinesOnce) {
     CSearchHits hits(book.Topics().size() * 3 + 9);
     for (std::int32_t r = 10; r <= 21; ++r) {

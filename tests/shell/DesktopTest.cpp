@@ -272,6 +272,15 @@ TEST_F(DesktopTest, OpenTopicReusesTheWindowWithTheCaptionItWillHave) {
     desktop.OpenTopic(request("Burns"), kSectionHello);
     EXPECT_EQ(made, 1);
     EXPECT_EQ(log.back(), "Burns - Hello, Doctor?:activate");
+    // A request from a result list hands its terms to the open window before activating it.
+    auto result = request("Burns");
+    result->searchText = "blister|burn";
+    result->wholeWord = true;
+    log.clear();
+    desktop.OpenTopic(std::move(result), kSectionHello);
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(log, (std::vector<std::string>{"Burns - Hello, Doctor?:search blister|burn whole",
+                                             "Burns - Hello, Doctor?:activate"}));
     lastMade->state = WindowState::Minimised;
     desktop.OpenTopic(request("Burns - Hello, Doctor?"), kSectionHello);
     EXPECT_EQ(made, 1);
