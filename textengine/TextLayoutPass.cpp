@@ -162,6 +162,7 @@ LineRecord& CLayoutPass::FreshLine() {
         line.selectionStart = line.selectionEnd = -1;
         line.height = line.indent = 0;
         line.rawStart = line.characterIndex = line.breakCount = 0;
+        line.startsParagraph = true;
         line.text.clear();
         line.words.clear();
         return line;
@@ -201,6 +202,7 @@ void CLayoutPass::NewLine(bool keepNoWrap, bool wrapped) {
     ++lineNumber_;
     line_ = &FreshLine();
     line_->indent = static_cast<std::int16_t>(indent_);
+    line_->startsParagraph = !wrapped;
     line_->height = wrapped && policy_.WrappedLineStartsFlat()
                         ? std::int16_t{0}
                         : static_cast<std::int16_t>(

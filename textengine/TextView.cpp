@@ -12,6 +12,7 @@ CTextView::CTextView(ViewWindow& window, ViewEnvironment& environment)
 CTextView::~CTextView() = default;
 
 void CTextView::SetText(std::string_view rawText) {
+    LinesChanged();
     lines_.clear();
     raw_.clear();
     const std::size_t nul = rawText.find('\0');
@@ -53,6 +54,7 @@ int CTextView::LineHeight(int n) const {
 }
 
 void CTextView::ReleaseContents() {
+    LinesChanged();
     lines_.clear();
     spareLines_.clear();
     raw_.clear();
@@ -213,6 +215,10 @@ ParsedObject CTextView::ParseObject(std::string_view, int, int) {
 }
 int CTextView::ObjectEscapeLength(std::string_view) const {
     return 0;
+}
+
+std::string CTextView::ObjectReading(std::uint8_t, std::uint16_t) const {
+    return {};
 }
 
 Size CTextView::CharSize(Surface& surface, int variant, std::uint8_t character) {

@@ -18,12 +18,14 @@
 #include "shell/ui/LockKeys.h"
 #include "shell/ui/ShellDialogCommands.h"
 #include "shell/ui/TermSignal.h"
+#include "textengine/TextColour.h"
 #include "textengine/ui/TextPane.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPalette>
 #include <QScreen>
 #include <QSessionManager>
 #include <QThread>
@@ -79,7 +81,25 @@ ProgramRun::ProgramRun(const ProgramPaths& paths, MessageBoxes& boxes)
 
 ProgramRun::~ProgramRun() = default;
 
+namespace {
+
+// The selected row of every list, and selected text of the controls, read at 4.5:1 or more:
+// the style's own highlight is often fainter against its highlighted text.
+void MakeSelectionReadable() {
+    QPalette palette = QApplication::palette();
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        const Colour shade =
+            ReadableSelection(qt::FromQColor(palette.color(group, QPalette::Highlight)),
+                              qt::FromQColor(palette.color(group, QPalette::HighlightedText)));
+        palette.setColor(group, QPalette::Highlight, qt::ToQColor(shade));
+    }
+    QApplication::setPalette(palette);
+}
+
+} // namespace
+
 bool ProgramRun::Start() {
+    MakeSelectionReadable();
     // The program then runs on the values it read, as with a read-only settings file.
     if (WalkToWritableName(settings_.Path()).outcome == LinkWalkOutcome::UntrustedLink) {
         untrustedLinkSaid_ = true;
