@@ -2,17 +2,36 @@
 
 #include "platform/AnsiText.h"
 
+#include "textengine/LineRecordPool.h"
+
 #include <algorithm>
+#include <iterator>
+#include <new>
 
 namespace qvr {
 
 CTextView::CTextView(ViewWindow& window, ViewEnvironment& environment)
     : window_(window), environment_(environment) {}
 
-CTextView::~CTextView() = default;
+CTextView::~CTextView() {
+    ReturnLineRecords();
+}
+
+void CTextView::ReturnLineRecords() {
+    CLineRecordPool& pool = CLineRecordPool::Shared();
+    pool.Give(lines_);
+    pool.Give(spareLines_);
+}
 
 void CTextView::SetText(std::string_view rawText) {
     LinesChanged();
+    // The old text's records serve the new one (the pass resets each it takes).
+    try {
+        // First line last: the pass takes spares from the back.
+        std::move(lines_.rbegin(), lines_.rend(), std::back_inserter(spareLines_));
+    } catch (const std::bad_alloc&) {
+        spareLines_.clear();
+    }
     lines_.clear();
     raw_.clear();
     const std::size_t nul = rawText.find('\0');
@@ -55,8 +74,7 @@ int CTextView::LineHeight(int n) const {
 
 void CTextView::ReleaseContents() {
     LinesChanged();
-    lines_.clear();
-    spareLines_.clear();
+    ReturnLineRecords();
     raw_.clear();
     topLine_ = 0;
     visibleLines_ = 0;
@@ -134,14 +152,15 @@ std::int32_t CTextView::ColumnToRaw(int line, int column) const {
 
 int CTextView::RawToColumn(int line, std::int32_t rawOffset) const {
     const LineRecord* record = LineAt(line);
-    if (!record) {
-        return -1;
-    }
-    std::size_t p = static_cast<std::size_t>(record->rawStart);
+    return record ? RawToColumn(*record, rawOffset) : -1;
+}
+
+int CTextView::RawToColumn(const LineRecord& line, std::int32_t rawOffset) const {
+    std::size_t p = static_cast<std::size_t>(line.rawStart);
     const std::size_t target = static_cast<std::size_t>(std::max<std::int32_t>(rawOffset, 0));
-    int count = record->indent;
+    int count = line.indent;
     MapStep step;
-    while (p < target && count <= record->Length()) {
+    while (p < target && count <= line.Length()) {
         if (!MappingStep(*this, raw_, p, step)) {
             return -1;
         }
@@ -249,10 +268,6 @@ int CTextView::ColumnWidth(Surface& surface, const LineRecord& line, int column)
 namespace qvr {
 
 void CTextView::SetMargins(const Margins& margins) {
-    if (printing_) {
-        screenMargins_ = margins; // put in place when the print is over
-        return;
-    }
     margins_ = margins;
     if (!raw_.empty()) {
         Layout(-1, nullptr);
@@ -261,11 +276,6 @@ void CTextView::SetMargins(const Margins& margins) {
 }
 
 void CTextView::ClientWidthChanged(int clientWidth) {
-    if (printing_) {
-        // The lines are the printer's until the print is over; the new width is taken then.
-        pendingClientWidth_ = clientWidth;
-        return;
-    }
     if (window_.SendToOwner(WM_QVR_ISMINIMIZED, 0, 0) != 0) {
         return;
     }

@@ -1,6 +1,7 @@
 #include "navigation/ui/NavigationWindows.h"
 
 #include "navigation/ui/NavigationFrames.h"
+#include "navigation/ui/ReadingCommands.h"
 #include "personal/ui/ListDialogForms.h"
 #include "search/SearchHits.h"
 #include "shell/ui/MainFrame.h"
@@ -47,6 +48,7 @@ CNavigationWindows::CNavigationWindows(ProgramRun& run)
     services_.tellMainWindow = [frame](MessageId message) {
         (void)frame->HandleMessage(message, 0, 0);
     };
+    services_.bookCheck = &run.BookCheck();
     services_.printTopic = [&run](CTopicTextView& view, const std::string& title) {
         run.PrintTopic(view, title);
     };
@@ -208,6 +210,7 @@ void InstallNavigationWindows(ProgramRun& run) {
     if (run.Frame() && !CNavigationWindows::Of(run)) {
         new CNavigationWindows(run); // a child of the frame's MDI area
     }
+    InstallReadingCommands(run);
 }
 
 } // namespace qvr

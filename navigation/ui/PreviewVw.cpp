@@ -96,7 +96,9 @@ CPreviewVw::~CPreviewVw() = default;
 
 std::string CPreviewVw::ShortText(std::uint32_t record) const {
     const auto text = services_.content.ShortText(record);
-    return text ? std::string(*text) : std::string();
+    std::string copy = text ? std::string(*text) : std::string();
+    services_.bookCheck->AfterBookRead();
+    return copy;
 }
 
 void CPreviewVw::ShowRow(std::int32_t row) {

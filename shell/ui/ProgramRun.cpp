@@ -5,6 +5,7 @@
 #include "pictures/ui/SplashWindow.h"
 #include "platform/MessageBoxes.h"
 #include "platform/ObjectFactory.h"
+#include "platform/posix/BookFaultGuard.h"
 #include "platform/posix/LinkWalk.h"
 #include "platform/posix/PosixFolders.h"
 #include "platform/qt/QtConversions.h"
@@ -106,6 +107,11 @@ bool ProgramRun::Start() {
         boxes_.Show(std::string(strings::kUntrustedSettingsLink) + "\r" + settings_.Path(),
                     kProgramTitle, MessageIcon::Warning, MessageButtons::Ok, false);
     }
+    // The book is mapped, not copied: the guard turns a file cut short under the program into
+    // zero bytes and a message (CBookChangeWatch) instead of the end of the process.
+    if (InstallBookFaultHandler()) {
+        content_.SetImageMode(ImageMode::Map);
+    }
     if (!content_.Open()) {
         boxes_.Show(kDataFilesMissing, kProgramTitle, MessageIcon::None, MessageButtons::Ok, false);
         return false;
@@ -124,6 +130,7 @@ bool ProgramRun::Start() {
         return false;
     }
     frame_->SetLockReader(ReadLockKeys);
+    bookWatch_ = std::make_unique<CBookChangeWatch>(content_, boxes_, *frame_);
     printing_.SetMainWindow(frame_.get());
 #if QT_CONFIG(sessionmanager)
     // A logout saves what the close box saves; the session manager then ends the program.
@@ -294,6 +301,7 @@ void ProgramRun::RestoreDesktop() {
 
 void ProgramRun::OpenFirstTopics() {
     for (const std::int32_t record : {kForewordRecord, kFirstTopicRecord}) {
+        BookCheck().CheckFilesUnchanged();
         const std::optional<std::string_view> text =
             content_.TopicText(static_cast<std::uint32_t>(record));
         if (!text) {
@@ -307,6 +315,7 @@ void ProgramRun::OpenFirstTopics() {
         frame_->AddTextWindow(shown,
                               qt::ToQString(content_.Title(static_cast<std::uint32_t>(record))));
         shown->LoadTopic(record, *text);
+        BookCheck().AfterBookRead();
     }
     frame_->MdiArea()->tileSubWindows();
 }
@@ -390,8 +399,10 @@ int RunProgram(const ProgramPaths& paths, ProgramRun::WindowModule windows) {
             boxes.SetOwner(run.Frame());
             // A logout or a kill asks to close: the same closing as the close box.
             const TermSignalWatcher term([&run] {
-                if (run.Frame() != nullptr) {
+                if (run.Frame() != nullptr && !run.Frame()->Closed()) {
                     CloseFromOuterLoop(*run.Frame());
+                } else {
+                    QCoreApplication::exit(0); // the closing has run: only the ending is left
                 }
             });
             status = QApplication::exec();
