@@ -303,7 +303,7 @@ TEST_F(DesktopTest, OpenTopicReusesTheWindowWithTheCaptionItWillHave) {
     desktop.OpenTopic(request("Cuts"), kSectionExtra);
     EXPECT_EQ(boxes.shown.size(), 1u);
     // The reader's path hears of every topic shown, a window reused too, never of a failure.
-    EXPECT_EQ(heard.shown, (std::vector<std::string>{"Burns/1", "Burns/1",
+    EXPECT_EQ(heard.shown, (std::vector<std::string>{"Burns/1", "Burns/1", "Burns/1",
                                                      "Burns - Hello, Doctor?/1", "Burns/0"}));
     desktop.BroadcastSettingsChanged();
     EXPECT_EQ(heard.settings, 1);
