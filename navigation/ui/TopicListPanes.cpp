@@ -39,9 +39,7 @@ CTopicListPanes::CTopicListPanes(NavigationServices& services, TopicListSpec spe
     CTreeView::Events treeEvents;
     treeEvents.rowChanged = [this](std::int32_t row) {
         preview_->ShowRow(row);
-        if (services_.commandsChanged) {
-            services_.commandsChanged();
-        }
+        services_.frame->CommandsChanged();
     };
     treeEvents.focusFind = [this] { FocusFind(); };
     treeEvents.openRow = [this] { OnCommand(cmd::kTopicInformation); };
@@ -224,7 +222,7 @@ void CTopicListPanes::FindNext() {
 }
 
 void CTopicListPanes::OpenCurrentRow() {
-    if (!tree_->Model() || !services_.postOpenTopic) {
+    if (!tree_->Model()) {
         return;
     }
     const RecordFileTitles titles(services_.content.TitlesFile());
@@ -232,8 +230,8 @@ void CTopicListPanes::OpenCurrentRow() {
         RequestForRow(*tree_->Model(), tree_->CurrentRow(), titles,
                       spec_.searchResult ? spec_.query : std::string(), spec_.wholeWord);
     if (opening.request.topicKey != 0) {
-        services_.postOpenTopic(std::make_unique<CTopicRequest>(std::move(opening.request)),
-                                static_cast<int>(opening.section));
+        services_.frame->PostOpenTopic(std::make_unique<CTopicRequest>(std::move(opening.request)),
+                                       static_cast<int>(opening.section));
     }
 }
 
@@ -247,9 +245,7 @@ void CTopicListPanes::ToggleBookmark() {
         ReportBookmarkNotStored(services_.boxes);
     }
     preview_->ShowRow(tree_->CurrentRow());
-    if (services_.tellMainWindow) {
-        services_.tellMainWindow(WM_QVR_BOOKMARKSCHANGED);
-    }
+    (void)services_.frame->SendToMainWindow(WM_QVR_BOOKMARKSCHANGED, 0, 0);
 }
 
 void CTopicListPanes::FocusFind() {

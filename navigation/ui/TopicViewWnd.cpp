@@ -72,8 +72,8 @@ QRect ToQ(const Rect& r) {
 } // namespace
 
 CTopicViewWnd::CTopicViewWnd(NavigationServices& services, const CTopicRequest& request,
-                             TopicSection section, Events events, QWidget* parent)
-    : QWidget(parent), services_(services), request_(request), events_(std::move(events)),
+                             TopicSection section, TopicViewOwner& owner, QWidget* parent)
+    : QWidget(parent), services_(services), request_(request), owner_(&owner),
       topicKey_(static_cast<std::uint32_t>(request.topicKey)), section_(section),
       title_(CaptionFor(request.title, section)) {
     setFocusPolicy(Qt::NoFocus);
@@ -212,7 +212,7 @@ LResult CTopicViewWnd::PaneMessage(MessageId message, WParam wParam, LParam) {
         return 0;
     }
     if (message == WM_QVR_ISMINIMIZED) {
-        return events_.minimised && events_.minimised() ? kMessageAnswerYes : 0;
+        return owner_ != nullptr && owner_->IsMinimised() ? kMessageAnswerYes : 0;
     }
     return 0;
 }
@@ -264,7 +264,7 @@ void CTopicViewWnd::showEvent(QShowEvent* event) {
 void CTopicViewWnd::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const TopicViewGeometry g = Geometry();
-    const bool picture = section_ != TopicSection::Info && services_.picturesOn();
+    const bool picture = section_ != TopicSection::Info && services_.frame->PicturesOn();
     if (picture) {
         const int id =
             section_ == TopicSection::Hello ? kHelloBackgroundPicture : kExtraBackgroundPicture;
@@ -295,7 +295,7 @@ void CTopicViewWnd::paintEvent(QPaintEvent*) {
         QMetaObject::invokeMethod(
             this,
             [this] {
-                if (!events_.active || events_.active()) {
+                if (owner_ != nullptr && owner_->IsActive()) {
                     pane_->ViewWindow()->setFocus(Qt::OtherFocusReason);
                 }
             },
@@ -311,12 +311,11 @@ std::optional<bool> CTopicViewWnd::CommandEnabled(int id) const {
     case kRemoveHighlight:
         return pane_->View().HasSelection();
     case kNote:
-        return !(events_.minimised && events_.minimised());
+        return !(owner_ != nullptr && owner_->IsMinimised());
     case kBookmark:
         return services_.personal.Bookmarks() != nullptr;
     case kPrint:
-        // Left to whoever runs print jobs unless this window was given one.
-        return events_.print ? std::optional<bool>(true) : std::nullopt;
+        return owner_ != nullptr;
     case kHelloDoctor:
         return hello_ != nullptr;
     case kExtraExtra:
@@ -354,8 +353,8 @@ bool CTopicViewWnd::OnCommand(int id) {
         ToggleBookmark();
         break;
     case kPrint:
-        if (events_.print) {
-            events_.print();
+        if (owner_ != nullptr) {
+            owner_->PrintTopic();
         }
         break;
     case kHelloDoctor:
@@ -371,10 +370,8 @@ bool CTopicViewWnd::OnCommand(int id) {
 }
 
 void CTopicViewWnd::Post(const CTopicRequest& request, TopicSection section) {
-    if (services_.postOpenTopic) {
-        services_.postOpenTopic(std::make_unique<CTopicRequest>(request),
-                                static_cast<int>(section));
-    }
+    services_.frame->PostOpenTopic(std::make_unique<CTopicRequest>(request),
+                                   static_cast<int>(section));
 }
 
 void CTopicViewWnd::OpenSection(TopicSection section) {
@@ -389,8 +386,8 @@ void CTopicViewWnd::OpenInfo() {
     request.topicKey = static_cast<std::int32_t>(topicKey_);
     request.title = TopicTitleOf(title_);
     Post(request, TopicSection::Info);
-    if (events_.closeWindow) {
-        events_.closeWindow();
+    if (owner_ != nullptr) {
+        owner_->CloseWindow();
     }
 }
 
@@ -403,9 +400,7 @@ void CTopicViewWnd::ToggleBookmark() {
         ReportBookmarkNotStored(services_.boxes);
     }
     update();
-    if (services_.tellMainWindow) {
-        services_.tellMainWindow(WM_QVR_BOOKMARKSCHANGED);
-    }
+    (void)services_.frame->SendToMainWindow(WM_QVR_BOOKMARKSCHANGED, 0, 0);
 }
 
 void CTopicViewWnd::SettingsChanged() {

@@ -234,7 +234,7 @@ TEST_F(NavigationJourneyTest, BookmarkDialogDeletesAndMovesItsDefault) {
         emptied = true;
         QTest::mouseClick(dialog.CloseButton(), Qt::LeftButton);
     });
-    CNavigationWindows::Of(*run)->ShowBookmarkList();
+    CNavigationWindows::Of(run->Frame())->ShowBookmarkList();
     Settle();
     EXPECT_TRUE(emptied);
     EXPECT_EQ(Setting("Bookmarks", "number"), "0");

@@ -4,6 +4,7 @@
 
 #include "navigation/ui/NavigationWindows.h"
 #include "navigation/ui/NavigationFrames.h"
+#include "navigation/ui/NavigationStartup.h"
 #include "navigation/ui/PreviewVw.h"
 #include "navigation/ui/TreeView.h"
 #include "personal/RecordKinds.h"
@@ -55,7 +56,7 @@ protected:
         }
     }
     QMdiArea& Area() const { return *run->Frame()->MdiArea(); }
-    CNavigationWindows& Nav() const { return *CNavigationWindows::Of(*run); }
+    CNavigationWindows& Nav() const { return *CNavigationWindows::Of(run->Frame()); }
     // The main frame's open-topic step, as a list or a button asks for it.
     CFullTopicFrame* OpenTopic(std::string title, std::uint32_t key, int section = kSectionInfo) {
         auto request = std::make_unique<CTopicRequest>();
@@ -435,14 +436,43 @@ TEST_F(NavigationWindowsTest, OneHitIsOpenable) {
     EXPECT_EQ(ActiveTopic()->windowTitle(), QStringLiteral("Burns"));
 }
 
+// The frame's services, recording the commands posted before they go on to the frame; in slot's
+// place while it lives.
+class RecordingFrame final : public FrameServices {
+public:
+    explicit RecordingFrame(FrameServices*& slot) : frame_(*slot), slot_(slot) { slot_ = this; }
+    ~RecordingFrame() override { slot_ = &frame_; }
+    RecordingFrame(const RecordingFrame&) = delete;
+    RecordingFrame& operator=(const RecordingFrame&) = delete;
+    void PostOpenTopic(std::unique_ptr<CTopicRequest> request, int section) override {
+        frame_.PostOpenTopic(std::move(request), section);
+    }
+    void PostCommand(CommandId id) override {
+        posted.push_back(id);
+        frame_.PostCommand(id);
+    }
+    void CommandsChanged() override { frame_.CommandsChanged(); }
+    LResult SendToMainWindow(MessageId message, WParam wParam, LParam lParam) override {
+        return frame_.SendToMainWindow(message, wParam, lParam);
+    }
+    void PrintTopic(CTopicTextView& view, std::string_view title) override {
+        frame_.PrintTopic(view, title);
+    }
+    std::optional<Size> ClientArea() const override { return frame_.ClientArea(); }
+    bool PicturesOn() const override { return frame_.PicturesOn(); }
+    MessageBoxes& Boxes() override { return frame_.Boxes(); }
+
+    std::vector<CommandId> posted;
+
+private:
+    FrameServices& frame_;
+    FrameServices*& slot_;
+};
+
 TEST_F(NavigationWindowsTest, EnterAndThePictureButtonGoThroughTheMainFrame) {
     // Both post Topic Information to the main frame, which hands it to the active window.
-    std::vector<CommandId> posted;
-    auto& post = Nav().Services().postCommand;
-    post = [&posted, frameRoute = post](CommandId id) {
-        posted.push_back(id);
-        frameRoute(id);
-    };
+    const RecordingFrame recording(Nav().Services().frame);
+    const std::vector<CommandId>& posted = recording.posted;
     CTopicListFrame* list = OpenList();
     ASSERT_NE(list, nullptr);
     CTreeView* pane = list->Panes()->ListPane();
@@ -648,7 +678,7 @@ TEST(NavigationPreviewUnknown, KindNineSaysSo) {
     RecordingMessageBoxes boxes;
     auto run = book.Start(boxes);
     ASSERT_NE(run, nullptr);
-    CTopicListFrame* list = CNavigationWindows::Of(*run)->OpenTopicList();
+    CTopicListFrame* list = CNavigationWindows::Of(run->Frame())->OpenTopicList();
     ASSERT_NE(list, nullptr);
     list->Panes()->ListPane()->SelectRow(2);
     QApplication::processEvents();
@@ -735,11 +765,12 @@ TEST(NavigationDesktop, TheTopicTheWelcomeWindowOpensEndsTheStartOnTop) {
         CHelpBook help;
         ProgramRun run(book.Paths(), boxes);
         run.SetHelp(&help);
-        CShellDialogCommands dialogs(run, help, boxes, book.folder.File("QUILLORY.INI"));
         std::uint64_t now = 0;
         run.SetStartupClock([&now] { return now += ProgramRun::kSplashMinimumMs; });
         run.SetWindowModule(InstallNavigationWindows);
         ASSERT_TRUE(run.Start());
+        const auto dialogs =
+            InstallShellDialogs(run, help, boxes, book.folder.File("QUILLORY.INI"));
         bool seen = false;
         auto* poll = new QTimer;
         QObject::connect(poll, &QTimer::timeout, [poll, &seen] {
@@ -777,7 +808,7 @@ TEST(NavigationDesktop, WindowsComeBackWithTheirCaptionAndTheirOwnSearch) {
         auto run = book.Start(boxes);
         ASSERT_NE(run, nullptr);
         ASSERT_TRUE(run->App().SetSaveDesktopFlag(true));
-        CNavigationWindows& navigation = *CNavigationWindows::Of(*run);
+        CNavigationWindows& navigation = *CNavigationWindows::Of(run->Frame());
         ASSERT_NE(navigation.OpenTopicList(), nullptr);
         CSearchHits hits(24);
         hits.Set(14);
