@@ -2,6 +2,7 @@
 
 #include "personal/NoteTopicList.h"
 #include "platform/SystemInfo.h"
+#include "shell/FrameServices.h"
 #include "shell/QvrApp.h"
 #include "shell/ReaderColours.h"
 
@@ -28,8 +29,8 @@ std::uint64_t ProgramTextEnvironment::FreeMemory() const {
 }
 
 void ProgramTextEnvironment::SendToMainWindow(MessageId message, WParam wParam, LParam lParam) {
-    if (sink_) {
-        sink_(message, wParam, lParam);
+    if (frame_ != nullptr) {
+        (void)frame_->SendToMainWindow(message, wParam, lParam);
     }
 }
 
