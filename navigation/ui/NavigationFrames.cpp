@@ -260,6 +260,12 @@ void CFullTopicFrame::SettingsChanged() {
     }
 }
 
+void CFullTopicFrame::TakeSearch(const CTopicRequest& request) {
+    if (view_) {
+        view_->TakeSearch(request);
+    }
+}
+
 void CFullTopicFrame::AfterModal() {
     if (view_) {
         view_->AfterModal();

@@ -70,6 +70,7 @@ public:
     void BookmarksChanged() override;
     void SettingsChanged() override;
     void AfterModal() override;
+    void TakeSearch(const CTopicRequest& request) override;
     bool OnCommand(CommandId id) override;
     bool OnUpdateCommand(CommandId id, CommandState& state) override;
 

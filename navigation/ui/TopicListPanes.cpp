@@ -66,12 +66,16 @@ void CTopicListPanes::MakeToolBar() {
     toolBar_ = bar;
     toolBar_->setObjectName("findToolBar");
     toolBar_->setMovable(false);
-    auto* label = new QLabel(tr("F&ind in List:"), toolBar_);
+    // Alt+I is the main window's command that focuses the Find box; a buddy's own shortcut
+    // would make the key ambiguous, so the label only shows the underline.
+    auto* label = new QLabel(QStringLiteral("F<u>i</u>nd in List:"), toolBar_);
+    label->setTextFormat(Qt::RichText);
+    label->setObjectName("findLabel");
     findBox_ = new QLineEdit(toolBar_);
+    findBox_->setAccessibleName(QStringLiteral("Find in List"));
     findBox_->setObjectName("findBox");
     findBox_->setMaxLength(static_cast<int>(kFindBoxLimit));
     findBox_->setMinimumWidth(180);
-    label->setBuddy(findBox_);
     toolBar_->addWidget(label);
     toolBar_->addWidget(findBox_);
     auto* findNext = new QAction(tr("Find next"), toolBar_);

@@ -45,6 +45,22 @@ private:
     std::optional<int> extent_;
 };
 
+// A picture button a keyboard user can reach (F6) and press with Space, as any button, or Enter.
+class CSectionButton final : public QToolButton {
+public:
+    explicit CSectionButton(QWidget* parent) : QToolButton(parent) {}
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+            event->modifiers() == Qt::NoModifier) {
+            animateClick();
+            return;
+        }
+        QToolButton::keyPressEvent(event);
+    }
+};
+
 QImage Art(pictures::ArtKind kind, int number, qreal dpr) {
     return pictures::Artwork::Shared().Image(kind, number, dpr);
 }
@@ -75,11 +91,13 @@ CTopicViewWnd::CTopicViewWnd(NavigationServices& services, const CTopicRequest& 
     if (section_ == TopicSection::Info) {
         if (HasSectionButton(services_.content.TopicText(topicKey_ + 1))) {
             hello_ = MakeButton("HELLODOC", kSectionButtonSize, "helloButton");
+            hello_->setAccessibleName(QStringLiteral("Hello, Doctor?"));
             connect(hello_, &QToolButton::clicked, this,
                     [this] { OpenSection(TopicSection::Hello); });
         }
         if (HasSectionButton(services_.content.TopicText(topicKey_ + 2))) {
             extra_ = MakeButton("EXTRA", kSectionButtonSize, "extraButton");
+            extra_->setAccessibleName(QStringLiteral("Extra! Extra!"));
             connect(extra_, &QToolButton::clicked, this,
                     [this] { OpenSection(TopicSection::Extra); });
         }
@@ -88,6 +106,7 @@ CTopicViewWnd::CTopicViewWnd(NavigationServices& services, const CTopicRequest& 
         }
     } else {
         info_ = MakeButton("INFO_BUTTON", kInfoButtonSize, "infoButton");
+        info_->setAccessibleName(QStringLiteral("Info"));
         connect(info_, &QToolButton::clicked, this, [this] { OpenInfo(); });
     }
     setMinimumSize(kMinTopicFrame.width / 2, kMinTopicFrame.height / 2);
@@ -121,12 +140,12 @@ CTopicViewWnd::~CTopicViewWnd() {
 }
 
 QToolButton* CTopicViewWnd::MakeButton(const QString& name, QSize size, const char* objectName) {
-    auto* button = new QToolButton(this);
+    auto* button = new CSectionButton(this);
     button->setObjectName(objectName);
     button->setFixedSize(size);
     button->setIconSize(size);
     button->setAutoRaise(true);
-    button->setFocusPolicy(Qt::NoFocus);
+    button->setFocusPolicy(Qt::TabFocus);
     pictures::Artwork& art = pictures::Artwork::Shared();
     const QPixmap up = art.Pixmap((name + "_U").toStdString(), devicePixelRatioF());
     const QPixmap down = art.Pixmap((name + "_D").toStdString(), devicePixelRatioF());
@@ -386,6 +405,23 @@ void CTopicViewWnd::ToggleBookmark() {
 
 void CTopicViewWnd::SettingsChanged() {
     pane_->Relayout();
+}
+
+void CTopicViewWnd::TakeSearch(const CTopicRequest& request) {
+    request_.searchText = request.searchText;
+    request_.sectionList = request.sectionList;
+    request_.wholeWord = request.wholeWord;
+    const std::uint32_t record = ShownRecord();
+    const auto text = services_.content.TopicText(record);
+    pane_->LoadTopic(static_cast<std::int32_t>(record & 0xFFFFu), text ? *text : std::string_view(),
+                     request_.searchText, request_.sectionList, request_.wholeWord);
+    // The title line is never searched: the first hit is the next mark after it.
+    CTopicTextView& view = pane_->TopicView();
+    view.PlaceCaret(0, 0);
+    view.SetTopLine(0);
+    view.NextMark();
+    pane_->UpdateScrollBar();
+    update();
 }
 
 void CTopicViewWnd::AfterModal() {

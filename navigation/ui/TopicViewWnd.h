@@ -56,6 +56,9 @@ public:
     void BookmarksChanged() { update(); }
     void SettingsChanged();
     void AfterModal();
+    // Marks the request's search terms (whole words when it says so) in place of the window's
+    // own, shows the first hit, and keeps them as the window's search from now on.
+    void TakeSearch(const CTopicRequest& request);
 
     CFullTopicPane* TextPane() const { return pane_; }
     QListWidget* QuickFind() const { return quickFind_; }

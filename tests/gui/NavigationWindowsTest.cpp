@@ -168,6 +168,58 @@ TEST_F(NavigationWindowsTest, FindBoxClipboardCommandsAndAltI) {
     (void)run->Frame()->RouteCommand(cmd::kListKeyAltI);
     Settle();
     EXPECT_EQ(QApplication::focusWidget(), find);
+
+    // The key itself, from the list: the command's alone, with no second shortcut beside it.
+    static int ambiguous = 0;
+    ambiguous = 0;
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
+            ambiguous += text.contains(QStringLiteral("Ambiguous")) ? 1 : 0;
+        });
+    list->Panes()->FocusList();
+    Settle();
+    ASSERT_NE(QApplication::focusWidget(), find);
+    Press(Qt::Key_I, Qt::AltModifier);
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(QApplication::focusWidget(), find);
+    EXPECT_EQ(ambiguous, 0);
+}
+
+TEST_F(NavigationWindowsTest, SectionButtonsAreInTheF6CycleAndPressWithSpaceAndEnter) {
+    CFullTopicFrame* acne = OpenTopic("Acne", 13);
+    ASSERT_NE(acne, nullptr);
+    QToolButton* hello = acne->View()->HelloButton();
+    ASSERT_NE(hello, nullptr);
+    acne->View()->TextPane()->ViewWindow()->setFocus();
+    Settle();
+    // F6 from the text reaches the Hello button, then the Extra button.
+    for (int i = 0; i < 4 && QApplication::focusWidget() != hello; ++i) {
+        Press(Qt::Key_F6);
+    }
+    ASSERT_EQ(QApplication::focusWidget(), hello);
+    EXPECT_FALSE(hello->accessibleName().isEmpty());
+    Press(Qt::Key_Space);
+    QTest::qWait(300); // the button's press shows for a moment before it acts
+    Settle();
+    CFullTopicFrame* helloWindow = ActiveTopic();
+    ASSERT_NE(helloWindow, acne);
+    EXPECT_EQ(helloWindow->windowTitle(), QStringLiteral("Acne - Hello, Doctor?"));
+    // In the section's window the Info button takes the focus and Enter brings the topic back.
+    QToolButton* info = helloWindow->View()->InfoButton();
+    ASSERT_NE(info, nullptr);
+    for (int i = 0; i < 4 && QApplication::focusWidget() != info; ++i) {
+        Press(Qt::Key_F6);
+    }
+    ASSERT_EQ(QApplication::focusWidget(), info);
+    Press(Qt::Key_Return);
+    QTest::qWait(300);
+    Settle();
+    EXPECT_EQ(ActiveTopic(), acne);
+    // Tab in the text stays the text's.
+    acne->View()->TextPane()->ViewWindow()->setFocus();
+    Settle();
+    Press(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), acne->View()->TextPane()->ViewWindow());
 }
 
 TEST_F(NavigationWindowsTest, RepeatingAfterTheLastMatchAsksAndYesStartsAtTheTop) {
@@ -282,6 +334,48 @@ TEST(NavigationTopicKeys, TabAndShiftTabInATopicFromASearchWalkItsHits) {
     EXPECT_EQ(view.Caret().line, hitLines[hitLines.size() - 2]);
     EXPECT_EQ(QApplication::focusWidget(), text);
     run->Exit();
+}
+
+TEST_F(NavigationWindowsTest, AResultForAnOpenTopicMarksItsHitsThereAndIsSavedWithIt) {
+    CFullTopicFrame* acne = OpenTopic("Acne", 13);
+    ASSERT_NE(acne, nullptr);
+    const CTopicTextView& view = acne->View()->TextPane()->TopicView();
+    ASSERT_TRUE(view.SearchTerms().empty());
+    CFullTopicFrame* other = OpenTopic("Burns", 16);
+    ASSERT_NE(other, acne);
+
+    auto result = std::make_unique<CTopicRequest>();
+    result->topicKey = 13;
+    result->title = "Acne";
+    result->searchText = "causes";
+    result->wholeWord = true;
+    run->Frame()->PostOpenTopic(std::move(result), kSectionInfo);
+    Settle();
+    EXPECT_EQ(TopicWindowCount(), 2);
+    ASSERT_EQ(ActiveTopic(), acne);
+    ASSERT_EQ(view.SearchTerms().size(), 1u);
+    EXPECT_EQ(acne->View()->Request().searchText, "causes");
+    EXPECT_TRUE(acne->View()->Request().wholeWord);
+    // The caret is on the first hit, the part's heading "Causes".
+    const std::vector<std::uint8_t>& line = view.LineAt(view.Caret().line)->text;
+    EXPECT_EQ(std::string(line.begin(), line.end()), "Causes");
+
+    // A request without terms (a bookmark, the history) leaves the marks alone.
+    OpenTopic("Acne", 13);
+    EXPECT_EQ(view.SearchTerms().size(), 1u);
+
+    // Saved with the new terms.
+    ASSERT_TRUE(run->App().SetSaveDesktopFlag(true));
+    run->Exit();
+    run.reset();
+    PosixFileSystem files;
+    ProfileFile settings(files, book.folder.File("QUILLORY.INI"));
+    bool saved = false;
+    for (int d = 1; d <= 3; ++d) {
+        saved |= settings.ReadText(DocumentSection(d), "search", "") == "causes" &&
+                 settings.ReadInt(DocumentSection(d), "wholeword", 0) == 1;
+    }
+    EXPECT_TRUE(saved);
 }
 
 TEST_F(NavigationWindowsTest, ResultListKeepsItsSearchAndOpensHelloLinesOnce) {
