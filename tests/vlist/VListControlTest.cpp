@@ -292,7 +292,7 @@ TEST(VListControl, DrawingARowTheListDoesNotHoldAsksTheOwnerNothing) {
     EXPECT_TRUE(f.owner.drawn.empty());
     f.control->DrawRow(9, drawing, rect, kDrawEntire, 0);
     ASSERT_EQ(f.owner.drawn.size(), 1u);
-    EXPECT_EQ(f.owner.drawn[0].text, "Item 9");
+    EXPECT_EQ(f.owner.drawn[0].itemData, ItemValue(9));
 }
 
 } // namespace
