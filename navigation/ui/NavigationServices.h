@@ -54,6 +54,8 @@ struct NavigationServices {
     // The window's state changed (a selection, the current row, the focus): the menus and keys
     // take their enabled state again.
     std::function<void()> commandsChanged;
+    // Puts text in the status bar's message pane; empty gives the idle prompt back.
+    std::function<void(std::string_view)> showStatus;
     // Sends the main window one of its private messages (bookmarks or notes changed).
     std::function<void(MessageId)> tellMainWindow;
     // The Print command of a topic window: prints the view under the window's title. A window

@@ -44,6 +44,7 @@ CNavigationWindows::CNavigationWindows(ProgramRun& run)
             },
             Qt::QueuedConnection);
     };
+    services_.showStatus = [frame](std::string_view text) { frame->ShowStatusText(text); };
     services_.tellMainWindow = [frame](MessageId message) {
         (void)frame->HandleMessage(message, 0, 0);
     };

@@ -7,6 +7,7 @@
 #include "pictures/ui/Artwork.h"
 #include "pictures/ui/QvrSplitterWnd.h"
 #include "platform/QvrMessages.h"
+#include "platform/qt/CodePageText.h"
 #include "platform/qt/QtConversions.h"
 #include "shell/ui/ToolBarEx.h"
 
@@ -94,6 +95,7 @@ void CTopicListPanes::MakeToolBar() {
     findButton_->setFocusPolicy(Qt::NoFocus);
     connect(findNext, &QAction::triggered, this, [this] { FindNext(); });
     connect(findBox_, &QLineEdit::returnPressed, this, [this] { FindNext(); });
+    connect(findBox_, &QLineEdit::textChanged, this, [this] { TypedInFindBox(); });
     findBox_->installEventFilter(this);
 }
 
@@ -212,10 +214,19 @@ void CTopicListPanes::FindNext() {
     if (!findBox_) {
         return;
     }
-    const auto result = tree_->FindInList(qt::ToStdString(findBox_->text()));
+    const auto result = tree_->FindInList(AnsiFromQString(findBox_->text()));
     if (result.outcome == CListFinder::Outcome::NotFound ||
         result.outcome == CListFinder::Outcome::Declined) {
         FocusFind();
+    }
+}
+
+void CTopicListPanes::TypedInFindBox() {
+    const auto result = tree_->TypeInList(AnsiFromQString(findBox_->text()));
+    if (services_.showStatus) {
+        const bool inside = result.outcome == CListFinder::Outcome::Found &&
+                            result.match == CListFinder::Match::InsideTitle;
+        services_.showStatus(inside ? kFoundInsideTitle : std::string_view());
     }
 }
 

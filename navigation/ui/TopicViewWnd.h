@@ -18,6 +18,7 @@ class QToolButton;
 namespace qvr {
 
 class CFullTopicPane;
+class CTopicFindBar;
 struct NavigationServices;
 
 class CTopicViewWnd final : public QWidget {
@@ -55,6 +56,8 @@ public:
     QToolButton* HelloButton() const { return hello_; }
     QToolButton* ExtraButton() const { return extra_; }
     QToolButton* InfoButton() const { return info_; }
+    // The find bar, once Find in Topic has opened it.
+    CTopicFindBar* FindBar() const { return findBar_; }
     TopicViewGeometry Geometry() const;
 
 protected:
@@ -72,6 +75,8 @@ private:
     void OpenInfo();
     void ToggleBookmark();
     void QuickFindChosen(int entry);
+    void OpenFindBar();
+    void FindBarClosed();
     LResult PaneMessage(MessageId message, WParam wParam, LParam lParam);
 
     NavigationServices& services_;
@@ -85,6 +90,7 @@ private:
     QToolButton* hello_ = nullptr;
     QToolButton* extra_ = nullptr;
     QToolButton* info_ = nullptr;
+    CTopicFindBar* findBar_ = nullptr;
     int labelHeight_ = 20;
     bool extentSet_ = false;
     bool firstPaint_ = true;

@@ -51,6 +51,9 @@ public:
     // Find in List for text, with the wait cursor; the found row becomes the selection. True
     // when a row was found (the focus then stays where it was).
     CListFinder::Result FindInList(std::string_view text);
+    // The Find box's text changed: the first matching title becomes the selection, without a
+    // message or a wait cursor.
+    CListFinder::Result TypeInList(std::string_view text);
 
     // WM_QVR_GETROWKEY: the entry offset entries after row's; 0 without a model.
     std::uint32_t RowEntry(std::int32_t row, std::uint32_t offset) const;

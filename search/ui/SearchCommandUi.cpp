@@ -4,7 +4,7 @@
 #include "platform/MessageBoxes.h"
 #include "platform/qt/QtWaitCursor.h"
 #include "search/SearchCommand.h"
-#include "search/ui/CodePageText.h"
+#include "platform/qt/CodePageText.h"
 #include "search/ui/SearchDlg.h"
 #include "search/ui/SearchProgressDlg.h"
 #include "shell/CommandIds.h"

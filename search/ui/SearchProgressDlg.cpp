@@ -1,7 +1,7 @@
 #include "search/ui/SearchProgressDlg.h"
 
 #include "pictures/ui/Artwork.h"
-#include "search/ui/CodePageText.h"
+#include "platform/qt/CodePageText.h"
 #include "shell/HelpContexts.h"
 
 #include <QCloseEvent>
