@@ -62,6 +62,9 @@ CTopicListPanes::CTopicListPanes(NavigationServices& services, TopicListSpec spe
     source.haveModel = [splitter] { return splitter->HandleMessage(WM_QVR_GETMODEL, 0, 0) != 0; };
     preview_ = new CPreviewVw(services_, std::move(source), splitter_);
     preview_->setObjectName("previewPane");
+    if (spec_.searchResult) {
+        preview_->SetResultSearch(spec_.query, spec_.wholeWord);
+    }
     splitter_->addWidget(tree_);
     splitter_->addWidget(preview_);
     splitter_->setStretchFactor(0, 1);
