@@ -2,9 +2,10 @@
 
 #include "navigation/ui/NavigationWindows.h"
 #include "platform/MessageBoxes.h"
+#include "platform/qt/CodePageText.h"
 #include "platform/qt/QtWaitCursor.h"
 #include "search/SearchCommand.h"
-#include "platform/qt/CodePageText.h"
+#include "search/SearchHistory.h"
 #include "search/ui/SearchDlg.h"
 #include "search/ui/SearchProgressDlg.h"
 #include "shell/CommandIds.h"
@@ -14,7 +15,9 @@
 
 #include <QApplication>
 
+#include <algorithm>
 #include <optional>
+#include <thread>
 
 namespace qvr {
 namespace {
@@ -46,21 +49,32 @@ CSearchCommand::~CSearchCommand() {
 }
 
 void CSearchCommand::Run() {
-    CMainFrame* frame = run_.Frame();
-    std::optional<SearchRequest> request;
-    {
-        ModalNotice notice(run_.Desktop());
-        CSearchDialogLogic logic(run_.Settings());
-        CSearchDlg dialog(logic, run_.Boxes(), frame);
-        if (searchHook_) {
-            searchHook_(dialog);
-        }
-        if (dialog.exec() != QDialog::Accepted) {
-            return;
-        }
-        request = BuildSearchRequest(logic.Fields());
+    if (const std::optional<SearchRequest> request = AskForSearch()) {
+        RunSearch(*request, Suggesting::Yes);
     }
-    CSearchProgressDlg searching(run_.Content(), *request, run_.System(), frame);
+}
+
+std::optional<SearchRequest> CSearchCommand::AskForSearch() {
+    ModalNotice notice(run_.Desktop());
+    CSearchDialogLogic logic(run_.Settings());
+    CSearchDlg dialog(logic, run_.Boxes(), run_.Frame());
+    if (searchHook_) {
+        searchHook_(dialog);
+    }
+    if (dialog.exec() != QDialog::Accepted) {
+        return std::nullopt;
+    }
+    return BuildSearchRequest(logic.Fields());
+}
+
+void CSearchCommand::RunSearch(const SearchRequest& request, Suggesting suggesting) {
+    CMainFrame* frame = run_.Frame();
+    if (!suggestions_) {
+        suggestions_ = std::make_unique<CSuggestionFinder>(
+            run_.Content(), std::max(1u, std::min(8u, std::thread::hardware_concurrency())));
+    }
+    CSearchProgressDlg searching(run_.Content(), request, run_.System(), frame);
+    searching.SuggestWith(suggesting == Suggesting::Yes ? suggestions_.get() : nullptr);
     if (progressHook_) {
         progressHook_(searching);
     }
@@ -75,11 +89,23 @@ void CSearchCommand::Run() {
         return; // closed before the search could start
     }
     const CSearchHits& hits = searching.Result()->hits;
-    switch (FinishSearch(run_.App(), *request, searching.End(), hits)) {
+    switch (FinishSearch(run_.App(), request, searching.End(), hits)) {
     case SearchCommandStep::End:
         return;
     case SearchCommandStep::NothingFound:
-        run_.Boxes().Show(NoEntriesFoundText(request->query), strings::kProgramTitle,
+        if (const std::optional<std::string>& word = searching.Suggestion()) {
+            const MessageResult answer =
+                run_.Boxes().Show(DidYouMeanText(request.query, *word), strings::kProgramTitle,
+                                  MessageIcon::Question, MessageButtons::YesNo, true);
+            if (answer == MessageResult::Yes) {
+                CSearchHistory::RecordSearched(run_.Settings(), *word);
+                SearchRequest again = request;
+                again.query = *word;
+                RunSearch(again, Suggesting::No); // the word was found a moment ago
+            }
+            return;
+        }
+        run_.Boxes().Show(NoEntriesFoundText(request.query), strings::kProgramTitle,
                           MessageIcon::Warning, MessageButtons::Ok, true);
         return;
     case SearchCommandStep::ShowResults:
@@ -91,7 +117,7 @@ void CSearchCommand::Run() {
     }
     const qt::WaitCursor wait;
     // The list shows its own message when it cannot be made.
-    (void)windows->OpenResultList(hits, request->query, request->wordRule == WordRule::WholeWord);
+    (void)windows->OpenResultList(hits, request.query, request.wordRule == WordRule::WholeWord);
 }
 
 void InstallSearchCommand(ProgramRun& run) {
