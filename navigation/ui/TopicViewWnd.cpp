@@ -7,6 +7,7 @@
 #include "platform/qt/QtConversions.h"
 #include "textengine/ui/TextPane.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -301,7 +302,9 @@ void CTopicViewWnd::paintEvent(QPaintEvent*) {
         QMetaObject::invokeMethod(
             this,
             [this] {
-                if (!events_.active || events_.active()) {
+                // Find in Topic chosen before this first paint keeps the focus in the bar.
+                const bool inBar = findBar_ && findBar_->isAncestorOf(QApplication::focusWidget());
+                if ((!events_.active || events_.active()) && !inBar) {
                     pane_->ViewWindow()->setFocus(Qt::OtherFocusReason);
                 }
             },
