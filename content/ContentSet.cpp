@@ -104,4 +104,13 @@ std::optional<std::string_view> CContentSet::TopicText(std::uint32_t key) const 
     return TextOf(topicTexts_, key);
 }
 
+bool CContentSet::FilesChanged() const {
+    for (const auto* file : {titles_.get(), shortTexts_.get(), topicTexts_.get()}) {
+        if (file != nullptr && file->ImageChanged()) {
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace qvr

@@ -51,9 +51,11 @@ public:
     // that cannot be made or opened; its position and those after it stay empty. True only
     // when all three are open. The open files stay open on failure until Close or destruction.
     bool Open();
-    // How the next Open holds the files; the program keeps the default copy.
+    // How the next Open holds the files (default: a copy); the program maps them.
     void SetImageMode(ImageMode mode) { imageMode_ = mode; }
     void Close();
+    // Whether any open file was written over in place since it was opened.
+    bool FilesChanged() const;
 
     const CRecordFile* TitlesFile() const { return titles_.get(); }
     const CRecordFile* ShortTextFile() const { return shortTexts_.get(); }

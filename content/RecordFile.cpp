@@ -125,6 +125,13 @@ void CRecordFile::Close() {
     offsetPath_.clear();
 }
 
+bool CRecordFile::ImageChanged() const {
+    const auto changed = [](const Image& image) {
+        return image.mapping && image.mapping->ChangedSinceMapped();
+    };
+    return changed(dataImage_) || changed(offsetImage_);
+}
+
 std::optional<std::string_view> CRecordFile::RecordText(std::int32_t n) const {
     if (fixedSize_) {
         return std::nullopt;

@@ -21,8 +21,10 @@
 
 namespace qvr {
 
-// How a record file holds its images. The program copies them, so that nothing done to the
-// files while it runs can reach it; short-lived tools may map them, which costs no copy.
+// How a record file holds its images: a private copy, read whole at open, or a read-only
+// mapping, which costs neither the copy's time nor its memory. What is done to a mapped file
+// while it is open reaches the reader: the program guards against a file cut short (zero bytes
+// instead of a fault) and asks ImageChanged before it opens a topic.
 enum class ImageMode { Copy, Map };
 
 class CRecordFile {
@@ -65,6 +67,9 @@ public:
     void SetImageMode(ImageMode mode) { imageMode_ = mode; }
 
     bool IsOpen() const { return open_; }
+    // Whether a mapped file was written over in place since it was opened; a copy never
+    // changes.
+    bool ImageChanged() const;
     bool IsFixedSize() const { return fixedSize_; }
     std::uint16_t RecordSize() const { return recordSize_; }
     std::int32_t IndexSize() const { return static_cast<std::int32_t>(offsets_.size()); }

@@ -237,6 +237,8 @@ LResult CVirtualListWnd::OwnerMessage(MessageId message, WParam wParam, LParam l
         return KeyPressed(wParam);
     case vlmsg::kCharToItem:
         return -1;
+    case vlmsg::kGetText: // the list is named after the window it stands in
+        return host_.SendToParent(vlmsg::kGetText, wParam, lParam);
     default:
         break;
     }

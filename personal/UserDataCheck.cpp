@@ -78,10 +78,105 @@ bool SoundHeaderAt(std::span<const std::uint8_t> image, std::uint64_t offset,
            offset + headerSize + header.allocated <= image.size();
 }
 
+bool MarkerAt(std::span<const std::uint8_t> image, std::uint64_t offset) {
+    return offset + 4 <= image.size() &&
+           std::equal(std::begin(kMarkerBytes), std::end(kMarkerBytes),
+                      image.begin() + static_cast<std::ptrdiff_t>(offset));
+}
+
+// The first offset from from on where a sound record header starts; the image's size when none.
+std::uint64_t NextSoundHeader(std::span<const std::uint8_t> image, std::uint64_t from) {
+    RecordHeader header;
+    for (std::uint64_t next = from; next < image.size(); ++next) {
+        if (MarkerAt(image, next) && SoundHeaderAt(image, next, header)) {
+            return next;
+        }
+    }
+    return image.size();
+}
+
+// The bytes [offset, next) dropped: why the record at offset cannot be read, and the key its
+// header holds when that still reads as one of the program's keys.
+DroppedPart DescribeDamage(std::span<const std::uint8_t> image, std::uint64_t offset,
+                           std::uint64_t next) {
+    const std::size_t headerSize = RecordHeaderSize(kUserDataKeyLength);
+    DroppedPart part{offset, next - offset, ScanDamage::TornHeader, {}};
+    if (image.size() - offset < headerSize) {
+        return part;
+    }
+    const RecordHeader partial = DecodeRecordHeader(
+        image.subspan(static_cast<std::size_t>(offset), headerSize), kUserDataKeyLength);
+    part.damage = ScanDamage::BadMarker;
+    if (partial.marker == kRecordMarker) {
+        part.damage =
+            partial.used > partial.allocated ? ScanDamage::ImpossibleLength : ScanDamage::PastEnd;
+    }
+    const std::span<const std::uint8_t> key(partial.key.data(), kUserDataKeyLength);
+    if (ParseUserDataKey(key)) {
+        part.key = KeyText(key);
+    }
+    return part;
+}
+
+// Makes the dropped part that starts at from start at to instead, when it reaches that far;
+// false when no dropped part starts at from or it ends before to.
+bool TakeFromDroppedPart(std::span<const std::uint8_t> image, std::vector<DroppedPart>& dropped,
+                         std::uint64_t from, std::uint64_t to) {
+    const auto part = std::find_if(dropped.begin(), dropped.end(),
+                                   [from](const DroppedPart& p) { return p.offset == from; });
+    if (part == dropped.end() || part->offset + part->length < to) {
+        return false;
+    }
+    const std::uint64_t end = part->offset + part->length;
+    if (end == to) {
+        dropped.erase(part);
+    } else {
+        *part = DescribeDamage(image, to, end);
+    }
+    return true;
+}
+
+// A flipped bit that makes a record's allocated length too large hides the records behind it in
+// its slack (the bytes between its used and its allocated length), and the walk goes on from
+// inside a later one. So the slack of every record walked, free or live, is searched for sound
+// records that end inside it; one that runs on past the slack's end is kept when the walk
+// dropped the bytes it covers there. Records found are searched in turn.
+void RecoverRecordsInSlack(std::span<const std::uint8_t> image, std::vector<RecordInfo> walked,
+                           SalvagePlan& plan) {
+    const std::size_t headerSize = RecordHeaderSize(kUserDataKeyLength);
+    for (std::size_t i = 0; i < walked.size(); ++i) {
+        const RecordInfo outer = walked[i]; // a copy: walked grows below
+        const std::uint64_t dataStart = outer.offset + headerSize;
+        const std::uint64_t slackEnd = dataStart + outer.header.allocated;
+        std::uint64_t at = dataStart + outer.header.used;
+        while (at < slackEnd) {
+            RecordHeader header;
+            if (!MarkerAt(image, at) || !SoundHeaderAt(image, at, header)) {
+                ++at;
+                continue;
+            }
+            const std::uint64_t end = at + headerSize + header.allocated;
+            if (end > slackEnd && !TakeFromDroppedPart(image, plan.dropped, slackEnd, end)) {
+                ++at;
+                continue;
+            }
+            walked.push_back({at, header, false});
+            if (header.used != 0) {
+                plan.kept.push_back({at, header, false});
+            }
+            at = end;
+        }
+    }
+    std::sort(plan.kept.begin(), plan.kept.end(),
+              [](const RecordInfo& a, const RecordInfo& b) { return a.offset < b.offset; });
+}
+
 // Walks past damage: from the damaged record on, the bytes up to the next marker that starts
-// a sound record header are dropped, and the walk goes on from there.
+// a sound record header are dropped, and the walk goes on from there. Then the records hidden
+// in slack are found.
 SalvagePlan PlanSalvage(RandomAccessFile& file, const FileCheck& check) {
     SalvagePlan plan;
+    std::vector<RecordInfo> walked = check.records;
     for (const auto& record : check.records) {
         if (record.header.used != 0) {
             plan.kept.push_back(record);
@@ -99,44 +194,27 @@ SalvagePlan PlanSalvage(RandomAccessFile& file, const FileCheck& check) {
     }
     const std::size_t headerSize = RecordHeaderSize(kUserDataKeyLength);
     std::uint64_t offset = check.scan.offset;
-    ScanDamage damage = check.scan.damage;
+    ScanDamage damage = check.scan.damage; // what the scan found where it stopped
     while (offset < image.size()) {
         RecordHeader header;
         if (damage == ScanDamage::None && SoundHeaderAt(image, offset, header)) {
+            walked.push_back({offset, header, false});
             if (header.used != 0) {
                 plan.kept.push_back({offset, header, false});
             }
             offset += headerSize + header.allocated;
             continue;
         }
-        std::uint64_t next = offset + 1;
-        for (; next < image.size(); ++next) {
-            if (std::equal(std::begin(kMarkerBytes), std::end(kMarkerBytes),
-                           image.begin() + static_cast<std::ptrdiff_t>(next),
-                           image.begin() + static_cast<std::ptrdiff_t>(
-                                               std::min<std::uint64_t>(next + 4, image.size()))) &&
-                SoundHeaderAt(image, next, header)) {
-                break;
-            }
+        const std::uint64_t next = NextSoundHeader(image, offset + 1);
+        DroppedPart part = DescribeDamage(image, offset, next);
+        if (damage != ScanDamage::None) {
+            part.damage = damage;
         }
-        if (damage == ScanDamage::None) {
-            damage =
-                image.size() - offset < headerSize ? ScanDamage::TornHeader : ScanDamage::BadMarker;
-            RecordHeader partial;
-            if (image.size() - offset >= headerSize) {
-                partial = DecodeRecordHeader(
-                    std::span(image).subspan(static_cast<std::size_t>(offset), headerSize),
-                    kUserDataKeyLength);
-                if (partial.marker == kRecordMarker) {
-                    damage = partial.used > partial.allocated ? ScanDamage::ImpossibleLength
-                                                              : ScanDamage::PastEnd;
-                }
-            }
-        }
-        plan.dropped.push_back({offset, next - offset, damage});
+        plan.dropped.push_back(std::move(part));
         damage = ScanDamage::None;
         offset = next;
     }
+    RecoverRecordsInSlack(image, std::move(walked), plan);
     plan.possible = true;
     FileCheck resolved;
     resolved.records = plan.kept;

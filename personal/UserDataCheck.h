@@ -6,8 +6,9 @@
 // the file was being created, earlier live duplicates of a key) and a last record whose
 // allocated length runs past the end although its value is whole. Other damage inside the
 // records is salvaged: after a synced backup, the file is rewritten with every record that can
-// still be read, finding the records behind a damaged one by their marker, and what was dropped
-// is listed. A file that is not a personal data file (a foreign header) is left as it is.
+// still be read, finding the records behind a damaged one by their marker and those hidden in
+// a record's slack by a damaged allocated length, and what was dropped (bytes and keys) is
+// listed. A file that is not a personal data file (a foreign header) is left as it is.
 
 #include "personal/UserDataLayout.h"
 #include "platform/RandomAccessFile.h"
@@ -30,6 +31,7 @@ struct DroppedPart {
     std::uint64_t offset = 0;
     std::uint64_t length = 0;
     ScanDamage damage = ScanDamage::None; // why the record there could not be read
+    std::string key; // the key the header there holds, when it reads as one of the program's
 };
 
 // The records salvage keeps (sound ones, in file order, free ones left out) and what it drops.

@@ -16,6 +16,10 @@ class MappedFile {
 public:
     virtual ~MappedFile() = default;
     virtual std::span<const std::uint8_t> Bytes() const = 0;
+    // Whether the file was written over in place since it was mapped (its size or the time
+    // of its last write differ), so that its bytes may be a mix of two files. A file replaced
+    // by rename is not a change: the old one stays mapped.
+    virtual bool ChangedSinceMapped() const { return false; }
 };
 
 class FileSystem {
@@ -45,8 +49,9 @@ public:
 
     // Maps the whole file read-only, refused unless it holds exactly expectedSize bytes.
     // Nothing when the file system cannot map it; callers then read it whole instead. A mapped
-    // file shows what is written over it in place, and cutting it short under a mapping ends
-    // the process, so only short-lived readers of files replaced by rename should map.
+    // file shows what is written over it in place (ChangedSinceMapped tells); a file cut short
+    // under the mapping reads as zero bytes past its new end once the program has installed
+    // the book fault handler (platform/posix/BookFaultGuard.h), and ends the process without.
     virtual std::unique_ptr<MappedFile> MapReadOnly(const std::string& path,
                                                     std::uint64_t expectedSize) const {
         (void)path;

@@ -120,6 +120,10 @@ inline constexpr MessageId kMeasureItem = 0x002C;
 inline constexpr MessageId kVKeyToItem = 0x002E;
 // A character reached the inner list: wParam = the character.
 inline constexpr MessageId kCharToItem = 0x002F;
+// The window's text, asked of the owner for the control's accessible name: wParam = the size of
+// the buffer, lParam = its address; the owner copies at most size - 1 bytes and a NUL and
+// answers the length copied (0 for none).
+inline constexpr MessageId kGetText = 0x000D;
 
 inline constexpr LParam kNoticeSelChange = 1;
 inline constexpr LParam kNoticeDblClk = 2;

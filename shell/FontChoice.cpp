@@ -76,6 +76,17 @@ std::span<const NamedColour> BasicColours() {
     return kBasicColours;
 }
 
+std::string FontContrastWarning(Colour font, Colour page) {
+    const double ratio = ContrastRatio(font & 0x00FFFFFFu, page & 0x00FFFFFFu);
+    if (ratio >= kMinimumTextContrast) {
+        return {};
+    }
+    // One decimal, rounded down, so that 4.47 never shows as "4.5:1" beside the warning.
+    const int tenths = static_cast<int>(ratio * 10);
+    return "This colour may be hard to read on the page (contrast " + std::to_string(tenths / 10) +
+           "." + std::to_string(tenths % 10) + ":1; 4.5:1 or more reads well).";
+}
+
 int BasicColourIndex(Colour c) {
     const Colour rgb = c & 0x00FFFFFFu;
     for (std::size_t i = 0; i < kBasicColours.size(); ++i) {

@@ -53,6 +53,10 @@ std::span<const NamedColour> BasicColours();
 // The basic colour's index, or -1 for any other colour.
 int BasicColourIndex(Colour c);
 
+// A calm word for a font colour that is hard to read on the page (under 4.5:1 against it);
+// empty when it reads well. The colour stays the reader's choice.
+std::string FontContrastWarning(Colour font, Colour page);
+
 struct FontChangeOutcome {
     bool fontWritten = false;   // USER FONT reached the settings file
     bool colourWritten = false; // fontcolor reached the settings file

@@ -26,6 +26,9 @@ namespace strings {
 inline constexpr std::string_view kProgramTitle = "Quillory";
 inline constexpr std::string_view kProgramVersion = "1.0";
 inline constexpr std::string_view kDataFilesMissing = "Couldn't load the data files.";
+inline constexpr std::string_view kBookFilesChanged =
+    "The book files changed while Quillory was running. Quillory will close now; start it again "
+    "to read the new book.";
 inline constexpr std::string_view kLowMemoryStart =
     "Unable to start program.\rNot enough memory and/or free resources.";
 inline constexpr std::string_view kLowMemoryCaption = "Low Memory";

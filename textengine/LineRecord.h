@@ -32,6 +32,8 @@ struct LineRecord {
     // more than 65,535 characters keep their marks on the right characters.
     std::int32_t characterIndex = 0;
     std::int32_t breakCount = 0;
+    // The line was started by a line end of the text (or is the first), not by wrapping.
+    bool startsParagraph = true;
     // Display bytes without the terminating NUL; words has the same length.
     std::vector<std::uint8_t> text;
     std::vector<std::uint16_t> words;

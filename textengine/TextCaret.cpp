@@ -131,6 +131,33 @@ void CTextView::MarkSelection(TextPosition from, TextPosition to) {
     }
 }
 
+void CTextView::SelectRange(TextPosition from, TextPosition to) {
+    if (lines_.empty() || !from.IsSet() || !to.IsSet()) {
+        return;
+    }
+    if (to < from) {
+        std::swap(from, to);
+    }
+    SelectBetween(from, to);
+}
+
+Rect CTextView::CharacterRect(TextPosition position) {
+    const LineRecord* line = LineAt(position.line);
+    Rect box = LineRect(position.line);
+    Surface* surface = window_.MeasuringSurface();
+    if (line == nullptr || box.right <= box.left || surface == nullptr) {
+        return {};
+    }
+    int x = margins_.left;
+    const int column = std::clamp(position.column, 0, line->Length());
+    for (int c = 0; c < column; ++c) {
+        x += ColumnWidth(*surface, *line, c);
+    }
+    box.left = x;
+    box.right = x + (column < line->Length() ? ColumnWidth(*surface, *line, column) : 1);
+    return box;
+}
+
 void CTextView::ExtendSelection(TextPosition position) {
     if (anchor_ <= position) {
         SelectBetween(anchor_, position);

@@ -37,4 +37,22 @@ Colour TextColourFor(Colour fontColour, Colour background) {
     return ContrastRatio(kBlack, background) >= ContrastRatio(kWhite, background) ? kBlack : kWhite;
 }
 
+Colour ReadableSelection(Colour background, Colour textColour) {
+    const Colour text = textColour & 0x00FFFFFFu;
+    Colour shade = background & 0x00FFFFFFu;
+    const bool darken = RelativeLuminance(text) > 0.5;
+    // Each step moves every byte 1/16 of the way; 64 steps end at black or white, where any
+    // text of the other half reaches the floor.
+    for (int step = 0; step < 64 && ContrastRatio(shade, text) < kMinimumTextContrast; ++step) {
+        auto move = [darken](std::uint8_t byte) {
+            const int distance = darken ? byte : 255 - byte;
+            const int by = std::max(1, distance / 16);
+            return static_cast<std::uint8_t>(darken ? byte - std::min(by, distance)
+                                                    : byte + std::min(by, distance));
+        };
+        shade = RGB(move(RedOf(shade)), move(GreenOf(shade)), move(BlueOf(shade)));
+    }
+    return shade;
+}
+
 } // namespace qvr

@@ -5,9 +5,9 @@
 
 namespace qvr {
 
-// The contrast below which text on a background counts as unreadable (the usual floor for large
-// or bold text, which the book's marked words are drawn near).
-inline constexpr double kMinimumTextContrast = 3.0;
+// The contrast below which text on a background counts as unreadable: the usual floor for body
+// text, which the book's marked words are.
+inline constexpr double kMinimumTextContrast = 4.5;
 
 // The relative luminance of a colour, 0 (black) to 1 (white), from its sRGB bytes; the top byte
 // of the 32-bit value is ignored.
@@ -24,10 +24,15 @@ constexpr Colour OppositeColour(Colour c) {
 }
 
 // Text drawn in fontColour on background keeps fontColour while it stays readable there (a
-// contrast of at least 3:1); otherwise it takes the opposite colour when that is readable, and
+// contrast of at least 4.5:1); otherwise it takes the opposite colour when that is readable, and
 // else black or white, whichever stands out more. Text on a background of its own colour thus
 // turns into the opposite colour, as before; grey on a near grey no longer vanishes. Every
 // 24-bit colour is displayable on the screens the program runs on.
 Colour TextColourFor(Colour fontColour, Colour background);
+
+// A selection background that text of textColour reads on: background itself when the two
+// reach kMinimumTextContrast, else background stepped toward black (for light text) or white
+// (for dark text), keeping its hue, until they do. The top bytes are ignored.
+Colour ReadableSelection(Colour background, Colour textColour);
 
 } // namespace qvr

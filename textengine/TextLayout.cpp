@@ -67,6 +67,7 @@ bool CTextView::PrintLayoutPass(int width, int height, Surface& surface) {
 }
 
 bool CTextView::RunPass(const LayoutPolicy& policy, int width, Surface& surface) {
+    LinesChanged();
     SyncWidthCache();
     // Free memory is read once: a pass either has room for its lines or makes none.
     if (environment_.FreeMemory() < kLineMemoryFloor) {

@@ -1,5 +1,7 @@
 #include "textengine/TextLayoutPass.h"
 
+#include "textengine/LineRecordPool.h"
+
 #include "platform/AnsiText.h"
 #include "textengine/TextView.h"
 
@@ -153,6 +155,11 @@ bool CLayoutPass::Run(std::string_view raw, std::vector<LineRecord>& lines,
 
 LineRecord& CLayoutPass::FreshLine() {
     std::vector<LineRecord>& lines = *lines_;
+    if (used_ == lines.size() && spare_->empty()) {
+        // Records a closed view left, taken a few at a time; none when the pool is empty.
+        constexpr std::size_t kPoolBatch = 64;
+        CLineRecordPool::Shared().Take(kPoolBatch, *spare_);
+    }
     if (used_ == lines.size() && !spare_->empty()) {
         lines.push_back(std::move(spare_->back()));
         spare_->pop_back();
@@ -162,6 +169,7 @@ LineRecord& CLayoutPass::FreshLine() {
         line.selectionStart = line.selectionEnd = -1;
         line.height = line.indent = 0;
         line.rawStart = line.characterIndex = line.breakCount = 0;
+        line.startsParagraph = true;
         line.text.clear();
         line.words.clear();
         return line;
@@ -201,6 +209,7 @@ void CLayoutPass::NewLine(bool keepNoWrap, bool wrapped) {
     ++lineNumber_;
     line_ = &FreshLine();
     line_->indent = static_cast<std::int16_t>(indent_);
+    line_->startsParagraph = !wrapped;
     line_->height = wrapped && policy_.WrappedLineStartsFlat()
                         ? std::int16_t{0}
                         : static_cast<std::int16_t>(

@@ -2,16 +2,36 @@
 
 #include "platform/AnsiText.h"
 
+#include "textengine/LineRecordPool.h"
+
 #include <algorithm>
+#include <iterator>
+#include <new>
 
 namespace qvr {
 
 CTextView::CTextView(ViewWindow& window, ViewEnvironment& environment)
     : window_(window), environment_(environment) {}
 
-CTextView::~CTextView() = default;
+CTextView::~CTextView() {
+    ReturnLineRecords();
+}
+
+void CTextView::ReturnLineRecords() {
+    CLineRecordPool& pool = CLineRecordPool::Shared();
+    pool.Give(lines_);
+    pool.Give(spareLines_);
+}
 
 void CTextView::SetText(std::string_view rawText) {
+    LinesChanged();
+    // The old text's records serve the new one (the pass resets each it takes).
+    try {
+        // First line last: the pass takes spares from the back.
+        std::move(lines_.rbegin(), lines_.rend(), std::back_inserter(spareLines_));
+    } catch (const std::bad_alloc&) {
+        spareLines_.clear();
+    }
     lines_.clear();
     raw_.clear();
     const std::size_t nul = rawText.find('\0');
@@ -53,8 +73,8 @@ int CTextView::LineHeight(int n) const {
 }
 
 void CTextView::ReleaseContents() {
-    lines_.clear();
-    spareLines_.clear();
+    LinesChanged();
+    ReturnLineRecords();
     raw_.clear();
     topLine_ = 0;
     visibleLines_ = 0;
@@ -213,6 +233,10 @@ ParsedObject CTextView::ParseObject(std::string_view, int, int) {
 }
 int CTextView::ObjectEscapeLength(std::string_view) const {
     return 0;
+}
+
+std::string CTextView::ObjectReading(std::uint8_t, std::uint16_t) const {
+    return {};
 }
 
 Size CTextView::CharSize(Surface& surface, int variant, std::uint8_t character) {

@@ -64,6 +64,9 @@ public:
     std::int32_t ColumnToRaw(int line, int column) const;
     int RawToColumn(int line, std::int32_t rawOffset) const;
     std::string_view RawText() const; // without the terminating NUL
+    // Changes whenever the lines' display text may have changed: a layout, a note marker put in
+    // or taken out, the contents released. Readers of the lines compare it.
+    std::uint32_t TextGeneration() const { return textGeneration_; }
     std::int32_t RawLength() const { return static_cast<std::int32_t>(raw_.size()); }
     virtual void ReleaseContents();
 
@@ -117,6 +120,10 @@ public:
     void CopySelection();
     void ClearSelection();
     void MarkSelection(TextPosition from, TextPosition to);
+    // Selects from one character to another, both included (a reader's choice); repaints.
+    void SelectRange(TextPosition from, TextPosition to);
+    // The box of the character at position on screen; empty when its line is not shown.
+    Rect CharacterRect(TextPosition position);
     std::string SelectedText() const;
 
     // Key operations a derived view may change.
@@ -158,6 +165,8 @@ public:
     int DecodeTextColour(std::uint16_t word) const override;
     ParsedObject ParseObject(std::string_view escape, int lineNumber, int column) override;
     virtual int ObjectEscapeLength(std::string_view escape) const;
+    // How an object reads to a screen reader, in words ("[Note 3]"); empty for none.
+    virtual std::string ObjectReading(std::uint8_t byte, std::uint16_t word) const;
 
     // --- printing ---
     // Prints the text on job's printer as one document of pages; sets job.stop when a page, a
@@ -204,6 +213,7 @@ protected:
     void SetFirstPrintPage(int pages) { firstPrintPage_ = pages; }
     void ClearSelectionMarks();
     void AfterScroll();
+    void LinesChanged() { ++textGeneration_; }
 
 private:
     struct PaintState;
@@ -216,6 +226,8 @@ private:
     int LineTop(int n) const;
     void EnsureCaretVisibleForWordMove();
     void SyncWidthCache();
+    // Line records go back to the pool all views share; the layout pass takes from it.
+    void ReturnLineRecords();
     bool RunPass(const LayoutPolicy& policy, int width, Surface& surface);
     bool PrintPages(CPrintSettings& job, Surface& surface);
     bool PrintLineAt(Surface& surface, int n, int baseline);
@@ -253,6 +265,7 @@ private:
     Margins screenMargins_;       // the window's margins while the printer's are in place
     int pendingClientWidth_ = -1; // a width the window took while printing
     int printedPages_ = 0;
+    std::uint32_t textGeneration_ = 0;
 };
 
 } // namespace qvr

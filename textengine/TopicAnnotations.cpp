@@ -396,6 +396,7 @@ void CTopicTextView::InsertNoteMarkers(std::vector<MarkerAnchor> markers) {
     for (const int number : beyondEnd) {
         InsertAtEnd(number);
     }
+    LinesChanged();
     if (notesMoved_) {
         RebuildAnchorTable();
         SaveAnchorTable();

@@ -17,6 +17,25 @@ int InlineIconResource(int number) {
     return number >= 1 && number <= 6 ? kIcons[static_cast<std::size_t>(number)] : 0;
 }
 
+std::string_view InlineIconSubject(int number) {
+    static constexpr std::array<std::string_view, 7> kSubjects = {
+        "",        "general health",      "first aid",      "skin",
+        "stomach", "chest and breathing", "aches and sleep"};
+    return number >= 1 && number <= 6 ? kSubjects[static_cast<std::size_t>(number)] : "";
+}
+
+std::string CTopicTextView::ObjectReading(std::uint8_t byte, std::uint16_t word) const {
+    if (byte == kNoteMarker) {
+        // A marker of the book's own text (number 0) is no note of the reader's.
+        return word == 0 ? std::string("[Note]") : "[Note " + std::to_string(word) + "]";
+    }
+    if (byte == kInlineIcon) {
+        const std::string_view subject = InlineIconSubject(word);
+        return subject.empty() ? std::string() : "[icon: " + std::string(subject) + "]";
+    }
+    return {};
+}
+
 CTopicTextView::CTopicTextView(ViewWindow& window, ViewEnvironment& environment,
                                AnnotationStore& store)
     : CTextView(window, environment), store_(store) {}

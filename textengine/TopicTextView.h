@@ -22,6 +22,8 @@ inline constexpr int kNoteIconResource = 130;
 
 // Resource of inline icon n, 0 when the number has no icon.
 int InlineIconResource(int number);
+// What inline icon n shows, in a few words ("first aid"); empty when the number has no icon.
+std::string_view InlineIconSubject(int number);
 
 struct SearchTerm {
     std::string text;
@@ -106,6 +108,7 @@ public:
     int DecodeTextColour(std::uint16_t word) const override;
     ParsedObject ParseObject(std::string_view escape, int lineNumber, int column) override;
     int ObjectEscapeLength(std::string_view escape) const override;
+    std::string ObjectReading(std::uint8_t byte, std::uint16_t word) const override;
 
 private:
     struct MarkerAnchor {

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 
 namespace qvr {
 
@@ -65,6 +66,20 @@ public:
     // Builds the owner-draw request for one row and hands it to the owner.
     void DrawRow(int row, ListDrawing& drawing, const Rect& rect, std::uint16_t action,
                  std::uint16_t state);
+
+    // For a screen reader, which may ask about any item at any time between events.
+    // The text of the item at position, from its row when rows carry strings and it is in view,
+    // else asked of the owner (owner-drawn rows keep no text); false when there is none.
+    bool ReaderText(std::int32_t position, std::string& out);
+    // The position of the item in row of the window, -1 for a row that holds none.
+    std::int32_t PositionOfRow(int row) const {
+        return row >= 0 && row < inner_.RowCount() ? RowPosition(row) : -1;
+    }
+    // The row of the window holding the item at position, -1 when it is not in view.
+    int RowOf(std::int32_t position) const { return RowOfPosition(position); }
+    // Selects the item at position as a click would, telling the owner; false when there is
+    // no such item.
+    bool ReaderSelect(std::int32_t position);
 
     std::int32_t Top() const { return top_; }
     std::int32_t Total() const { return total_; }

@@ -183,4 +183,31 @@ LResult VListControl::SetTop(std::int32_t position) {
     return LoadPageAt(position, true) ? 1 : -1;
 }
 
+bool VListControl::ReaderText(std::int32_t position, std::string& out) {
+    const int row = RowOfPosition(position);
+    if (row >= 0 && (modeFlags_ & kModeStrings)) {
+        out = inner_.RowText(row);
+        return true;
+    }
+    ClearRequest();
+    request_.index = position;
+    request_.value = position;
+    if (!Ask(VLQ_ITEMTEXT) || request_.text == nullptr) {
+        return false;
+    }
+    out = request_.text;
+    return true;
+}
+
+bool VListControl::ReaderSelect(std::int32_t position) {
+    if (position < 0 && !ByValue()) {
+        return false;
+    }
+    if (SelectItem(VLQ_AT, position) < 0) {
+        return false;
+    }
+    NotifyOwner(vlmsg::kNoticeSelChange);
+    return true;
+}
+
 } // namespace qvr

@@ -10,6 +10,7 @@
 #include "textengine/TopicTextView.h"
 
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -106,6 +107,43 @@ void BM_LayoutScaling(benchmark::State& state) {
     });
 }
 BENCHMARK(BM_LayoutScaling)->Arg(200)->Arg(600)->Iterations(11)->Unit(benchmark::kMillisecond);
+
+// A topic window's first layout against a warm relayout of a view that holds the same text,
+// timed in alternating pairs; each ratio is the median of the pairs' ratios. The first layout is
+// what a topic pane does with a new view: SetTopic, then LoadText, which lays the text out. Arg 1
+// adds the Layout call a caller might make after it; that is a second whole pass at the same
+// width (the pane never makes it: a width change is what lays out again).
+void BM_FirstLayout(benchmark::State& state) {
+    static const std::string text = GeneratedTopic(64 * 1024);
+    const bool layoutAgain = state.range(0) != 0;
+    FakeView warm;
+    warm.view.SetLayoutWidth(600);
+    warm.view.SetTopic(1);
+    warm.view.LoadText(text, {}, {});
+    std::vector<double> firstTimes;
+    std::vector<double> warmTimes;
+    std::vector<double> ratios;
+    for (auto _ : state) {
+        auto made = std::make_unique<FakeView>();
+        const auto start = std::chrono::steady_clock::now();
+        made->view.SetLayoutWidth(600);
+        made->view.SetTopic(1);
+        made->view.LoadText(text, {}, {});
+        if (layoutAgain) {
+            made->view.Layout(-1, nullptr);
+        }
+        benchmark::DoNotOptimize(made->view.LineCount());
+        firstTimes.push_back(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        made.reset();
+        warmTimes.push_back(qvr::bench::TimeLayout(warm.view));
+        ratios.push_back(firstTimes.back() / warmTimes.back());
+    }
+    state.counters["first_ms"] = qvr::bench::Median(firstTimes) * 1e3;
+    state.counters["warm_ms"] = qvr::bench::Median(warmTimes) * 1e3;
+    state.counters["first_vs_warm"] = qvr::bench::Median(ratios); // goal <= 1.3
+}
+BENCHMARK(BM_FirstLayout)->Arg(0)->Arg(1)->Iterations(301)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

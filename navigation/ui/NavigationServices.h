@@ -3,6 +3,7 @@
 // data, the settings, the text environment and the window system's pieces. The program fills
 // it once after start; tests fill it over a small book.
 
+#include "content/BookChangeCheck.h"
 #include "content/ContentSet.h"
 #include "content/RecordFileSet.h"
 #include "navigation/LineOpening.h"
@@ -61,6 +62,9 @@ struct NavigationServices {
     // The Print command of a topic window: prints the view under the window's title. A window
     // has no Print command of its own without it.
     std::function<void(CTopicTextView& view, const std::string& title)> printTopic;
+    // Told around every read of the book's texts (not owned; the program's watch, or one that
+    // notices nothing).
+    BookChangeCheck* bookCheck = &NoBookChecks();
     // The book's chapter tree while any list uses it.
     std::weak_ptr<const CRecordFileSet> bookTree;
 };

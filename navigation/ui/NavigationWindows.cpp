@@ -48,6 +48,7 @@ CNavigationWindows::CNavigationWindows(ProgramRun& run)
     services_.tellMainWindow = [frame](MessageId message) {
         (void)frame->HandleMessage(message, 0, 0);
     };
+    services_.bookCheck = &run.BookCheck();
     services_.printTopic = [&run](CTopicTextView& view, const std::string& title) {
         run.PrintTopic(view, title);
     };

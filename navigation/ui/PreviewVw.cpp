@@ -97,7 +97,9 @@ CPreviewVw::~CPreviewVw() = default;
 
 std::string CPreviewVw::ShortText(std::uint32_t record) const {
     const auto text = services_.content.ShortText(record);
-    return text ? std::string(*text) : std::string();
+    std::string copy = text ? std::string(*text) : std::string();
+    services_.bookCheck->AfterBookRead();
+    return copy;
 }
 
 void CPreviewVw::SetResultSearch(std::string query, bool wholeWord) {

@@ -69,6 +69,7 @@ CTopicViewWnd::CTopicViewWnd(NavigationServices& services, const CTopicRequest& 
     pane_->SetShownSection(static_cast<int>(section_));
     pane_->SetOwner([this](MessageId m, WParam w, LParam l) { return PaneMessage(m, w, l); });
     const std::uint32_t record = ShownRecord();
+    services_.bookCheck->CheckFilesUnchanged();
     const auto text = services_.content.TopicText(record);
     pane_->LoadTopic(static_cast<std::int32_t>(record & 0xFFFFu), text ? *text : std::string_view(),
                      request_.searchText, request_.sectionList, request_.wholeWord);
@@ -99,6 +100,7 @@ CTopicViewWnd::CTopicViewWnd(NavigationServices& services, const CTopicRequest& 
         quickFind_->installEventFilter(this);
         watcher->Watch(quickFind_);
     }
+    services_.bookCheck->AfterBookRead();
 }
 
 bool CTopicViewWnd::eventFilter(QObject* watched, QEvent* event) {

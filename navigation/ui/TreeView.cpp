@@ -9,8 +9,11 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QFontMetrics>
+#include <QMdiSubWindow>
 #include <QPainter>
 #include <QResizeEvent>
+#include <algorithm>
+#include <cstring>
 #include <limits>
 
 namespace qvr {
@@ -151,6 +154,30 @@ void CTreeView::PlaceList() {
     }
 }
 
+namespace {
+
+// The title of the window the widget stands in (its MDI child), into a caller's buffer of size
+// bytes at lParam; the length copied.
+LResult CopyWindowTitle(const QWidget& widget, WParam size, LParam lParam) {
+    auto* buffer = reinterpret_cast<char*>(lParam);
+    if (buffer == nullptr || size == 0) {
+        return 0;
+    }
+    const QWidget* frame = &widget;
+    while (frame->parentWidget() != nullptr &&
+           qobject_cast<const QMdiSubWindow*>(frame) == nullptr) {
+        frame = frame->parentWidget();
+    }
+    const QByteArray title = frame->windowTitle().toLatin1();
+    const std::size_t length =
+        std::min<std::size_t>(static_cast<std::size_t>(title.size()), size - 1);
+    std::memcpy(buffer, title.constData(), length);
+    buffer[length] = '\0';
+    return static_cast<LResult>(length);
+}
+
+} // namespace
+
 void* CTreeView::NativeWidget() {
     return owner_;
 }
@@ -159,7 +186,10 @@ void CTreeView::ResizeClient(Size) {
     // The pane decides the list window's size; the control follows it in PlaceList.
 }
 
-LResult CTreeView::SendToParent(MessageId message, WParam, LParam lParam) {
+LResult CTreeView::SendToParent(MessageId message, WParam wParam, LParam lParam) {
+    if (message == vlmsg::kGetText) {
+        return CopyWindowTitle(*this, wParam, lParam);
+    }
     if (message == WM_QVR_ROWCHANGED) {
         currentRow_ = static_cast<std::int32_t>(lParam);
         if (events_.rowChanged) {

@@ -1,5 +1,6 @@
 #include "platform/posix/PosixFileSystem.h"
 
+#include "platform/posix/BookFaultGuard.h"
 #include "platform/posix/FileDescriptor.h"
 #include "platform/posix/LinkWalk.h"
 #include "platform/posix/PosixCalls.h"
@@ -18,6 +19,7 @@
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
+#include <utility>
 
 namespace qvr {
 namespace {
@@ -94,23 +96,51 @@ int CreateTemporary(int folder, const std::string& name, std::string& created) {
     return -1;
 }
 
+// What tells a file rewritten in place from the one that was mapped: its size and the time of
+// its last write. A file replaced by rename keeps the old one open, so it never shows a change.
+struct FileStamp {
+    off_t size = 0;
+    struct timespec modified {};
+    bool operator==(const FileStamp& other) const {
+        return size == other.size && modified.tv_sec == other.modified.tv_sec &&
+               modified.tv_nsec == other.modified.tv_nsec;
+    }
+};
+
+FileStamp StampOf(const struct stat& info) {
+    return FileStamp{info.st_size, info.st_mtim};
+}
+
 class PosixMappedFile final : public MappedFile {
 public:
-    PosixMappedFile(void* address, std::size_t size) : address_(address), size_(size) {}
+    // Keeps fd open, so that the file can be asked about later.
+    PosixMappedFile(void* address, std::size_t size, FileDescriptor fd, FileStamp stamp)
+        : address_(address), size_(size), fd_(std::move(fd)), stamp_(stamp) {
+        if (address_ != nullptr) {
+            (void)GuardMapping(address_, size_);
+        }
+    }
     PosixMappedFile(const PosixMappedFile&) = delete;
     PosixMappedFile& operator=(const PosixMappedFile&) = delete;
     ~PosixMappedFile() override {
         if (address_ != nullptr) {
+            UnguardMapping(address_);
             ::munmap(address_, size_);
         }
     }
     std::span<const std::uint8_t> Bytes() const override {
         return {static_cast<const std::uint8_t*>(address_), size_};
     }
+    bool ChangedSinceMapped() const override {
+        struct stat info {};
+        return ::fstat(fd_.Get(), &info) != 0 || !(StampOf(info) == stamp_);
+    }
 
 private:
     void* address_; // null for an empty file, which cannot be mapped
     std::size_t size_;
+    FileDescriptor fd_;
+    FileStamp stamp_; // the file as it was mapped
 };
 
 } // namespace
@@ -123,19 +153,19 @@ std::unique_ptr<MappedFile> PosixFileSystem::MapReadOnly(const std::string& path
         static_cast<std::uint64_t>(info.st_size) != expectedSize) {
         return nullptr;
     }
-    if (expectedSize == 0) {
-        return std::make_unique<PosixMappedFile>(nullptr, 0);
-    }
+    void* address = nullptr;
     const auto size = static_cast<std::size_t>(expectedSize);
-    // Not populated: a search that stops early in each record reads only part of the book, and
-    // even one that reads every page measured 3 % slower with the mapping populated up front
-    // (MAP_POPULATE or MADV_POPULATE_READ) than with the kernel's fault-around, 17 % slower for
-    // a common word.
-    void* address = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd.Get(), 0);
-    if (address == MAP_FAILED) {
-        return nullptr;
+    if (size != 0) {
+        // Not populated: a search that stops early in each record reads only part of the
+        // book, and even one that reads every page measured 3 % slower with the mapping
+        // populated up front (MAP_POPULATE or MADV_POPULATE_READ) than with the kernel's
+        // fault-around, 17 % slower for a common word.
+        address = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd.Get(), 0);
+        if (address == MAP_FAILED) {
+            return nullptr;
+        }
     }
-    return std::make_unique<PosixMappedFile>(address, size);
+    return std::make_unique<PosixMappedFile>(address, size, std::move(fd), StampOf(info));
 }
 
 std::optional<std::uint64_t> PosixFileSystem::FileSize(const std::string& path) const {

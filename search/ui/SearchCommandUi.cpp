@@ -79,6 +79,11 @@ void CSearchCommand::RunSearch(const SearchRequest& request, Suggesting suggesti
         progressHook_(searching);
     }
     searching.exec();
+    // A book file cut short while it was searched read as zeros: no answer is given from it.
+    run_.BookCheck().CheckFilesUnchanged();
+    if (run_.BookCheck().ChangeNoticed()) {
+        return;
+    }
     // A search over a small book ends before the window manager has given the Searching dialog
     // the focus it asked for; when that arrives after the dialog has gone, the keys would go to
     // no window. The main window takes the activation back at once.

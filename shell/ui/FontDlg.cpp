@@ -4,6 +4,7 @@
 #include "platform/qt/QtConversions.h"
 #include "shell/HelpContexts.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -122,6 +123,11 @@ CFontDlg::CFontDlg(const FontChoice& initial, ColourChooser chooser, HelpService
     auto* sampleBox = new QGroupBox(QStringLiteral("Sample"));
     auto* sampleLayout = new QVBoxLayout(sampleBox);
     sampleLayout->addWidget(sample_);
+    warning_ = new QLabel;
+    warning_->setObjectName(QStringLiteral("contrastWarning"));
+    warning_->setWordWrap(true);
+    warning_->hide();
+    sampleLayout->addWidget(warning_);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel |
                                          QDialogButtonBox::Help);
@@ -207,9 +213,17 @@ void CFontDlg::UpdateSample() {
     font.setStrikeOut(choice.strikeOut);
     sample_->setFont(font);
     QPalette palette = sample_->palette();
+    // The sample stands on the page's own colour, the one the warning measures against.
+    const QColor page = QApplication::palette().color(QPalette::Base);
     palette.setColor(QPalette::WindowText, qt::ToQColor(choice.colour));
-    palette.setColor(QPalette::Window, Qt::white);
+    palette.setColor(QPalette::Window, page);
     sample_->setPalette(palette);
+    if (warning_) {
+        const std::string warning = FontContrastWarning(choice.colour, qt::FromQColor(page));
+        warning_->setText(qt::ToQString(warning));
+        warning_->setVisible(!warning.empty());
+        warning_->setAccessibleDescription(warning_->text());
+    }
 }
 
 } // namespace qvr

@@ -35,6 +35,8 @@ public:
     QSpinBox* Size() const { return size_; }
     QComboBox* Colours() const { return colour_; }
     QLabel* Sample() const { return sample_; }
+    // Shown while the colour is hard to read on the page.
+    QLabel* ContrastWarning() const { return warning_; }
 
 private:
     void ColourPicked(int index);
@@ -50,6 +52,7 @@ private:
     QCheckBox* strikeOut_ = nullptr;
     QComboBox* colour_ = nullptr;
     QLabel* sample_ = nullptr;
+    QLabel* warning_ = nullptr;
 };
 
 } // namespace qvr

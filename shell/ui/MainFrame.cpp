@@ -411,8 +411,6 @@ bool CMainFrame::OnCommand(CommandId id) {
         mdiArea_->activateNextSubWindow();
         return true;
     case cmd::kCascade:
-        mdiArea_->cascadeSubWindows();
-        return true;
     case cmd::kTileHorizontal:
     case cmd::kTileVertical:
     case cmd::kArrangeIcons:

@@ -1,7 +1,7 @@
 #pragma once
-// The Window menu's arrangements Qt's MDI area lacks: tiles as horizontal strips (one above the
-// other) or vertical strips (side by side), and the minimised windows' icons in a row along the
-// bottom.
+// The Window menu's arrangements: Cascade (every window filling the area from its step), Tile
+// in a grid of rows and columns (more rows for horizontal, more columns for vertical), and the
+// minimised windows' icons in a row along the bottom.
 
 #include "shell/CommandIds.h"
 
@@ -9,7 +9,7 @@ class QMdiArea;
 
 namespace qvr {
 
-// id is cmd::kTileHorizontal, cmd::kTileVertical or cmd::kArrangeIcons.
+// id is cmd::kCascade, cmd::kTileHorizontal, cmd::kTileVertical or cmd::kArrangeIcons.
 void ArrangeWindows(QMdiArea& area, CommandId id);
 
 } // namespace qvr

@@ -5,6 +5,7 @@
 #include "pictures/ui/SplashWindow.h"
 #include "platform/MessageBoxes.h"
 #include "platform/ObjectFactory.h"
+#include "platform/posix/BookFaultGuard.h"
 #include "platform/posix/LinkWalk.h"
 #include "platform/posix/PosixFolders.h"
 #include "platform/qt/QtConversions.h"
@@ -18,12 +19,14 @@
 #include "shell/ui/LockKeys.h"
 #include "shell/ui/ShellDialogCommands.h"
 #include "shell/ui/TermSignal.h"
+#include "textengine/TextColour.h"
 #include "textengine/ui/TextPane.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPalette>
 #include <QScreen>
 #include <QSessionManager>
 #include <QThread>
@@ -79,12 +82,35 @@ ProgramRun::ProgramRun(const ProgramPaths& paths, MessageBoxes& boxes)
 
 ProgramRun::~ProgramRun() = default;
 
+namespace {
+
+// The selected row of every list, and selected text of the controls, read at 4.5:1 or more:
+// the style's own highlight is often fainter against its highlighted text.
+void MakeSelectionReadable() {
+    QPalette palette = QApplication::palette();
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        const Colour shade =
+            ReadableSelection(qt::FromQColor(palette.color(group, QPalette::Highlight)),
+                              qt::FromQColor(palette.color(group, QPalette::HighlightedText)));
+        palette.setColor(group, QPalette::Highlight, qt::ToQColor(shade));
+    }
+    QApplication::setPalette(palette);
+}
+
+} // namespace
+
 bool ProgramRun::Start() {
+    MakeSelectionReadable();
     // The program then runs on the values it read, as with a read-only settings file.
     if (WalkToWritableName(settings_.Path()).outcome == LinkWalkOutcome::UntrustedLink) {
         untrustedLinkSaid_ = true;
         boxes_.Show(std::string(strings::kUntrustedSettingsLink) + "\r" + settings_.Path(),
                     kProgramTitle, MessageIcon::Warning, MessageButtons::Ok, false);
+    }
+    // The book is mapped, not copied: the guard turns a file cut short under the program into
+    // zero bytes and a message (CBookChangeWatch) instead of the end of the process.
+    if (InstallBookFaultHandler()) {
+        content_.SetImageMode(ImageMode::Map);
     }
     if (!content_.Open()) {
         boxes_.Show(kDataFilesMissing, kProgramTitle, MessageIcon::None, MessageButtons::Ok, false);
@@ -104,6 +130,7 @@ bool ProgramRun::Start() {
         return false;
     }
     frame_->SetLockReader(ReadLockKeys);
+    bookWatch_ = std::make_unique<CBookChangeWatch>(content_, boxes_, *frame_);
     printing_.SetMainWindow(frame_.get());
 #if QT_CONFIG(sessionmanager)
     // A logout saves what the close box saves; the session manager then ends the program.
@@ -220,10 +247,20 @@ void ProgramRun::DeferredStartup() {
     frame_->SetCloseGuard([&restoring] { return !restoring; });
     ShowSplash();
     // A program already asked to close does not greet the user first.
+    ChildWindowCore* asked = nullptr; // a topic the welcome window's Goto Topic opened
     if (app_.WelcomeFlag() && welcome_ && !frame_->ClosePending()) {
+        const std::vector<ChildWindowCore*> before = desktop_.Registry().Snapshot();
         welcome_();
+        const std::vector<ChildWindowCore*> after = desktop_.Registry().Snapshot();
+        if (!after.empty() && (before.empty() || after.front() != before.front())) {
+            asked = after.front();
+        }
     }
     RestoreDesktop();
+    // The windows the start opens after it go beneath the topic the user just asked for.
+    if (asked != nullptr && desktop_.Registry().Contains(asked)) {
+        asked->Host().ActivateChild();
+    }
     restoring = false;
     frame_->SetCloseGuard({});
     if (frame_->ClosePending()) {
@@ -264,6 +301,7 @@ void ProgramRun::RestoreDesktop() {
 
 void ProgramRun::OpenFirstTopics() {
     for (const std::int32_t record : {kForewordRecord, kFirstTopicRecord}) {
+        BookCheck().CheckFilesUnchanged();
         const std::optional<std::string_view> text =
             content_.TopicText(static_cast<std::uint32_t>(record));
         if (!text) {
@@ -277,6 +315,7 @@ void ProgramRun::OpenFirstTopics() {
         frame_->AddTextWindow(shown,
                               qt::ToQString(content_.Title(static_cast<std::uint32_t>(record))));
         shown->LoadTopic(record, *text);
+        BookCheck().AfterBookRead();
     }
     frame_->MdiArea()->tileSubWindows();
 }

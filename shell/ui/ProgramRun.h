@@ -15,6 +15,7 @@
 #include "shell/CommandHandlers.h"
 #include "shell/Desktop.h"
 #include "shell/QvrApp.h"
+#include "shell/ui/BookChangeWatch.h"
 #include "shell/ui/MainFrame.h"
 #include "shell/ui/ProgramTextEnvironment.h"
 
@@ -93,6 +94,10 @@ public:
     CContentSet& Content() { return content_; }
     CPersonalData& Personal() { return personal_; }
     CMainFrame* Frame() { return frame_.get(); }
+    // What the windows tell after their reads of the book; notices nothing before Start.
+    BookChangeCheck& BookCheck() {
+        return bookWatch_ ? static_cast<BookChangeCheck&>(*bookWatch_) : noBookCheck_;
+    }
     ControlRegistry& Controls() { return controls_; }
     ViewEnvironment& Texts() { return texts_; }
     CDisplayFont& UserFont() { return texts_.UserFont(); }
@@ -146,7 +151,9 @@ private:
     bool untrustedLinkSaid_ = false; // the settings file's link was refused and the user told
     std::uint64_t splashShownMs_ = 0;
     qt::ControlLibraryLoader library_;  // unloaded only after the frame and its windows
-    std::unique_ptr<CMainFrame> frame_; // last: its windows use everything above
+    std::unique_ptr<CMainFrame> frame_; // its windows use everything above
+    NoBookChangeCheck noBookCheck_;
+    std::unique_ptr<CBookChangeWatch> bookWatch_; // closes frame_, so it goes first
 };
 
 // Runs the program on an existing QApplication: start, message loop, exit. The result is the

@@ -29,6 +29,8 @@
 #include <QToolTip>
 #include <gtest/gtest.h>
 
+#include <set>
+
 namespace qvr {
 namespace {
 
@@ -581,14 +583,18 @@ TEST(MainFrame, MenuMnemonicsReachTheItemsByKeyboard) {
     EXPECT_EQ(f.settings.ReadInt("OPTIONS", "ToolBar", -1), 0);
 }
 
-TEST(MainFrame, TilesAreStripsAndIconsLineTheBottom) {
+TEST(MainFrame, TilesAreStripsWhereThereIsRoomAndIconsLineTheBottom) {
     FrameFixture f;
+    f.frame->resize(1100, 900); // room for three strips either way
+    QApplication::processEvents();
     std::vector<RecordingChild*> windows;
     for (int i = 0; i < 3; ++i) {
         windows.push_back(f.OpenRecorder());
         ASSERT_NE(windows.back(), nullptr);
     }
     const QRect area = f.frame->MdiArea()->viewport()->rect();
+    ASSERT_GE(area.width(), 3 * 320);
+    ASSERT_GE(area.height(), 3 * 240);
     f.frame->OnCommand(cmd::kTileVertical); // the recorders would take a routed one
     int left = 0;
     for (QMdiSubWindow* w : f.frame->MdiArea()->subWindowList()) {
@@ -613,6 +619,71 @@ TEST(MainFrame, TilesAreStripsAndIconsLineTheBottom) {
     EXPECT_EQ(windows[1]->geometry().bottom(), area.bottom());
     EXPECT_EQ(windows[0]->geometry().left(), 0);
     EXPECT_EQ(windows[1]->geometry().left(), windows[0]->geometry().right() + 1);
+    // Tile leaves the icons where they are and gives the one open window the rest.
+    f.frame->OnCommand(cmd::kTileHorizontal);
+    EXPECT_EQ(windows[2]->geometry(),
+              QRect(0, 0, area.width(), area.height() - windows[0]->height()));
+    f.desktop.CloseAll();
+}
+
+TEST(MainFrame, FourWindowsInASmallAreaTileAsAGridOverTheWholeArea) {
+    FrameFixture f;
+    f.frame->resize(760, 620);
+    QApplication::processEvents();
+    std::vector<RecordingChild*> windows;
+    for (int i = 0; i < 4; ++i) {
+        windows.push_back(f.OpenRecorder());
+    }
+    // One window far outside makes the scroll bars show; the tiles are sized without them.
+    windows[3]->move(2000, 2000);
+    QApplication::processEvents();
+    const QRect whole = f.frame->MdiArea()->contentsRect();
+    f.frame->OnCommand(cmd::kTileHorizontal);
+    QApplication::processEvents();
+    std::set<int> tops;
+    std::set<int> lefts;
+    for (RecordingChild* w : windows) {
+        tops.insert(w->geometry().top());
+        lefts.insert(w->geometry().left());
+        EXPECT_GE(w->width(), 320);
+        EXPECT_GE(w->height(), 240);
+        EXPECT_LE(w->geometry().right(), whole.width() - 1);
+        EXPECT_LE(w->geometry().bottom(), whole.height() - 1);
+    }
+    EXPECT_EQ(tops.size(), 2u);
+    EXPECT_EQ(lefts.size(), 2u) << "2 x 2, not four overlapping strips";
+    EXPECT_EQ(windows[0]->width() + windows[1]->width(), whole.width());
+    f.desktop.CloseAll();
+}
+
+TEST(MainFrame, CascadeStepsTheWindowsOldestFirstAndFillsTheAreaFromEachStep) {
+    FrameFixture f;
+    std::vector<RecordingChild*> windows;
+    for (int i = 0; i < 3; ++i) {
+        windows.push_back(f.OpenRecorder());
+    }
+    f.frame->MdiArea()->setActiveSubWindow(windows[0]);
+    f.frame->OnCommand(cmd::kCascade);
+    QApplication::processEvents();
+    const QSize area = f.frame->MdiArea()->viewport()->size();
+    // Oldest at the corner, the active one (the oldest here) moved to the last step, on top.
+    const std::vector<RecordingChild*> order{windows[1], windows[2], windows[0]};
+    int step = -1;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        const QRect g = order[i]->geometry();
+        if (i == 1) {
+            step = g.left();
+            EXPECT_GT(step, 10);
+        }
+        EXPECT_EQ(g.topLeft(), QPoint(static_cast<int>(i) * std::max(step, 0),
+                                      static_cast<int>(i) * std::max(step, 0)));
+        EXPECT_EQ(g.right() + 1, area.width());
+        EXPECT_EQ(g.bottom() + 1, area.height());
+    }
+    EXPECT_EQ(f.frame->MdiArea()->activeSubWindow(), windows[0]);
+    const QList<QMdiSubWindow*> stacked =
+        f.frame->MdiArea()->subWindowList(QMdiArea::StackingOrder);
+    EXPECT_EQ(stacked.back(), windows[0]);
     f.desktop.CloseAll();
 }
 

@@ -12,6 +12,9 @@
 #include "platform/posix/PosixFileSystem.h"
 #include "search/SearchHits.h"
 #include "shell/StringTable.h"
+#include "shell/ui/HelpBook.h"
+#include "shell/ui/ShellDialogCommands.h"
+#include "shell/ui/WelcomeDlg.h"
 #include "tests/gui/NavigationBook.h"
 #include "textengine/ui/NoteDialog.h"
 #include "textengine/ui/TextPane.h"
@@ -35,6 +38,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
 
 namespace qvr::test {
 namespace {
@@ -636,6 +640,58 @@ TEST(NavigationDesktop, RestoredTopicWindowsSettleWithoutPassingTheFocusAround) 
         EXPECT_EQ(active->View()->TopicKey(), NavigationBook::KeyOf(1));
         EXPECT_EQ(QApplication::focusWidget(), active->View()->TextPane()->ViewWindow());
         run->Exit();
+    }
+}
+
+TEST(NavigationDesktop, TheTopicTheWelcomeWindowOpensEndsTheStartOnTop) {
+    // A fresh start (a new topic list after the welcome window) and a saved desktop of one
+    // topic window: either way the topic chosen with Goto Topic is the active window.
+    for (const std::string desktop :
+         {std::string(), std::string("[DESKTOP]\ncount=1\ndoctype1=2\nleft1=10\n"
+                                     "top1=10\nright1=500\nbottom1=400\nstate1=5\n"
+                                     "[DOCUMENT1]\ndata=16\n")}) {
+        SCOPED_TRACE(desktop.empty() ? "fresh start" : "saved desktop");
+        NavigationBook book;
+        std::vector<TipSource> tips(kTipEntryCount, TipSource{13, "Spots come and go."});
+        std::ofstream(book.folder.File("TIPS.TXT"))
+            << FormatTipsFile("Choose Goto Topic to read more about %s.", tips);
+        book.folder.Write("QUILLORY.INI", "[OPTIONS]\nsave=1\nwelcome=1\n" + desktop);
+        RecordingMessageBoxes boxes;
+        CHelpBook help;
+        ProgramRun run(book.Paths(), boxes);
+        run.SetHelp(&help);
+        CShellDialogCommands dialogs(run, help, boxes, book.folder.File("QUILLORY.INI"));
+        std::uint64_t now = 0;
+        run.SetStartupClock([&now] { return now += ProgramRun::kSplashMinimumMs; });
+        run.SetWindowModule(InstallNavigationWindows);
+        ASSERT_TRUE(run.Start());
+        bool seen = false;
+        auto* poll = new QTimer;
+        QObject::connect(poll, &QTimer::timeout, [poll, &seen] {
+            if (auto* welcome = qobject_cast<CWelcomeDlg*>(QApplication::activeModalWidget())) {
+                poll->stop();
+                poll->deleteLater();
+                seen = true;
+                QTest::mouseClick(welcome->findChild<QPushButton*>("gotoTopic"), Qt::LeftButton);
+            }
+        });
+        poll->start(10);
+        run.DeferredStartup();
+        run.Frame()->activateWindow(); // the splash had the activation last
+        (void)QTest::qWaitForWindowActive(run.Frame());
+        for (int i = 0; i < 5; ++i) {
+            QApplication::processEvents();
+        }
+        ASSERT_TRUE(seen);
+        QMdiArea* area = run.Frame()->MdiArea();
+        EXPECT_EQ(area->subWindowList().size(), 2);
+        auto* active = qobject_cast<CFullTopicFrame*>(area->activeSubWindow());
+        ASSERT_NE(active, nullptr);
+        EXPECT_EQ(active->windowTitle(), QStringLiteral("Acne"));
+        EXPECT_EQ(area->subWindowList(QMdiArea::StackingOrder).back(), active);
+        EXPECT_EQ(QApplication::focusWidget(), active->View()->TextPane()->ViewWindow());
+        run.Exit();
+        help.Close();
     }
 }
 

@@ -6,7 +6,11 @@
 #include "tests/support/RecordingMessageBoxes.h"
 #include "tests/support/TempFolder.h"
 
+#include "platform/qt/QtConversions.h"
+#include "textengine/TextColour.h"
+
 #include <QApplication>
+#include <QPalette>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -50,6 +54,21 @@ TEST_F(ProgramRunTest, MissingBookSaysSoAndStillResetsTheDesktop) {
     run.Exit();
     EXPECT_EQ(Setting("DESKTOP", "count"), "0");
     EXPECT_EQ(Setting("MAINWIN", "top"), "<none>"); // no main window, no placement
+}
+
+TEST_F(ProgramRunTest, SelectedRowsReadAtFourAndAHalfToOne) {
+    QPalette faint = QApplication::palette();
+    faint.setColor(QPalette::Highlight, QColor(48, 140, 198)); // 3.7:1 with white
+    faint.setColor(QPalette::HighlightedText, Qt::white);
+    QApplication::setPalette(faint);
+    WriteTinyBook();
+    ProgramRun run(Paths(), boxes);
+    ASSERT_TRUE(run.Start());
+    const QPalette palette = QApplication::palette();
+    EXPECT_GE(ContrastRatio(qt::FromQColor(palette.color(QPalette::Highlight)),
+                            qt::FromQColor(palette.color(QPalette::HighlightedText))),
+              kMinimumTextContrast);
+    run.Exit();
 }
 
 TEST_F(ProgramRunTest, NotesListFollowsTheViewsAndExitStoresTheBookmarks) {

@@ -232,7 +232,8 @@ TEST_F(ShellDialogsTest, FontChooserOpensOnTheCurrentFontAndOkStoresIt) {
     EXPECT_EQ(settings.ReadText("USER FONT", "height"), "-14");
     EXPECT_EQ(settings.ReadText("USER FONT", "weight"), "700");
     EXPECT_EQ(Stored("fontcolor"), "16776960");
-    EXPECT_EQ(app->HighlightTextColour(), RGB(255, 0, 0)) << "the opposite of the font colour";
+    EXPECT_EQ(app->HighlightTextColour(), RGB(0, 0, 0))
+        << "the opposite of the font colour, red, is too faint on aqua (3.2:1)";
     EXPECT_TRUE(boxes.shown.empty());
 }
 
@@ -254,6 +255,30 @@ TEST_F(ShellDialogsTest, FontCancelChangesNothingAndOffersOnlyFacesThatFit) {
     RunFontCommand(services, &font);
     EXPECT_EQ(changed, 0);
     EXPECT_EQ(files.Text(kIni), "[OPTIONS]\n");
+}
+
+TEST_F(ShellDialogsTest, FontChooserWarnsOfAFaintColourButKeepsIt) {
+    Start("fontcolor=0\n");
+    CDisplayFont font(settings);
+    DialogServices services;
+    services.app = app.get();
+    services.settingsChanged = [] {};
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<CFontDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_FALSE(dialog->ContrastWarning()->isVisible()) << "black reads well";
+        dialog->Colours()->setFocus();
+        const int yellow = dialog->Colours()->findText(QStringLiteral("Yellow"));
+        ASSERT_GE(yellow, 0);
+        while (dialog->Colours()->currentIndex() < yellow) {
+            QTest::keyClick(dialog->Colours(), Qt::Key_Down);
+        }
+        EXPECT_TRUE(dialog->ContrastWarning()->isVisible());
+        EXPECT_TRUE(dialog->ContrastWarning()->text().contains(QStringLiteral("4.5:1")));
+        QTest::mouseClick(dialog->findChild<QPushButton*>("ok"), Qt::LeftButton);
+    });
+    RunFontCommand(services, &font);
+    EXPECT_EQ(Stored("fontcolor"), "65535") << "the reader's colour is theirs";
 }
 
 TEST_F(ShellDialogsTest, F1InEachDialogOpensItsPage) {

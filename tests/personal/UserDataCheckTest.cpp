@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 namespace qvr {
 namespace {
 
@@ -202,6 +204,62 @@ TEST(UserDataCheckTest, RepairSalvagesEveryRecordItCanStillRead) {
         }
         EXPECT_EQ(dropped, c.dropped);
         EXPECT_EQ(RepairUserDataFile(files, kPath).outcome, RepairOutcome::AlreadySound);
+    }
+}
+
+// One flipped bit that makes a record's allocated length 69 instead of 5 hides the next records in
+// its slack, and the walk resumes inside a later one. Those records are whole: repair keeps
+// them, also the one that runs on past the slack's end, and lists exactly what it drops.
+TEST(UserDataCheckTest, RepairKeepsTheRecordsAFlippedAllocatedLengthHidInItsSlack) {
+    const auto layout = [] {
+        return UserDataBuilder()
+            .Live("N0000101", "first")                           // 85..106
+            .Live("N0000102", "hidden one")                      // 106..132
+            .Live("T0000102", "hidden two")                      // 132..158
+            .Live("N0000103", "runs past the end of the slack"); // 158..204, slack ends at 170
+    };
+    const auto withLast = [&](UserDataBuilder image) {
+        return image.Live("N0000104", "after"); // 204..225
+    };
+    using Dropped = std::tuple<std::uint64_t, std::uint64_t, std::string>;
+    struct Case {
+        const char* label;
+        UserDataBuilder image;
+        UserDataBuilder expected;
+        std::vector<Dropped> dropped;
+    };
+    const Case cases[] = {
+        {"nothing else damaged",
+         withLast(layout()).Patch16(85 + 4, 5 | 64),
+         withLast(layout()),
+         {}},
+        {"and the last record's marker",
+         withLast(layout()).Patch16(85 + 4, 5 | 64).Patch16(204, 0xAB00),
+         layout(),
+         {{204, 21, "N0000104"}}},
+        {"a later copy of a hidden key wins",
+         withLast(layout()).Patch16(85 + 4, 5 | 64).Live("N0000102", "newer"),
+         UserDataBuilder()
+             .Live("N0000101", "first")
+             .Live("T0000102", "hidden two")
+             .Live("N0000103", "runs past the end of the slack")
+             .Live("N0000104", "after")
+             .Live("N0000102", "newer"),
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        FaultyFiles files;
+        files.Put(kPath, c.image.Bytes());
+        const auto result = RepairUserDataFile(files, kPath);
+        ASSERT_EQ(result.outcome, RepairOutcome::Repaired);
+        EXPECT_TRUE(result.salvaged);
+        EXPECT_EQ(files.Bytes(kPath), c.expected.Bytes());
+        std::vector<Dropped> dropped;
+        for (const auto& part : result.before.salvage.dropped) {
+            dropped.emplace_back(part.offset, part.length, part.key);
+        }
+        EXPECT_EQ(dropped, c.dropped);
     }
 }
 

@@ -61,6 +61,10 @@ struct Tally {
     int repaired = 0;
     int keysRead = 0;
     int salvagedRecords = 0; // records behind the damage that repair kept
+    // Over the repaired copies with one flipped bit: the fixture's live records, and how many of
+    // them the repaired file still holds under their key.
+    int recordsPresent = 0;
+    int recordsKept = 0;
 };
 
 // Reads every key of an open store the way the program does; the number of tables the program
@@ -168,7 +172,10 @@ int Qvrdat(FaultyFiles& files, std::vector<std::string> args) {
     return RunQvrdat(args, files, out, err);
 }
 
-void Sweep(const std::vector<std::uint8_t>& image, const std::string& label, Tally& tally) {
+// original: the fixture's live values when image differs from it by one flipped bit; such a
+// flip damages at most one record, so repair may lose at most that one.
+void Sweep(const std::vector<std::uint8_t>& image, const std::string& label, Tally& tally,
+           const Values* original = nullptr) {
     SCOPED_TRACE(label);
     ++tally.copies;
     FaultyFiles files;
@@ -229,6 +236,16 @@ void Sweep(const std::vector<std::uint8_t>& image, const std::string& label, Tal
                 }
             }
             tally.salvagedRecords += static_cast<int>(after.size() - before.values.size());
+            if (original != nullptr && files.Exists(backup)) {
+                int kept = 0;
+                for (const auto& entry : *original) {
+                    kept += after.contains(entry.first) ? 1 : 0;
+                }
+                tally.recordsPresent += static_cast<int>(original->size());
+                tally.recordsKept += kept;
+                EXPECT_GE(kept + 1, static_cast<int>(original->size()))
+                    << "repair lost more than the one damaged record: " << CheckText(files);
+            }
         }
     } else {
         EXPECT_EQ(repair, 1);
@@ -243,11 +260,18 @@ TEST(UserDataSweepTest, EveryBitFlipAndTruncationOpensOrIsRefusedCleanly) {
     Tally tally;
     Sweep(fixture, "the fixture itself", tally);
     ASSERT_EQ(tally.opened, 1);
+    Values original;
+    {
+        FaultyFiles files;
+        files.Put(kPath, fixture);
+        original = ReadBeforeDamage(files).values;
+    }
     for (std::size_t byte = 0; byte < fixture.size(); ++byte) {
         for (int bit = 0; bit < 8; ++bit) {
             auto copy = fixture;
             copy[byte] = static_cast<std::uint8_t>(copy[byte] ^ (1u << bit));
-            Sweep(copy, "bit " + std::to_string(bit) + " of byte " + std::to_string(byte), tally);
+            Sweep(copy, "bit " + std::to_string(bit) + " of byte " + std::to_string(byte), tally,
+                  &original);
             if (HasFatalFailure()) {
                 return;
             }
@@ -262,9 +286,10 @@ TEST(UserDataSweepTest, EveryBitFlipAndTruncationOpensOrIsRefusedCleanly) {
         }
     }
     std::printf("%zu-byte fixture: %d damaged copies, %d opened, %d repaired, %d keys read, "
-                "%d records kept from behind the damage\n",
+                "%d records kept from behind the damage; after one flipped bit, repair kept %d "
+                "of %d records present\n",
                 fixture.size(), tally.copies - 1, tally.opened - 1, tally.repaired, tally.keysRead,
-                tally.salvagedRecords);
+                tally.salvagedRecords, tally.recordsKept, tally.recordsPresent);
     EXPECT_GT(tally.salvagedRecords, 0);
 }
 

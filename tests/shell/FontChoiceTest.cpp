@@ -102,10 +102,10 @@ TEST_F(FontChangeTest, OkStoresTheFontAndRemakesEveryVariant) {
         ASSERT_NE(made, nullptr) << v;
         EXPECT_EQ(made->Description().Face(), "DejaVu Sans") << "variant " << v;
     }
-    // The font colour now equals the highlight colour: its text takes the opposite, in memory
-    // only until Preferences' OK.
+    // The font colour now equals the highlight colour: its text changes, in memory only until
+    // Preferences' OK; its opposite, red, is too faint on cyan (3.2:1), so black.
     EXPECT_EQ(app.FontColour(), RGB(0, 255, 255));
-    EXPECT_EQ(app.HighlightTextColour(), RGB(255, 0, 0));
+    EXPECT_EQ(app.HighlightTextColour(), RGB(0, 0, 0));
     EXPECT_EQ(settings.ReadText("OPTIONS", "fhilite"), "");
 }
 
@@ -121,6 +121,35 @@ TEST_F(FontChangeTest, FailedColourWriteKeepsTheOldColourButUsesTheNewFace) {
     EXPECT_FALSE(outcome.colourWritten);
     EXPECT_EQ(app.FontColour(), 255u);
     EXPECT_EQ(font.FontFor(0, &surface)->Description().Face(), "DejaVu Serif");
+}
+
+} // namespace
+} // namespace qvr
+
+namespace qvr {
+namespace {
+
+TEST(FontContrastWarningTest, WarnsOnlyUnderTheFloorAndNeverRoundsUpToIt) {
+    struct Case {
+        const char* label;
+        Colour font, page;
+        const char* warning;
+    };
+    const Case cases[] = {
+        {"black on white", RGB(0, 0, 0), RGB(255, 255, 255), ""},
+        {"yellow on white", RGB(255, 255, 0), RGB(255, 255, 255),
+         "This colour may be hard to read on the page (contrast 1.0:1; 4.5:1 or more reads "
+         "well)."},
+        {"grey just under the floor", RGB(119, 119, 119), RGB(255, 255, 255),
+         "This colour may be hard to read on the page (contrast 4.4:1; 4.5:1 or more reads "
+         "well)."},
+        {"grey just over it", RGB(118, 118, 118), RGB(255, 255, 255), ""},
+        {"the top byte is no part of the colour", 0xFF000000u, RGB(255, 255, 255), ""},
+        {"white on a dark page", RGB(255, 255, 255), RGB(30, 30, 30), ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(FontContrastWarning(c.font, c.page), c.warning) << c.label;
+    }
 }
 
 } // namespace

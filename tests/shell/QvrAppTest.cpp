@@ -57,10 +57,13 @@ TEST_F(QvrAppTest, ColourReadingRules) {
     constexpr Colour kWhite = RGB(255, 255, 255);
     const Case cases[] = {
         {"nothing saved", "", kCyan, kPurple, kBlack, kWhite, kBlack},
+        // Red on the cyan highlight is 3.2:1, under the floor, and so is its opposite: black.
         {"marker follows the font colour, whatever fsearch says", "fsearch=65280\nfontcolor=255\n",
-         kCyan, kPurple, 255, kCyan, 255},
+         kCyan, kPurple, kBlack, kCyan, 255},
         {"explicit marker behaves as absent", "fhilite=855309\nfsearch=65280\nfontcolor=255\n",
-         kCyan, kPurple, 255, kCyan, 255},
+         kCyan, kPurple, kBlack, kCyan, 255},
+        {"dark red keeps on cyan, takes its opposite on purple", "fontcolor=128\n", kCyan, kPurple,
+         128, RGB(127, 255, 255), 128},
         {"a font colour equal to the highlight colour gives its opposite",
          "hilite=65535\nfontcolor=65535\n", 65535, kPurple, RGB(0, 0, 255), 65535, 65535},
         {"chosen text colours are kept", "fhilite=65280\nfsearch=16711680\nfontcolor=255\n", kCyan,

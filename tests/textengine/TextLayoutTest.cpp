@@ -1,5 +1,6 @@
 #include "tests/textengine/AllocationCount.h"
 #include "tests/textengine/ViewFixture.h"
+#include "textengine/LineRecordPool.h"
 #include "textengine/TextLayoutPass.h"
 #include "textengine/TopicMarkup.h"
 
@@ -206,23 +207,76 @@ TEST(TextLayoutTest, WidthChangeOfExactlySixteenKeepsTheLayout) {
     EXPECT_EQ(f.view->LayoutWidth(), 284);
 }
 
+void ExpectSameLines(const CTextView& expected, const CTextView& actual) {
+    ASSERT_EQ(actual.LineCount(), expected.LineCount());
+    for (int n = 0; n < expected.LineCount(); ++n) {
+        ExpectSameLine(*expected.LineAt(n), *actual.LineAt(n), n);
+    }
+}
+
+const std::string kMixedText =
+    "x\\R\\M2" + Repeat("alpha beta, gamma-delta ", 40) + "\\M0\\R\\F9Head\\F0\\T12tab\\Rend";
+
 // A relayout writes over the previous pass's line records in place: nothing of a narrower or
 // wider layout, nor a selection, may survive into the new lines.
 TEST(TextLayoutTest, RelayoutGivesTheLinesOfAFreshLayout) {
-    const std::string text =
-        "x\\R\\M2" + Repeat("alpha beta, gamma-delta ", 40) + "\\M0\\R\\F9Head\\F0\\T12tab\\Rend";
     TopicFixture fresh(392);
-    fresh.Load(text);
+    fresh.Load(kMixedText);
     TopicFixture reused(392);
-    reused.Load(text);
+    reused.Load(kMixedText);
     reused.view->MarkSelection({1, 3}, {2, 5});
     for (const int width : {120, 1400, 392}) {
         reused.view->Layout(width, nullptr);
     }
-    ASSERT_EQ(reused.view->LineCount(), fresh.view->LineCount());
-    for (int n = 0; n < fresh.view->LineCount(); ++n) {
-        ExpectSameLine(*fresh.view->LineAt(n), *reused.view->LineAt(n), n);
+    ExpectSameLines(*fresh.view, *reused.view);
+}
+
+// A new view lays its text into the records of views closed before it (and a view given a new
+// text, into its own): nothing of the old lines survives, and records whose buffers fit need no
+// allocation.
+TEST(TextLayoutTest, ANewTextTakesTheRecordsOfClosedViewsAndLaysOutTheSame) {
+    CLineRecordPool::Shared().Clear();
+    const std::string text = Repeat(kMixedText, 10);
+    TopicFixture fresh(392);
+    fresh.Load(text);
+    {
+        // A window of the same width whose lines were as long; its records carry a selection
+        // and a note marker into the pool.
+        TopicFixture closed(392);
+        closed.store.records[PersonalKey('D', TopicFixture::kTopic, 1)] = [] {
+            CNoteAnchorTable table;
+            table.Use(1, 30);
+            return table.Serialise();
+        }();
+        closed.Load(Repeat(kMixedText, 12));
+        ASSERT_EQ(closed.view->NoteCount(), 1);
+        closed.view->MarkSelection({0, 2}, {40, 5});
     }
+    ASSERT_GT(CLineRecordPool::Shared().Size(), 100u);
+    TopicFixture taker(392);
+    const std::uint64_t before = AllocationsSoFar();
+    taker.Load(text);
+    ASSERT_GT(taker.view->LineCount(), 200);
+    EXPECT_LT(AllocationsSoFar() - before, 30u) << "not one or two per line";
+    ExpectSameLines(*fresh.view, *taker.view);
+
+    taker.view->MarkSelection({1, 3}, {2, 5});
+    taker.view->LoadText(text, {}, {}); // the same view, a new text
+    ExpectSameLines(*fresh.view, *taker.view);
+}
+
+TEST(TextLayoutTest, ThePoolKeepsABoundedNumberOfRecords) {
+    CLineRecordPool pool;
+    std::vector<LineRecord> many(CLineRecordPool::kMaxRecords + 50);
+    many.front().rawStart = 1; // the first line comes back first
+    pool.Give(many);
+    EXPECT_TRUE(many.empty());
+    EXPECT_EQ(pool.Size(), CLineRecordPool::kMaxRecords);
+    std::vector<LineRecord> taken;
+    pool.Take(10, taken);
+    ASSERT_EQ(taken.size(), 10u);
+    EXPECT_EQ(taken.back().rawStart, 1) << "the layout pass takes spares from the back";
+    EXPECT_EQ(pool.Size(), CLineRecordPool::kMaxRecords - 10);
 }
 
 // The topic markup with the view's fonts, laid out with no view.

@@ -150,12 +150,12 @@ TEST_F(SampleBookTest, ReadsBackThroughTheContentStore) {
     }
 }
 
-TEST_F(SampleBookTest, HasFortyTopicsAndOneLongerThanSixtyFourKilobytes) {
+TEST_F(SampleBookTest, HasAHundredAndFiftyTopicsAndOneLongerThanSixtyFourKilobytes) {
     ASSERT_EQ(status_, 0) << messages_;
     const PairedRecords titles = Read(kTitlesFile);
     const PairedRecords large = Read(kTopicTextFile);
     const std::size_t topics = (titles.Count() - kFrontRecords) / 3;
-    EXPECT_GE(topics, 40u);
+    EXPECT_GE(topics, 150u);
     std::size_t longTopics = 0;
     for (std::size_t key = kFirstTopicKey; key <= titles.Count(); key += 3) {
         if (large.Text(key)->size() > 65535) {
@@ -197,6 +197,25 @@ TEST_F(SampleBookTest, SectionsAreCautiousAndNoDoseIsGiven) {
             EXPECT_NE(text.find("doctor"), std::string::npos) << "record " << n;
             EXPECT_NE(text.find("emergency"), std::string::npos) << "record " << n;
         }
+    }
+}
+
+// Find in List matches the start of a title, so each emergency is a topic whose title begins
+// with the word a reader types.
+TEST_F(SampleBookTest, EveryEmergencyIsFoundByTheStartOfItsTitle) {
+    ASSERT_EQ(status_, 0) << messages_;
+    const PairedRecords titles = Read(kTitlesFile);
+    for (const std::string_view name :
+         {"CPR",         "Choking",  "Heart attack",  "Stroke",         "Severe bleeding",
+          "Anaphylaxis", "Shock",    "Seizures",      "Head injury",    "Broken bones",
+          "Poisoning",   "Overdose", "Serious burns", "Electric shock", "Hypothermia",
+          "Drowning",    "Fainting", "Bites",         "Sepsis",         "Meningitis"}) {
+        const std::string wanted = AsciiUpper(std::string(name));
+        bool found = false;
+        for (std::size_t key = kFirstTopicKey; key <= titles.Count() && !found; key += 3) {
+            found = AsciiUpper(std::string(*titles.Text(key))).starts_with(wanted);
+        }
+        EXPECT_TRUE(found) << name;
     }
 }
 

@@ -11,8 +11,10 @@
 #include "platform/posix/PosixFileSystem.h"
 #include "platform/posix/PosixSystemInfo.h"
 #include "platform/qt/ControlLibraryLoader.h"
+#include "platform/qt/QtConversions.h"
 #include "platform/qt/QtSystemColours.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
@@ -22,6 +24,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
@@ -77,7 +80,11 @@ class OwnerWidget final : public QWidget, public ListWindowHost, public ControlI
 public:
     void* NativeWidget() override { return static_cast<QWidget*>(this); }
     void ResizeClient(Size size) override { resize(size.width, size.height); }
-    LResult SendToParent(MessageId message, WParam, LParam lParam) override {
+    LResult SendToParent(MessageId message, WParam size, LParam lParam) override {
+        if (message == vlmsg::kGetText && !name.empty() && size > name.size()) {
+            std::memcpy(reinterpret_cast<char*>(lParam), name.c_str(), name.size() + 1);
+            return static_cast<LResult>(name.size());
+        }
         sent.emplace_back(message, lParam);
         return 0;
     }
@@ -89,6 +96,7 @@ public:
 
     std::vector<std::pair<MessageId, LParam>> sent;
     std::vector<int> commands;
+    std::string name; // answers the control's question for its name
 };
 
 struct LoadedLibrary {
@@ -394,6 +402,70 @@ TEST(VListLibrary, TextRowsAndAClick) {
     EXPECT_EQ(control->Send(VLB_GETSELECTION, 0, 0), 3);
     EXPECT_EQ(owner.notices, std::vector<int>{1});
     EXPECT_FALSE(widget->grab().isNull());
+}
+
+TEST(VListLibrary, AReaderSeesTheWholeListAndEveryMove) {
+    LoadedLibrary lib;
+    ASSERT_TRUE(lib.load.loaded) << lib.load.detail;
+    OwnerWidget owner;
+    owner.name = "Topic List";
+    owner.resize(320, 401);
+    qt::QtSystemColours colours;
+    auto wnd = std::make_unique<CTopicListWnd>(owner, SystemTreeListColours(colours));
+    Titles titles;
+    auto model = std::make_unique<CTopicListModel>(&titles);
+    ASSERT_TRUE(model->AttachSource(SyntheticTree(20000)));
+    const std::int32_t count = model->RowCount();
+    wnd->AttachModel(std::move(model));
+    ASSERT_TRUE(wnd->Create(lib.registry, 0, Size{320, 401}, &owner));
+    owner.show();
+    QApplication::setActiveWindow(&owner);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&owner));
+    wnd->Start(count);
+    auto* widget = static_cast<QWidget*>(wnd->Control()->NativeWidget());
+    const auto rows = static_cast<int>(wnd->Control()->Send(VLB_GETROWS, 0, 0));
+
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(widget);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->role(), QAccessible::List);
+    EXPECT_EQ(list->text(QAccessible::Name), QStringLiteral("Topic List"));
+    QAccessibleTableInterface* table = list->tableInterface();
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->rowCount(), 20000) << "the whole list, not the rows on screen";
+    EXPECT_EQ(list->childCount(), 20000);
+    // Rows far out of view are read through the owner; the control still holds only its page.
+    for (const int row : {0, 1, 12345, 19999}) {
+        QAccessibleInterface* cell = table->cellAt(row, 0);
+        ASSERT_NE(cell, nullptr) << row;
+        EXPECT_EQ(cell->text(QAccessible::Name),
+                  qt::ToQString(titles.Title(static_cast<std::uint32_t>(3 * row + 1))))
+            << row;
+        EXPECT_EQ(cell->state().offscreen, row >= rows) << row;
+        EXPECT_EQ(list->indexOfChild(cell), row);
+    }
+    EXPECT_EQ(table->cellAt(20000, 0), nullptr);
+    EXPECT_LE(InnerList(widget)->findChildren<QWidget*>().size(), 2) << "no widget per row";
+
+    // Into the list, then Down, End and Home: the reader's current row follows. (The events
+    // a reader hears are checked on the accessibility bus, where Qt passes them on.)
+    wnd->Select(0);
+    InnerList(widget)->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(InnerList(widget), Qt::Key_Down);
+    QTest::keyClick(InnerList(widget), Qt::Key_End);
+    EXPECT_TRUE(table->isRowSelected(19999));
+    QTest::keyClick(InnerList(widget), Qt::Key_Home);
+    const auto title = [&](int row) {
+        return qt::ToQString(titles.Title(static_cast<std::uint32_t>(3 * row + 1)));
+    };
+    EXPECT_TRUE(table->isRowSelected(0));
+    EXPECT_EQ(table->selectedRows(), QList<int>{0});
+    ASSERT_NE(list->focusChild(), nullptr);
+    EXPECT_EQ(list->focusChild()->text(QAccessible::Name), title(0));
+    EXPECT_TRUE(list->focusChild()->state().focused);
+
+    // Selecting from the reader moves the list and tells its owner, as a click does.
+    EXPECT_TRUE(table->selectRow(500));
+    EXPECT_EQ(wnd->Selection(), 500);
 }
 
 TEST(VListLibrary, DialogEditorExports) {

@@ -3,6 +3,7 @@
 #include "platform/qt/QtConversions.h"
 #include "textengine/ui/NoteDialog.h"
 #include "textengine/ui/TextPane.h"
+#include "textengine/ui/TextViewAccessible.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -49,6 +50,7 @@ Key ViewKeyFor(int qtKey) {
 
 CTextViewWidget::CTextViewWidget(CTextPane& pane, ViewEnvironment& environment)
     : pane_(pane), environment_(environment) {
+    InstallTextViewAccessibility();
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::ArrowCursor);
     setAttribute(Qt::WA_OpaquePaintEvent); // the view erases what it repaints itself
@@ -185,6 +187,7 @@ void CTextViewWidget::UpdateScrollBar() {
 
 void CTextViewWidget::CaretLineChanged(int line) {
     pane_.CaretLineChanged(line);
+    AnnounceTextChanges(*this);
 }
 
 void CTextViewWidget::RedrawOwner() {
@@ -211,6 +214,8 @@ void CTextViewWidget::paintEvent(QPaintEvent* event) {
         painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
         painter.fillRect(CaretRect(), Qt::white);
     }
+    // New lines are painted: a topic loaded or laid out again, a note put in or taken out.
+    AnnounceTextChanges(*this);
 }
 
 void CTextViewWidget::resizeEvent(QResizeEvent* event) {
@@ -242,6 +247,7 @@ void CTextViewWidget::mouseReleaseEvent(QMouseEvent* event) {
     if (view_ && event->button() == Qt::LeftButton) {
         view_->MouseUp({event->position().toPoint().x(), event->position().toPoint().y()});
     }
+    AnnounceTextChanges(*this);
 }
 
 void CTextViewWidget::mouseDoubleClickEvent(QMouseEvent* event) {
@@ -258,6 +264,7 @@ void CTextViewWidget::keyPressEvent(QKeyEvent* event) {
     if (event->matches(QKeySequence::Copy) ||
         (event->key() == Qt::Key_Insert && event->modifiers() == Qt::ControlModifier)) {
         view_->CopySelection();
+        AnnounceTextChanges(*this);
         return;
     }
     const Key key = ViewKeyFor(event->key());
@@ -267,6 +274,7 @@ void CTextViewWidget::keyPressEvent(QKeyEvent* event) {
     if (key == Key::Other || !view_->KeyDown(key, shift, ctrl)) {
         QWidget::keyPressEvent(event);
     }
+    AnnounceTextChanges(*this);
 }
 
 void CTextViewWidget::focusInEvent(QFocusEvent* event) {
@@ -274,6 +282,7 @@ void CTextViewWidget::focusInEvent(QFocusEvent* event) {
     if (view_) {
         view_->FocusGained();
     }
+    AnnounceTextChanges(*this);
 }
 
 void CTextViewWidget::focusOutEvent(QFocusEvent* event) {

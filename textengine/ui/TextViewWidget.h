@@ -26,6 +26,7 @@ public:
     // Takes the view the pane made for this window.
     void SetView(std::unique_ptr<CTextView> view);
     CTextView& View() const { return *view_; }
+    bool HasView() const { return view_ != nullptr; }
 
     // The caret as the widget shows it; tests read it.
     QRect CaretRect() const { return {caretAt_, caretSize_}; }

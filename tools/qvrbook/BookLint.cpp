@@ -3,6 +3,7 @@
 #include "platform/AnsiText.h"
 #include "platform/FileSystem.h"
 #include "platform/Folders.h"
+#include "tools/qvrbook/BookFiles.h"
 #include "tools/qvrbook/BookLayout.h"
 #include "tools/qvrbook/BookSource.h"
 #include "tools/qvrbook/SourceText.h"
@@ -12,16 +13,6 @@
 
 namespace qvr::book {
 namespace {
-
-std::string_view Trim(std::string_view text) {
-    while (!text.empty() && text.front() == ' ') {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && text.back() == ' ') {
-        text.remove_suffix(1);
-    }
-    return text;
-}
 
 enum class Section { None, Summary, Info, Hello, Extra };
 enum class BlockKind { Paragraph, Item, PartHeading, MinorHeading };
@@ -337,12 +328,8 @@ void CheckHello(const ParsedFile& parsed, const std::string& file, LintFindings&
 }
 
 std::string ReadText(const std::string& path, const FileSystem& files) {
-    const auto size = files.FileSize(path);
-    std::vector<std::uint8_t> bytes;
-    if (!size || !files.ReadWhole(path, *size, bytes)) {
-        return {};
-    }
-    return std::string(bytes.begin(), bytes.end());
+    const auto bytes = ReadBytes(files, path);
+    return bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
 }
 
 // The title a topic file gives itself, in upper case; empty when it has none.

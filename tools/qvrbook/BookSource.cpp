@@ -30,16 +30,6 @@ std::vector<SourceLine> ReadLines(std::string_view text, const std::string& file
     return lines;
 }
 
-std::string_view Trim(std::string_view text) {
-    while (!text.empty() && text.front() == ' ') {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && text.back() == ' ') {
-        text.remove_suffix(1);
-    }
-    return text;
-}
-
 // The parts of a topic file while it is read.
 struct RawTopic {
     std::optional<SourceLine> title;

@@ -83,16 +83,6 @@ std::optional<std::uint32_t> DecodeUtf8(std::string_view bytes, std::size_t at,
     return value;
 }
 
-std::string_view Trim(std::string_view text) {
-    while (!text.empty() && text.front() == ' ') {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && text.back() == ' ') {
-        text.remove_suffix(1);
-    }
-    return text;
-}
-
 // The font variant for a combination of bold and italic (the engine's variants 0, 1, 3, 5).
 std::string_view FontFor(bool bold, bool italic) {
     if (bold && italic) {
@@ -174,6 +164,16 @@ std::vector<Block> SplitBlocks(std::span<const SourceLine> lines, const std::str
 }
 
 } // namespace
+
+std::string_view Trim(std::string_view text) {
+    while (!text.empty() && text.front() == ' ') {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && text.back() == ' ') {
+        text.remove_suffix(1);
+    }
+    return text;
+}
 
 std::string ToAscii(std::string_view line, const SourcePlace& place) {
     std::string out;

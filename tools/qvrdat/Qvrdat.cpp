@@ -239,7 +239,11 @@ int Repair(RandomAccessFiles& files, const std::string& path, std::ostream& out,
             out << "salvaged " << kept << " live records; dropped:\n";
             for (const auto& part : result.before.salvage.dropped) {
                 out << "  offset " << part.offset << ", " << part.length
-                    << " bytes: " << DamageName(part.damage) << "\n";
+                    << " bytes: " << DamageName(part.damage);
+                if (!part.key.empty()) {
+                    out << " (the record of key " << part.key << ")";
+                }
+                out << "\n";
             }
         }
         if (result.freed != 0) {

@@ -17,6 +17,7 @@ namespace qvr::qt {
 class VListWidget;
 
 class InnerListWidget final : public QWidget, public InnerList {
+    Q_OBJECT
 public:
     InnerListWidget(VListWidget& frame, bool ownerDraw);
 

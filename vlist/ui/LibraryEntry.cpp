@@ -4,6 +4,7 @@
 #include "platform/ControlLibrary.h"
 #include "vlist/VListStyles.h"
 #include "vlist/ui/StylesDialog.h"
+#include "vlist/ui/VListAccessible.h"
 #include "vlist/ui/VListWidget.h"
 
 #include <cstdlib>
@@ -43,13 +44,19 @@ QVR_EXPORT int QxdrvlstAttach(qvr::ControlHost* host, std::uint32_t hostVersion)
         host->Version() != qvr::kControlHostVersion) {
         return 0;
     }
-    return host->RegisterClass(qvr::kVirtualListClassName, TheClass()) ? 1 : 0;
+    if (!host->RegisterClass(qvr::kVirtualListClassName, TheClass())) {
+        return 0;
+    }
+    qvr::qt::InstallAccessibleFactory();
+    return 1;
 }
 
 QVR_EXPORT void QxdrvlstDetach(qvr::ControlHost* host) {
     if (host != nullptr) {
         host->UnregisterClass(qvr::kVirtualListClassName);
     }
+    // The factory's code goes with the library.
+    qvr::qt::RemoveAccessibleFactory();
 }
 
 // A 512-byte block the caller releases with free(); none when the memory cannot be had.

@@ -5,6 +5,7 @@
 #include "vlist/ui/InnerListWidget.h"
 #include "vlist/ui/LibraryState.h"
 #include "vlist/ui/QtListDrawing.h"
+#include "vlist/ui/VListAccessible.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -58,7 +59,38 @@ VListWidget::~VListWidget() {
 }
 
 LResult VListWidget::Send(MessageId message, WParam wParam, LParam lParam) {
-    return control_->HandleMessage(message, wParam, lParam);
+    const LResult result = control_->HandleMessage(message, wParam, lParam);
+    // A start, reload or refresh may bring other items under the same count (a new filter).
+    const bool newItems = message == VLB_START || message == VLB_RELOAD || message == VLB_REFRESH;
+    AnnounceListChanges(*this, newItems ? ListChange::NewItems : ListChange::Moves);
+    return result;
+}
+
+void VListWidget::InnerNotice(LParam code) {
+    control_->OnInnerNotice(code);
+    AnnounceListChanges(*this, ListChange::Moves);
+}
+
+LResult VListWidget::InnerKey(WParam key) {
+    const LResult result = control_->OnKey(key);
+    AnnounceListChanges(*this, ListChange::Moves);
+    return result;
+}
+
+LResult VListWidget::InnerChar(WParam character) {
+    const LResult result = control_->OnChar(character);
+    AnnounceListChanges(*this, ListChange::Moves);
+    return result;
+}
+
+void VListWidget::InnerDragTimer() {
+    control_->OnDragTimer();
+    AnnounceListChanges(*this, ListChange::Moves);
+}
+
+void VListWidget::InnerFocusIn() {
+    control_->OnInnerFocus();
+    AnnounceListChanges(*this, ListChange::Moves);
 }
 
 void VListWidget::SetGeometry(const Rect& rect) {
@@ -148,10 +180,12 @@ void VListWidget::resizeEvent(QResizeEvent*) {
 
 void VListWidget::focusInEvent(QFocusEvent*) {
     control_->OnFocusGained();
+    AnnounceListChanges(*this, ListChange::Moves);
 }
 
 void VListWidget::focusOutEvent(QFocusEvent*) {
     control_->OnFocusLost(QApplication::focusWidget() == inner_);
+    AnnounceListChanges(*this, ListChange::Moves);
 }
 
 void VListWidget::changeEvent(QEvent* event) {

@@ -16,6 +16,7 @@ namespace qvr::qt {
 class InnerListWidget;
 
 class VListWidget final : public QWidget, public ControlWindow, public VListFrame {
+    Q_OBJECT
 public:
     explicit VListWidget(const ControlCreateParams& params);
     ~VListWidget() override;
@@ -38,15 +39,16 @@ public:
     void ShortenFrame(int pixels) override;
     int BorderWidth() const override { return 0; }
 
-    // From the inner list.
-    void InnerNotice(LParam code) { control_->OnInnerNotice(code); }
-    LResult InnerKey(WParam key) { return control_->OnKey(key); }
-    LResult InnerChar(WParam character) { return control_->OnChar(character); }
-    void InnerDragTimer() { control_->OnDragTimer(); }
-    void InnerFocusIn() { control_->OnInnerFocus(); }
+    // From the inner list; each tells a screen reader what it changed.
+    void InnerNotice(LParam code);
+    LResult InnerKey(WParam key);
+    LResult InnerChar(WParam character);
+    void InnerDragTimer();
+    void InnerFocusIn();
     void DrawOwnerRow(QPainter& painter, int row, const QRect& rect, bool selected, bool focus);
 
     VListControl& Control() { return *control_; }
+    InnerListWidget& Inner() const { return *inner_; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
