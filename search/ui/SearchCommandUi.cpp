@@ -1,5 +1,6 @@
 #include "search/ui/SearchCommandUi.h"
 
+#include "content/BookChangeCheck.h"
 #include "navigation/ui/NavigationWindows.h"
 #include "platform/MessageBoxes.h"
 #include "platform/qt/CodePageText.h"
@@ -11,7 +12,6 @@
 #include "shell/CommandIds.h"
 #include "shell/StringTable.h"
 #include "shell/ui/MainFrame.h"
-#include "shell/ui/ProgramRun.h"
 
 #include <QApplication>
 
@@ -39,13 +39,14 @@ private:
 
 } // namespace
 
-CSearchCommand::CSearchCommand(ProgramRun& run) : QObject(run.Frame()), run_(run) {
+CSearchCommand::CSearchCommand(CMainFrame& frame, const Parts& parts)
+    : QObject(&frame), frame_(frame), parts_(parts) {
     setObjectName(QString::fromLatin1(kObjectName));
-    run_.AppCommands().Set(cmd::kSearch, [this] { Run(); });
+    parts_.commands.Set(cmd::kSearch, [this] { Run(); });
 }
 
 CSearchCommand::~CSearchCommand() {
-    run_.AppCommands().Remove(cmd::kSearch);
+    parts_.commands.Remove(cmd::kSearch);
 }
 
 void CSearchCommand::Run() {
@@ -55,9 +56,9 @@ void CSearchCommand::Run() {
 }
 
 std::optional<SearchRequest> CSearchCommand::AskForSearch() {
-    ModalNotice notice(run_.Desktop());
-    CSearchDialogLogic logic(run_.Settings());
-    CSearchDlg dialog(logic, run_.Boxes(), run_.Frame());
+    ModalNotice notice(parts_.desktop);
+    CSearchDialogLogic logic(parts_.settings);
+    CSearchDlg dialog(logic, parts_.boxes, &frame_);
     if (searchHook_) {
         searchHook_(dialog);
     }
@@ -68,55 +69,53 @@ std::optional<SearchRequest> CSearchCommand::AskForSearch() {
 }
 
 void CSearchCommand::RunSearch(const SearchRequest& request, Suggesting suggesting) {
-    CMainFrame* frame = run_.Frame();
+    CMainFrame* frame = &frame_;
     if (!suggestions_) {
         suggestions_ = std::make_unique<CSuggestionFinder>(
-            run_.Content(), std::max(1u, std::min(8u, std::thread::hardware_concurrency())));
+            parts_.content, std::max(1u, std::min(8u, std::thread::hardware_concurrency())));
     }
-    CSearchProgressDlg searching(run_.Content(), request, run_.System(), frame);
+    CSearchProgressDlg searching(parts_.content, request, parts_.system, frame);
     searching.SuggestWith(suggesting == Suggesting::Yes ? suggestions_.get() : nullptr);
     if (progressHook_) {
         progressHook_(searching);
     }
     searching.exec();
     // A book file cut short while it was searched read as zeros: no answer is given from it.
-    run_.BookCheck().CheckFilesUnchanged();
-    if (run_.BookCheck().ChangeNoticed()) {
+    parts_.bookCheck.CheckFilesUnchanged();
+    if (parts_.bookCheck.ChangeNoticed()) {
         return;
     }
     // A search over a small book ends before the window manager has given the Searching dialog
     // the focus it asked for; when that arrives after the dialog has gone, the keys would go to
     // no window. The main window takes the activation back at once.
-    if (frame != nullptr) {
-        frame->activateWindow();
-    }
+    frame->activateWindow();
     if (!searching.Result()) {
         return; // closed before the search could start
     }
     const CSearchHits& hits = searching.Result()->hits;
-    switch (FinishSearch(run_.App(), request, searching.End(), hits)) {
+    switch (FinishSearch(parts_.app, request, searching.End(), hits)) {
     case SearchCommandStep::End:
         return;
     case SearchCommandStep::NothingFound:
         if (const std::optional<std::string>& word = searching.Suggestion()) {
             const MessageResult answer =
-                run_.Boxes().Show(DidYouMeanText(request.query, *word), strings::kProgramTitle,
+                parts_.boxes.Show(DidYouMeanText(request.query, *word), strings::kProgramTitle,
                                   MessageIcon::Question, MessageButtons::YesNo, true);
             if (answer == MessageResult::Yes) {
-                CSearchHistory::RecordSearched(run_.Settings(), *word);
+                CSearchHistory::RecordSearched(parts_.settings, *word);
                 SearchRequest again = request;
                 again.query = *word;
                 RunSearch(again, Suggesting::No); // the word was found a moment ago
             }
             return;
         }
-        run_.Boxes().Show(NoEntriesFoundText(request.query), strings::kProgramTitle,
+        parts_.boxes.Show(NoEntriesFoundText(request.query), strings::kProgramTitle,
                           MessageIcon::Warning, MessageButtons::Ok, true);
         return;
     case SearchCommandStep::ShowResults:
         break;
     }
-    CNavigationWindows* windows = CNavigationWindows::Of(run_);
+    CNavigationWindows* windows = CNavigationWindows::Of(frame);
     if (windows == nullptr) {
         return;
     }
@@ -125,18 +124,12 @@ void CSearchCommand::RunSearch(const SearchRequest& request, Suggesting suggesti
     (void)windows->OpenResultList(hits, request.query, request.wordRule == WordRule::WholeWord);
 }
 
-void InstallSearchCommand(ProgramRun& run) {
-    if (run.Frame() && !SearchCommandOf(run)) {
-        new CSearchCommand(run); // a child of the main frame
-    }
-}
-
-CSearchCommand* SearchCommandOf(ProgramRun& run) {
-    if (!run.Frame()) {
+CSearchCommand* SearchCommandOf(CMainFrame* frame) {
+    if (!frame) {
         return nullptr;
     }
-    return run.Frame()->findChild<CSearchCommand*>(QString::fromLatin1(kObjectName),
-                                                   Qt::FindDirectChildrenOnly);
+    return frame->findChild<CSearchCommand*>(QString::fromLatin1(kObjectName),
+                                             Qt::FindDirectChildrenOnly);
 }
 
 } // namespace qvr

@@ -3,6 +3,7 @@
 // drive the Search dialog with real keys.
 
 #include "search/ui/SearchCommandUi.h"
+#include "search/ui/SearchStartup.h"
 
 #include "platform/posix/PosixFileSystem.h"
 #include "search/SearchEngine.h"
@@ -33,7 +34,7 @@ protected:
         run = book.Start(boxes);
         ASSERT_NE(run, nullptr);
         InstallSearchCommand(*run);
-        command = SearchCommandOf(*run);
+        command = SearchCommandOf(run->Frame());
         ASSERT_NE(command, nullptr);
         run->Frame()->UpdateCommandStates();
     }

@@ -3,6 +3,7 @@
 // and the search-result list, and the history in the settings file.
 
 #include "search/ui/SearchCommandUi.h"
+#include "search/ui/SearchStartup.h"
 
 #include "navigation/ui/NavigationFrames.h"
 #include "navigation/ui/TreeView.h"
