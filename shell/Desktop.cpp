@@ -111,10 +111,16 @@ void CDesktop::OpenTopic(std::unique_ptr<CTopicRequest> request, int section) {
         } else {
             open->Host().ActivateChild();
         }
+        if (reading_) {
+            reading_->TopicShown(*request, section);
+        }
         return;
     }
-    (void)OpenWindow(makers_.Make(WindowMakeArgs{TopicDocType(section), 0, request.get(), section}),
-                     0);
+    if (OpenWindow(makers_.Make(WindowMakeArgs{TopicDocType(section), 0, request.get(), section}),
+                   0) &&
+        reading_) {
+        reading_->TopicShown(*request, section);
+    }
 }
 
 void CDesktop::CloseAll() {
@@ -148,6 +154,9 @@ void CDesktop::BroadcastSettingsChanged() {
         if (registry_.Contains(window)) {
             (void)SendMessage(*window, WM_QVR_SETTINGSCHANGED, 0, 0);
         }
+    }
+    if (reading_) {
+        reading_->SettingsChanged();
     }
 }
 

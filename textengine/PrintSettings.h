@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace qvr {
 
@@ -23,6 +24,36 @@ public:
     virtual void Close() = 0;
 };
 
+// The pages of a job, as numbered on paper (the notes' pages continue the text's numbers): every
+// page, or those of the spans given.
+struct PageSelection {
+    struct Span {
+        int first = 1;
+        int last = 1;
+    };
+    std::vector<Span> spans; // none: every page
+
+    bool Contains(int page) const {
+        if (spans.empty()) {
+            return true;
+        }
+        for (const Span& span : spans) {
+            if (page >= span.first && page <= span.last) {
+                return true;
+            }
+        }
+        return false;
+    }
+    // The last page a span names; 0 when every page is asked for.
+    int LastPage() const {
+        int last = 0;
+        for (const Span& span : spans) {
+            last = span.last > last ? span.last : last;
+        }
+        return last;
+    }
+};
+
 struct CPrintSettings {
     std::int16_t includeNotes = 1;
     double topMargin = 1.0; // inches
@@ -35,6 +66,10 @@ struct CPrintSettings {
     LogicalFont displayFont;
     PrintProgress* progress = nullptr; // borrowed; none shows nothing
     std::int16_t stop = 0;
+    // What the Print dialog chose; the Print command prints every page once.
+    PageSelection pages;
+    int copies = 1;
+    bool collate = true; // copies one after another, rather than each page so many times
 };
 
 } // namespace qvr

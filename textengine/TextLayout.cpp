@@ -1,5 +1,5 @@
-// Laying a view's text out for the screen and for a printer page: both run the one layout pass
-// (TextLayoutPass.cpp), each with its own policy.
+// Laying a view's text out for its window with the one layout pass (TextLayoutPass.cpp); a
+// printout lays the same text out for a printer's pages in lines of its own (TextPrintout.cpp).
 
 #include "textengine/TextLayoutPass.h"
 #include "textengine/TextView.h"
@@ -36,10 +36,6 @@ bool CTextView::Layout(int width, Surface* surface) {
     return LayoutPass(width, surface);
 }
 
-bool CTextView::PrintLayout(int width, int height, Surface& surface) {
-    return PrintLayoutPass(width, height, surface);
-}
-
 bool CTextView::LayoutPass(int width, Surface* given) {
     if (width == -1) {
         width = layoutWidth_;
@@ -54,15 +50,7 @@ bool CTextView::LayoutPass(int width, Surface* given) {
     const WaitCursor wait(environment_, RawLength() > kWaitCursorLength);
     const bool laidOut = RunPass(ScreenLayout(), width, *surface);
     RecountVisible(window_.ClientSize().height);
-    return laidOut;
-}
-
-bool CTextView::PrintLayoutPass(int width, int height, Surface& surface) {
-    if (raw_.empty() || width < kMinLayoutWidth) {
-        return false;
-    }
-    const bool laidOut = RunPass(PrintPageLayout(), width, surface);
-    RecountVisible(height);
+    screenLayouts_ += laidOut ? 1 : 0;
     return laidOut;
 }
 

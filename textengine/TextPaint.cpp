@@ -124,9 +124,6 @@ void CTextView::PaintVisible(Surface& surface) {
 }
 
 void CTextView::Paint(Surface& surface, const Rect& area) {
-    if (printing_) {
-        return; // the lines are the printer's until the print is over; the window keeps its pixels
-    }
     surface.FillRect(area, BackgroundColour(0));
     PaintVisible(surface);
 }

@@ -152,14 +152,15 @@ std::int32_t CTextView::ColumnToRaw(int line, int column) const {
 
 int CTextView::RawToColumn(int line, std::int32_t rawOffset) const {
     const LineRecord* record = LineAt(line);
-    if (!record) {
-        return -1;
-    }
-    std::size_t p = static_cast<std::size_t>(record->rawStart);
+    return record ? RawToColumn(*record, rawOffset) : -1;
+}
+
+int CTextView::RawToColumn(const LineRecord& line, std::int32_t rawOffset) const {
+    std::size_t p = static_cast<std::size_t>(line.rawStart);
     const std::size_t target = static_cast<std::size_t>(std::max<std::int32_t>(rawOffset, 0));
-    int count = record->indent;
+    int count = line.indent;
     MapStep step;
-    while (p < target && count <= record->Length()) {
+    while (p < target && count <= line.Length()) {
         if (!MappingStep(*this, raw_, p, step)) {
             return -1;
         }
@@ -267,10 +268,6 @@ int CTextView::ColumnWidth(Surface& surface, const LineRecord& line, int column)
 namespace qvr {
 
 void CTextView::SetMargins(const Margins& margins) {
-    if (printing_) {
-        screenMargins_ = margins; // put in place when the print is over
-        return;
-    }
     margins_ = margins;
     if (!raw_.empty()) {
         Layout(-1, nullptr);
@@ -279,11 +276,6 @@ void CTextView::SetMargins(const Margins& margins) {
 }
 
 void CTextView::ClientWidthChanged(int clientWidth) {
-    if (printing_) {
-        // The lines are the printer's until the print is over; the new width is taken then.
-        pendingClientWidth_ = clientWidth;
-        return;
-    }
     if (window_.SendToOwner(WM_QVR_ISMINIMIZED, 0, 0) != 0) {
         return;
     }

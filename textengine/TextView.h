@@ -11,12 +11,14 @@
 #include "textengine/WidthCache.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace qvr {
 
+class CTextPrintout;
 class LayoutPolicy;
 struct CPrintSettings;
 
@@ -63,7 +65,11 @@ public:
     int LineCount() const { return static_cast<int>(lines_.size()); }
     std::int32_t ColumnToRaw(int line, int column) const;
     int RawToColumn(int line, std::int32_t rawOffset) const;
+    // The same on a line laid out from this text elsewhere (a printout's).
+    int RawToColumn(const LineRecord& line, std::int32_t rawOffset) const;
     std::string_view RawText() const; // without the terminating NUL
+    // The raw text with its terminating NUL, as a layout pass reads it; empty when no text.
+    std::string_view TerminatedText() const { return raw_; }
     // Changes whenever the lines' display text may have changed: a layout, a note marker put in
     // or taken out, the contents released. Readers of the lines compare it.
     std::uint32_t TextGeneration() const { return textGeneration_; }
@@ -73,10 +79,9 @@ public:
     // --- layout ---
     // width -1 is the current layout width; surface null measures with the host's surface.
     virtual bool Layout(int width, Surface* surface);
-    // Lays the text out for a printer page width units wide and height high (the view's margins
-    // are the page's); the visible-line count becomes the lines of one page.
-    virtual bool PrintLayout(int width, int height, Surface& surface);
     int LayoutWidth() const { return layoutWidth_; }
+    // How many screen layouts have been made, for callers that must lay out only once.
+    std::uint32_t ScreenLayouts() const { return screenLayouts_; }
     void SetLayoutWidth(int width) { layoutWidth_ = width; }
     void SetMargins(const Margins& margins);
     const Margins& GetMargins() const { return margins_; }
@@ -169,25 +174,17 @@ public:
     virtual std::string ObjectReading(std::uint8_t byte, std::uint16_t word) const;
 
     // --- printing ---
-    // Prints the text on job's printer as one document of pages; sets job.stop when a page, a
-    // line or the printer fails or the user cancels. The screen layout is restored afterwards.
+    // Prints the text on job's printer through a printout of its own, which lays the text out
+    // for the printer in lines of its own: the view's lines, and so its window, stay as they
+    // are. Sets job.stop when a page, a line or the printer fails or the user cancels. A request
+    // while a job of this view runs is ignored.
     virtual void Print(CPrintSettings& job);
-    // The frame above the text and the page number below it; false when drawing failed.
-    virtual bool PrintHeader(Surface& surface);
-    virtual int HeaderHeight(Surface& surface);
-    virtual bool PrintFooter(Surface& surface, int page);
-    virtual int FooterHeight(Surface& surface);
-    // The font variant a character prints in, given its variant and flags.
-    virtual int PrintVariant(std::uint8_t byte, int variant, int textColourFlags,
-                             int backgroundFlags) const;
-    virtual bool LinePrintable(int line) const;
-    // Draws an object at x with y the line's baseline; true when drawn or nothing to draw.
-    virtual bool PrintObject(std::uint8_t byte, std::uint16_t word, Surface& surface, int x, int y);
-    virtual bool BeginPrint(Surface& surface);
-    virtual void EndPrint();
+    // The printout of this view for job (the printer must be set): what Print puts out, for a
+    // preview; null when it cannot be made.
+    virtual std::unique_ptr<CTextPrintout> MakePrintout(CPrintSettings& job);
+    // The pages a print of job would put out; 0 when the text cannot be laid out for it.
+    int PrintPageCount(CPrintSettings& job);
     bool Printing() const { return printing_; }
-    // Pages the last Print put out.
-    int PrintedPages() const { return printedPages_; }
 
     // Measurements the pass took from surfaces (one per character and font).
     const CWidthCache& Widths() const { return widths_; }
@@ -197,20 +194,12 @@ protected:
     ViewEnvironment& Environment() const { return environment_; }
     std::vector<LineRecord>& Lines() { return lines_; }
     const std::vector<LineRecord>& Lines() const { return lines_; }
-    // The plain line-building passes for the screen and for print; Layout and PrintLayout
-    // wrap them.
+    // The plain line-building pass for the screen; Layout wraps it.
     bool LayoutPass(int width, Surface* surface);
-    bool PrintLayoutPass(int width, int height, Surface& surface);
     // Width of one column as the caret and hit testing count it.
     int ColumnWidth(Surface& surface, const LineRecord& line, int column);
     Size CharSize(Surface& surface, int variant, std::uint8_t character);
     void RepaintVisible();
-    // The job being printed; null outside Print.
-    CPrintSettings* PrintJob() const { return printJob_; }
-    void SetPrintJob(CPrintSettings* job) { printJob_ = job; }
-    void SetPrinting(bool on) { printing_ = on; }
-    // The first page number Print gives (pages already put out by this job).
-    void SetFirstPrintPage(int pages) { firstPrintPage_ = pages; }
     void ClearSelectionMarks();
     void AfterScroll();
     void LinesChanged() { ++textGeneration_; }
@@ -229,8 +218,6 @@ private:
     // Line records go back to the pool all views share; the layout pass takes from it.
     void ReturnLineRecords();
     bool RunPass(const LayoutPolicy& policy, int width, Surface& surface);
-    bool PrintPages(CPrintSettings& job, Surface& surface);
-    bool PrintLineAt(Surface& surface, int n, int baseline);
     std::string_view TakeRun(Surface& surface, const Font* font, const LineRecord& line,
                              int& column, int& width);
     int LastColumn(int line) const;
@@ -241,6 +228,7 @@ private:
     std::vector<LineRecord> lines_;
     std::vector<LineRecord> spareLines_; // records a shorter layout left, kept for the next
     int layoutWidth_ = 0;
+    std::uint32_t screenLayouts_ = 0;
     Margins margins_;
     int visibleLines_ = 0;
     int topLine_ = 0;
@@ -259,12 +247,7 @@ private:
     bool caretCreated_ = false;
     CWidthCache widths_;
     std::uint32_t widthGeneration_ = 0;
-    bool printing_ = false; // the window is not painted while the print layout is in place
-    CPrintSettings* printJob_ = nullptr;
-    int firstPrintPage_ = 0;
-    Margins screenMargins_;       // the window's margins while the printer's are in place
-    int pendingClientWidth_ = -1; // a width the window took while printing
-    int printedPages_ = 0;
+    bool printing_ = false; // a job of this view runs
     std::uint32_t textGeneration_ = 0;
 };
 

@@ -197,6 +197,11 @@ int CTopicTextView::MarkersBefore(const LineRecord& line, int column) const {
 }
 
 void CTopicTextView::MarkRanges(std::span<const CharRange> given, int value) {
+    MarkRangesIn(Lines(), given, value);
+}
+
+void CTopicTextView::MarkRangesIn(std::vector<LineRecord>& lines, std::span<const CharRange> given,
+                                  int value) const {
     if (given.empty()) {
         return;
     }
@@ -206,7 +211,7 @@ void CTopicTextView::MarkRanges(std::span<const CharRange> given, int value) {
               [](const CharRange& a, const CharRange& b) { return a.first < b.first; });
     const auto bits = static_cast<std::uint16_t>(EncodeBackground(value) | EncodeTextColour(value));
     std::size_t r = 0;
-    for (LineRecord& line : Lines()) {
+    for (LineRecord& line : lines) {
         int markers = 0;
         for (int c = line.indent; c < line.Length(); ++c) {
             const std::uint8_t byte = line.text[static_cast<std::size_t>(c)];
@@ -313,18 +318,24 @@ bool CTopicTextView::Layout(int width, Surface* surface) {
     return KeepingAnnotations([&] { return CTextView::Layout(width, surface); });
 }
 
-bool CTopicTextView::PrintLayout(int width, int height, Surface& surface) {
-    return KeepingAnnotations([&] { return CTextView::PrintLayout(width, height, surface); });
+void CTopicTextView::MarkLinesForPrint(std::vector<LineRecord>& lines) const {
+    if (!MayHaveMarks()) {
+        return;
+    }
+    MarkRangesIn(lines, CollectRanges(2), 2);
+    MarkRangesIn(lines, CollectRanges(4), 4);
+    (void)PlaceNoteMarkers(lines, CollectNoteMarkers());
 }
 
-bool CTopicTextView::InsertAtOrAfter(int lineNumber, int column) {
-    const int count = LineCount();
+bool CTopicTextView::InsertAtOrAfter(std::vector<LineRecord>& lines, int lineNumber, int column,
+                                     int number) const {
+    const int count = static_cast<int>(lines.size());
     auto eligible = [&](const LineRecord& line, int c) {
         return IsBreakChar(line.ByteAt(c)) && !(c > 0 && IsNoteMarker(line.ByteAt(c - 1)));
     };
     for (int step = 0; step <= count; ++step) {
         const int n = (lineNumber + step) % count;
-        LineRecord& line = Lines()[static_cast<std::size_t>(n)];
+        LineRecord& line = lines[static_cast<std::size_t>(n)];
         if (line.Length() >= kMaxLineBytes) {
             continue;
         }
@@ -334,8 +345,7 @@ bool CTopicTextView::InsertAtOrAfter(int lineNumber, int column) {
                 break;
             }
             if (eligible(line, c)) {
-                line.Insert(c, kNoteMarker, static_cast<std::uint16_t>(pendingNumber_));
-                notesMoved_ = true;
+                line.Insert(c, kNoteMarker, static_cast<std::uint16_t>(number));
                 return true;
             }
         }
@@ -343,16 +353,14 @@ bool CTopicTextView::InsertAtOrAfter(int lineNumber, int column) {
     return false;
 }
 
-bool CTopicTextView::InsertAtEnd(int number) {
-    for (int n = LineCount() - 1; n >= 0; --n) {
-        LineRecord& line = Lines()[static_cast<std::size_t>(n)];
-        if (line.Length() >= kMaxLineBytes) {
+bool CTopicTextView::InsertAtEnd(std::vector<LineRecord>& lines, int number) const {
+    for (auto line = lines.rbegin(); line != lines.rend(); ++line) {
+        if (line->Length() >= kMaxLineBytes) {
             continue;
         }
-        for (int c = line.Length(); c > line.indent; --c) {
-            if (IsBreakChar(line.ByteAt(c)) && !IsNoteMarker(line.ByteAt(c - 1))) {
-                line.Insert(c, kNoteMarker, static_cast<std::uint16_t>(number));
-                notesMoved_ = true;
+        for (int c = line->Length(); c > line->indent; --c) {
+            if (IsBreakChar(line->ByteAt(c)) && !IsNoteMarker(line->ByteAt(c - 1))) {
+                line->Insert(c, kNoteMarker, static_cast<std::uint16_t>(number));
                 return true;
             }
         }
@@ -361,25 +369,37 @@ bool CTopicTextView::InsertAtEnd(int number) {
 }
 
 void CTopicTextView::InsertNoteMarkers(std::vector<MarkerAnchor> markers) {
-    if (LineCount() == 0) {
-        return;
+    const bool moved = PlaceNoteMarkers(Lines(), std::move(markers));
+    LinesChanged();
+    if (moved) {
+        RebuildAnchorTable();
+        SaveAnchorTable();
+    }
+}
+
+bool CTopicTextView::PlaceNoteMarkers(std::vector<LineRecord>& lines,
+                                      std::vector<MarkerAnchor> markers) const {
+    if (lines.empty()) {
+        return false;
     }
     std::stable_sort(
         markers.begin(), markers.end(),
         [](const MarkerAnchor& a, const MarkerAnchor& b) { return a.rawOffset > b.rawOffset; });
+    const std::size_t count = lines.size();
+    bool moved = false;
     std::vector<int> beyondEnd;
     for (const MarkerAnchor& marker : markers) {
         if (marker.rawOffset > RawLength()) {
             beyondEnd.push_back(marker.number);
             continue;
         }
-        int n = 0;
-        while (n + 1 < LineCount() && !(LineAt(n)->rawStart <= marker.rawOffset &&
-                                        LineAt(n + 1)->rawStart >= marker.rawOffset)) {
+        std::size_t n = 0;
+        while (n + 1 < count && !(lines[n].rawStart <= marker.rawOffset &&
+                                  lines[n + 1].rawStart >= marker.rawOffset)) {
             ++n;
         }
-        LineRecord& line = Lines()[static_cast<std::size_t>(n)];
-        int column = RawToColumn(n, marker.rawOffset);
+        LineRecord& line = lines[n];
+        int column = RawToColumn(line, marker.rawOffset);
         if (column < 0 || column > line.Length()) {
             column = line.Length();
         }
@@ -388,20 +408,13 @@ void CTopicTextView::InsertNoteMarkers(std::vector<MarkerAnchor> markers) {
         if (fits && line.Length() < kMaxLineBytes) {
             line.Insert(column, kNoteMarker, static_cast<std::uint16_t>(marker.number));
         } else {
-            pendingNumber_ = marker.number;
-            InsertAtOrAfter(n, column);
-            pendingNumber_ = -1;
+            moved = InsertAtOrAfter(lines, static_cast<int>(n), column, marker.number) || moved;
         }
     }
     for (const int number : beyondEnd) {
-        InsertAtEnd(number);
+        moved = InsertAtEnd(lines, number) || moved;
     }
-    LinesChanged();
-    if (notesMoved_) {
-        RebuildAnchorTable();
-        SaveAnchorTable();
-        notesMoved_ = false;
-    }
+    return moved;
 }
 
 void CTopicTextView::RebuildAnchorTable() {

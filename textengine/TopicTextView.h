@@ -4,7 +4,6 @@
 
 #include "textengine/AnnotationRecords.h"
 #include "textengine/AnnotationStore.h"
-#include "textengine/PrintFontSet.h"
 #include "textengine/TextView.h"
 #include "textengine/TopicAnnotationRecords.h"
 #include "textengine/TopicMarkup.h"
@@ -66,24 +65,16 @@ public:
 
     void ReleaseContents() override;
     bool Layout(int width, Surface* surface) override;
-    bool PrintLayout(int width, int height, Surface& surface) override;
 
-    // Printing: the whole job of the text and, when the job asks, the notes after it.
+    // Printing: the whole job of the text and, when the job asks, the notes after it, with the
+    // cancel window and the failure message (the pages come from a CTopicPrintout).
     void Print(CPrintSettings& job) override;
-    bool PrintHeader(Surface& surface) override;
-    int HeaderHeight(Surface& surface) override;
-    bool PrintFooter(Surface& surface, int page) override;
-    int FooterHeight(Surface& surface) override;
-    const Font* GetPrintFont(int variant, Surface& surface) override;
-    int PrintVariant(std::uint8_t byte, int variant, int textColourFlags,
-                     int backgroundFlags) const override;
-    int ObjectPrintWidth(std::uint8_t byte, std::uint16_t word, Surface& surface) override;
-    bool PrintObject(std::uint8_t byte, std::uint16_t word, Surface& surface, int x,
-                     int y) override;
-    bool BeginPrint(Surface& surface) override;
-    void EndPrint() override;
-    // The title's lines in the box, while a job prints.
-    const std::vector<std::string>& TitleLines() const { return titleLines_; }
+    std::unique_ptr<CTextPrintout> MakePrintout(CPrintSettings& job) override;
+    // Marks lines laid out from this text elsewhere (a printout's) as the view's own are: the
+    // highlights, the search hits and the note markers. Nothing here changes.
+    void MarkLinesForPrint(std::vector<LineRecord>& lines) const;
+    // The stored text of note number; empty when it has none or it cannot be read.
+    std::string NoteText(int number);
     bool KeyDown(Key key, bool shift, bool ctrl) override;
     void NextMark() override;
     void PreviousMark() override;
@@ -117,8 +108,6 @@ private:
     bool MayHaveMarks() const;
     // Runs a layout pass so that highlights, hits and note markers survive it.
     template <typename Pass> bool KeepingAnnotations(Pass pass);
-    bool PrintNotes(CPrintSettings& job, int pagesBefore);
-    bool PrintsNoteNumbers() const;
     void BuildSearchTerms(std::string_view words, std::string_view sections);
     void MarkSearchHits(bool wholeWord);
     bool HasSearchHit(const LineRecord& line) const;
@@ -127,8 +116,13 @@ private:
     void StepToMark(int direction);
     std::vector<MarkerAnchor> CollectNoteMarkers() const;
     void InsertNoteMarkers(std::vector<MarkerAnchor> markers);
-    bool InsertAtOrAfter(int line, int column);
-    bool InsertAtEnd(int number);
+    // Marking lines laid out from this text, the view's own or a printout's. Placing the markers
+    // answers true when one could not stand at its anchor and was moved.
+    void MarkRangesIn(std::vector<LineRecord>& lines, std::span<const CharRange> ranges,
+                      int value) const;
+    bool PlaceNoteMarkers(std::vector<LineRecord>& lines, std::vector<MarkerAnchor> markers) const;
+    bool InsertAtOrAfter(std::vector<LineRecord>& lines, int line, int column, int number) const;
+    bool InsertAtEnd(std::vector<LineRecord>& lines, int number) const;
     void RebuildAnchorTable();
     void SaveAnchorTable();
     void SaveHighlights();
@@ -150,13 +144,8 @@ private:
     RecordStatus highlightStatus_ = RecordStatus::Absent;
     int nextFreeNote_ = 1;
     std::vector<SearchTerm> searchTerms_;
-    bool notesMoved_ = false;
-    std::unique_ptr<CPrintFontSet> printFonts_; // while a job prints
-    std::vector<std::string> titleLines_;
-    bool jobRunning_ = false;
     bool highlightMade_ = false; // the reader highlighted since the text was loaded
     std::string noteText_;
-    int pendingNumber_ = -1; // the marker being placed while a note is added
 };
 
 // A topic view in the preview pane: it shows the topic but takes no mouse presses.

@@ -63,7 +63,6 @@ void BM_PrintSampleTopicWithNotesToPdf(benchmark::State& state) {
     view.LoadText(text, {}, {});
 
     std::vector<double> seconds;
-    int pages = 0;
     int totalPages = 0; // text and notes, as pdfinfo counts them
     for (auto _ : state) {
         boxes.shown.clear();
@@ -71,7 +70,6 @@ void BM_PrintSampleTopicWithNotesToPdf(benchmark::State& state) {
         service.PrintTopic(view, "Sample topic", qvr::CDisplayFont::DefaultDescription());
         seconds.push_back(
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-        pages = view.PrintedPages();
         if (boxes.shown.size() != 1 || boxes.shown[0].caption != "Print") {
             state.SkipWithError("the job did not write its file");
             return;
@@ -93,7 +91,6 @@ void BM_PrintSampleTopicWithNotesToPdf(benchmark::State& state) {
     const double median = seconds[seconds.size() / 2];
     state.counters["bytes"] = static_cast<double>(text.size());
     state.counters["notes"] = view.NoteCount();
-    state.counters["text_pages"] = pages;
     state.counters["pages"] = totalPages;
     state.counters["median_s"] = median;
     state.counters["vs_1s_goal"] = median / 1.0; // goal < 1

@@ -1,6 +1,7 @@
 #include "navigation/ui/NavigationWindows.h"
 
 #include "navigation/ui/NavigationFrames.h"
+#include "navigation/ui/ReadingCommands.h"
 #include "personal/ui/ListDialogForms.h"
 #include "search/SearchHits.h"
 #include "shell/ui/MainFrame.h"
@@ -209,6 +210,7 @@ void InstallNavigationWindows(ProgramRun& run) {
     if (run.Frame() && !CNavigationWindows::Of(run)) {
         new CNavigationWindows(run); // a child of the frame's MDI area
     }
+    InstallReadingCommands(run);
 }
 
 } // namespace qvr

@@ -5,6 +5,7 @@
 #include "tests/support/FakePrintDocument.h"
 #include "tests/support/FakeSystemInfo.h"
 #include "tests/textengine/ViewFixture.h"
+#include "textengine/DisplayFont.h"
 
 #include <gtest/gtest.h>
 

@@ -289,14 +289,39 @@ TEST(TextPrintTest, ScreenLayoutAndAnnotationsSurviveAndASecondRequestIsIgnored)
     EXPECT_EQ(f.view->LineAt(0)->height, 16);
 }
 
-// A window resized while the job runs keeps the printer's lines until the job ends, then takes
-// the new width.
-TEST(TextPrintTest, AResizeDuringTheJobIsTakenAfterIt) {
+// The printout lays the text out in lines of its own: while the job runs the window keeps its
+// lines, is laid out for a new width at once and paints, and the pages are those of a job
+// without the resize.
+TEST(TextPrintTest, AResizeDuringTheJobIsLaidOutAtOnceAndLeavesThePagesAlone) {
+    PrintFixture still;
+    still.Load(Words(900));
+    still.Print();
     PrintFixture f;
     f.Load(Words(900));
-    f.printer.onAbortQuery = [&] { f.view->ClientWidthChanged(216); };
+    const std::string before = AllLines(*f.view);
+    bool linesKept = false;
+    int widthDuringJob = -1;
+    std::size_t paintedRuns = 0;
+    f.printer.onAbortQuery = [&] {
+        if (widthDuringJob >= 0) {
+            return;
+        }
+        linesKept = AllLines(*f.view) == before;
+        f.view->ClientWidthChanged(216);
+        widthDuringJob = f.view->LayoutWidth();
+        FakeSurface window;
+        f.view->Paint(window, {0, 0, 216, 400});
+        paintedRuns = window.RunsOnly().size();
+    };
     f.Print();
     ASSERT_EQ(f.job.stop, 0);
+    EXPECT_TRUE(linesKept);
+    EXPECT_EQ(widthDuringJob, 200);
+    EXPECT_GT(paintedRuns, 0u);
+    ASSERT_EQ(f.printer.pages.size(), still.printer.pages.size());
+    for (std::size_t p = 0; p < f.printer.pages.size(); ++p) {
+        EXPECT_EQ(f.printer.RunsOf(p), still.printer.RunsOf(p)) << "page " << p + 1;
+    }
     std::string printed;
     for (std::size_t p = 0; p < f.printer.pages.size(); ++p) {
         for (const DrawCall& run : f.TextRuns(p)) {
@@ -310,6 +335,60 @@ TEST(TextPrintTest, AResizeDuringTheJobIsTakenAfterIt) {
     fresh.Load(Words(900));
     EXPECT_EQ(AllLines(*f.view), AllLines(*fresh.view));
 }
+
+// What the Print dialog chooses: pages as numbered on paper (the notes' pages continue the
+// text's four), copies one set after another or each page so many times, the notes left out.
+struct SelectionCase {
+    const char* label;
+    std::vector<PageSelection::Span> spans;
+    int copies;
+    bool collate;
+    bool notes;
+    std::vector<int> pages; // the page numbers put out, in order
+    std::size_t documents;
+};
+
+class PrintSelectionTest : public ::testing::TestWithParam<SelectionCase> {};
+
+TEST_P(PrintSelectionTest, PutsOutThePagesAsked) {
+    const SelectionCase& c = GetParam();
+    PrintFixture f;
+    f.AddNote(1, 5, "call the clinic");
+    f.Load(Words(1000));
+    f.job.pages.spans = c.spans;
+    f.job.copies = c.copies;
+    f.job.collate = c.collate;
+    f.job.includeNotes = c.notes ? 1 : 0;
+    EXPECT_EQ(f.view->PrintPageCount(f.job), c.notes ? 5 : 4) << "the fixture's pages";
+    f.Print();
+    ASSERT_EQ(f.job.stop, 0);
+    std::vector<int> numbers;
+    bool notePrinted = false;
+    for (std::size_t p = 0; p < f.printer.pages.size(); ++p) {
+        const std::string last = f.LastRunOf(p);
+        numbers.push_back(std::stoi(last.substr(1)));
+        for (const std::string& run : f.printer.RunsOf(p)) {
+            notePrinted = notePrinted || run.find("clinic") != std::string::npos;
+        }
+    }
+    EXPECT_EQ(numbers, c.pages);
+    EXPECT_EQ(f.printer.documents.size(), c.documents);
+    EXPECT_EQ(notePrinted,
+              c.notes && std::find(c.pages.begin(), c.pages.end(), 5) != c.pages.end());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Print, PrintSelectionTest,
+    ::testing::Values(SelectionCase{"EveryPage", {}, 1, true, true, {1, 2, 3, 4, 5}, 2},
+                      SelectionCase{"TwoToThree", {{2, 3}}, 1, true, true, {2, 3}, 1},
+                      SelectionCase{"TheNotesPageAlone", {{5, 5}}, 1, true, true, {5}, 1},
+                      SelectionCase{"TwoRanges", {{1, 1}, {4, 5}}, 1, true, true, {1, 4, 5}, 2},
+                      SelectionCase{"TwoCopiesInSets", {{3, 4}}, 2, true, true, {3, 4, 3, 4}, 2},
+                      SelectionCase{
+                          "TwoCopiesPageByPage", {{3, 5}}, 2, false, true, {3, 3, 4, 4, 5, 5}, 2},
+                      SelectionCase{"NotesLeftOut", {}, 1, true, false, {1, 2, 3, 4}, 1},
+                      SelectionCase{"BeyondTheLastPage", {{9, 12}}, 1, true, true, {}, 0}),
+    [](const auto& testCase) { return std::string(testCase.param.label); });
 
 // A tab cell is 8 screen units a cell; on a 192 dpi printer it is twice as many units, so it
 // keeps its length on paper.
