@@ -53,11 +53,15 @@ std::string Capitalised(std::string word) {
     return word;
 }
 
-std::string Sentence(Dice& dice) {
+// Words a tip may hold: the tips file is plain ASCII.
+constexpr std::size_t kAsciiWords = 64;
+static_assert(kAsciiWords < kWords.size());
+
+std::string Sentence(Dice& dice, std::size_t wordCount = kWords.size()) {
     const std::size_t words = 6 + dice.Below(14);
     std::string sentence;
     for (std::size_t i = 0; i < words; ++i) {
-        std::string word(kWords[dice.Below(kWords.size())]);
+        std::string word(kWords[dice.Below(wordCount)]);
         if (i == 0) {
             word = Capitalised(word);
         } else if (dice.OneIn(40)) {
@@ -159,7 +163,8 @@ BookSource SynthesizeBook(const SynthOptions& options) {
     std::sort(titles.begin(), titles.end());
     source.tips.sentence = "Choose Goto Topic to read more about %s.";
     for (std::size_t t = 0; t < kTipCount; ++t) {
-        source.tips.tips.push_back({titles[t % titles.size()], Sentence(dice), {"synth", 1}});
+        source.tips.tips.push_back(
+            {titles[t % titles.size()], Sentence(dice, kAsciiWords), {"synth", 1}});
     }
     return source;
 }
