@@ -26,6 +26,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolButton>
 
 namespace qvr {
@@ -506,6 +507,10 @@ void CMainFrame::RunClosing() {
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
+    if (closed_) {
+        event->accept();
+        return;
+    }
     if (closeGuard_ && !closeGuard_()) {
         // Asked to close while the start-up is still restoring the desktop: closing now would
         // save a desktop of nothing over the one being restored. It closes when that is done.
@@ -516,6 +521,13 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
     closePending_ = false;
     RunClosing();
     event->accept();
+    closed_ = true;
+    // Nothing outlives the main window: the help window has no parent and would otherwise keep
+    // the program running with no main window, where a second start only finds this copy. The
+    // loop ends once this window is hidden (quit closes every window first: this one again,
+    // which then only agrees).
+    help_.Close();
+    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
 }
 
 bool CMainFrame::event(QEvent* event) {

@@ -100,6 +100,8 @@ public:
     void SetCloseGuard(std::function<bool()> mayCloseNow) { closeGuard_ = std::move(mayCloseNow); }
     bool ClosePending() const { return closePending_; }
     bool MayCloseNow() const { return !closeGuard_ || closeGuard_(); }
+    // The close box's closing has run and the window closed: the program is ending.
+    bool Closed() const { return closed_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -122,9 +124,10 @@ private:
     void CorrectPendingSize();
     ChildWindowCore* ActiveCore() const;
 
-    CQvrApp& app_;          // not owned
-    CDesktop& desktop_;     // not owned
-    HelpService& help_;     // not owned
+    CQvrApp& app_;      // not owned
+    CDesktop& desktop_; // not owned
+    HelpService& help_; // not owned
+    bool closed_ = false;
     CCommandRouter router_; // frame -> application
     QMdiArea* mdiArea_ = nullptr;
     QObject* background_ = nullptr; // the workspace picture's painter, a child of the area

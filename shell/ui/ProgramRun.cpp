@@ -399,8 +399,10 @@ int RunProgram(const ProgramPaths& paths, ProgramRun::WindowModule windows) {
             boxes.SetOwner(run.Frame());
             // A logout or a kill asks to close: the same closing as the close box.
             const TermSignalWatcher term([&run] {
-                if (run.Frame() != nullptr) {
+                if (run.Frame() != nullptr && !run.Frame()->Closed()) {
                     CloseFromOuterLoop(*run.Frame());
+                } else {
+                    QCoreApplication::exit(0); // the closing has run: only the ending is left
                 }
             });
             status = QApplication::exec();
