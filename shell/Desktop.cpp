@@ -106,6 +106,11 @@ void CDesktop::OpenTopic(std::unique_ptr<CTopicRequest> request, int section) {
     }
     if (ChildWindowCore* open =
             registry_.FindByTitle(TopicWindowCaption(request->title, section))) {
+        // A result list's request brings its hits along; a bookmark's or the history's leaves
+        // the window's own marks alone.
+        if (!request->searchText.empty()) {
+            open->TakeSearch(*request);
+        }
         if (open->Host().ChildState() == WindowState::Minimised) {
             open->Host().RestoreChild();
         } else {

@@ -44,7 +44,7 @@ CommandId CommandOf(const QAction* action) {
 
 CMainFrame::CMainFrame(CQvrApp& app, CDesktop& desktop, CCommandHandlers& application,
                        HelpService& help)
-    : app_(app), desktop_(desktop), help_(help), router_(this, &application) {
+    : app_(app), desktop_(desktop), help_(help), router_(this, this, &application) {
     setWindowTitle(qt::ToQString(strings::kProgramTitle));
     mdiArea_ = new QMdiArea(this);
     mdiArea_->setObjectName(QStringLiteral("mdiClient"));
@@ -55,11 +55,6 @@ CMainFrame::CMainFrame(CQvrApp& app, CDesktop& desktop, CCommandHandlers& applic
     setWindowIcon(
         pictures::Artwork::Shared().Icon(pictures::ArtKind::Icon, pictures::art::kProgramIcon));
     resize(800, 600);
-    router_.SetActiveChildTargets([this](std::vector<CommandTarget*>& out) {
-        if (ChildWindowCore* core = ActiveCore()) {
-            core->CommandTargets(out);
-        }
-    });
     CreateActions();
     CreateMenus();
     CreateToolBar();
@@ -327,6 +322,12 @@ LResult CMainFrame::HandleMessage(MessageId message, WParam wParam, LParam lPara
         return 0;
     default:
         return 0;
+    }
+}
+
+void CMainFrame::ActiveChildTargets(std::vector<CommandTarget*>& out) const {
+    if (ChildWindowCore* core = ActiveCore()) {
+        core->CommandTargets(out);
     }
 }
 

@@ -32,7 +32,8 @@ struct MainWindowPlacement;
 class CMainFrame final : public QMainWindow,
                          public CommandTarget,
                          public MessageTarget,
-                         public FrameFacts {
+                         public FrameFacts,
+                         public ActiveChildSource {
     Q_OBJECT
 public:
     // All outlive the frame. application is the application's handler table.
@@ -93,6 +94,8 @@ public:
     bool ActiveChildMaximised() const override;
     bool ProgramActive() const override { return programActive_; }
     bool HasMainWindow() const override { return true; }
+    // ActiveChildSource: the active MDI child's panes and the child.
+    void ActiveChildTargets(std::vector<CommandTarget*>& out) const override;
 
     // Runs the closing of the close box once: the desktop saved, the placement saved.
     void RunClosing();

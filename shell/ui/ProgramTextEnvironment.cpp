@@ -2,6 +2,7 @@
 
 #include "personal/NoteTopicList.h"
 #include "platform/SystemInfo.h"
+#include "shell/FrameServices.h"
 #include "shell/QvrApp.h"
 #include "shell/ReaderColours.h"
 
@@ -19,13 +20,17 @@ Colour ProgramTextEnvironment::SettingColour(TextColourSetting which) const {
     return ReadingColour(app_, which, SystemWindowTextColour());
 }
 
+bool ProgramTextEnvironment::DesktopColours() const {
+    return app_.SysColoursFlag();
+}
+
 std::uint64_t ProgramTextEnvironment::FreeMemory() const {
     return system_.FreeMemory();
 }
 
 void ProgramTextEnvironment::SendToMainWindow(MessageId message, WParam wParam, LParam lParam) {
-    if (sink_) {
-        sink_(message, wParam, lParam);
+    if (frame_ != nullptr) {
+        (void)frame_->SendToMainWindow(message, wParam, lParam);
     }
 }
 
