@@ -8,10 +8,12 @@
 //   qvr_search_command_bench BOOK_DIR RUNS QVRBOOK [QUERY...]
 
 #include "navigation/ui/NavigationFrames.h"
+#include "navigation/ui/NavigationStartup.h"
 #include "navigation/ui/NavigationWindows.h"
 #include "search/ui/SearchCommandUi.h"
 #include "search/ui/SearchDlg.h"
 #include "search/ui/SearchProgressDlg.h"
+#include "search/ui/SearchStartup.h"
 #include "shell/ui/MainFrame.h"
 #include "shell/ui/ProgramRun.h"
 #include "tests/support/RecordingMessageBoxes.h"
@@ -153,7 +155,7 @@ int main(int argc, char** argv) {
     run.Frame()->resize(1200, 800);
     QApplication::processEvents();
     InstallSearchCommand(run);
-    CSearchCommand& command = *SearchCommandOf(run);
+    CSearchCommand& command = *SearchCommandOf(run.Frame());
     for (const std::string& query : queries) {
         const QString typed = QString::fromLatin1(query.c_str());
         (void)RunCommand(run, command, typed); // warm: the first window of its kind
