@@ -464,15 +464,18 @@ bool SearchInParallel(const CRecordFile& texts, const CTextMatcher& matcher,
     std::size_t reported = 0;
     bool cancelled = false;
     const auto report = [&](std::size_t upTo) {
-        for (; reported < upTo && !cancelled; ++reported) {
-            if (!callback.BeforeRecord(selected[reported])) {
-                cancelled = true;
-                return;
-            }
+        if (reported >= upTo || cancelled) {
+            return;
+        }
+        const std::span<const std::int32_t> batch(selected.data() + reported, upTo - reported);
+        const std::size_t passed = callback.BeforeRecords(batch);
+        cancelled = passed < batch.size();
+        for (std::size_t i = 0; i < passed; ++i) {
             if (result.animation.Advance()) {
                 callback.IconChanged(result.animation.IconIndex());
             }
         }
+        reported += passed;
     };
     for (bool finished = false; !finished && !cancelled;) {
         {

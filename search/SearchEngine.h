@@ -20,6 +20,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 namespace qvr {
 
@@ -31,6 +32,16 @@ public:
     virtual ~SearchCallback() = default;
     // Before record is read. False cancels: no further record is read.
     virtual bool BeforeRecord(std::int32_t record) = 0;
+    // The same for records that workers have counted, in book order: how many of them were
+    // let through before one was refused (all of them when none was). A callback that asks the
+    // clock per record may ask once per batch instead.
+    virtual std::size_t BeforeRecords(std::span<const std::int32_t> records) {
+        std::size_t passed = 0;
+        while (passed < records.size() && BeforeRecord(records[passed])) {
+            ++passed;
+        }
+        return passed;
+    }
     // The animation advanced for the record about to be read and its icon changed.
     virtual void IconChanged(int iconIndex) = 0;
 };
