@@ -1,9 +1,11 @@
 // Quillory: the household health reference book.
 
+#include "navigation/ui/NavigationStartup.h"
 #include "navigation/ui/NavigationWindows.h"
 #include "platform/posix/PosixCalls.h"
 #include "platform/posix/PosixFolders.h"
 #include "search/ui/SearchCommandUi.h"
+#include "search/ui/SearchStartup.h"
 #include "shell/SettingsLocation.h"
 #include "shell/ui/ProgramRun.h"
 #include "shell/ui/SingleInstance.h"

@@ -12,6 +12,9 @@ inline constexpr int kCommandTopicInformation = 148;
 } // namespace navmsg
 
 inline constexpr Colour kTopicListBackground = RGB(192, 192, 192);
+// The rows' text is fixed with their background: a desktop's own text colour (white on a dark
+// desktop) would be unreadable on the grey.
+inline constexpr Colour kTopicListText = RGB(0, 0, 0);
 
 class CTopicListWnd final : public CTreeListWnd {
 public:
@@ -26,6 +29,7 @@ protected:
 private:
     static TreeListColours WithTopicBackground(TreeListColours colours) {
         colours.rowBackground = kTopicListBackground;
+        colours.text = kTopicListText;
         return colours;
     }
 };

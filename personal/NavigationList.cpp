@@ -16,14 +16,13 @@ void CNavigationList::RememberPlace(const NavigationTarget& target) {
     }
 }
 
-void CNavigationList::Record(std::int32_t topicKey, int section, std::string title,
-                             ReadingPlace place, const NavigationTarget& target) {
+void CNavigationList::Record(NavigationStep step, const NavigationTarget& target) {
     if (showing_) {
         return;
     }
     RememberPlace(target);
     if (const NavigationStep* now = Current();
-        now && now->topicKey == topicKey && now->section == section) {
+        now && now->topicKey == step.topicKey && now->section == step.section) {
         return;
     }
     if (!steps_.empty()) {
@@ -32,7 +31,7 @@ void CNavigationList::Record(std::int32_t topicKey, int section, std::string tit
     if (steps_.size() == kMaxSteps) {
         steps_.erase(steps_.begin());
     }
-    steps_.push_back({topicKey, section, std::move(title), place});
+    steps_.push_back(std::move(step));
     current_ = steps_.size() - 1;
 }
 

@@ -2,6 +2,8 @@
 // The reader's path through the book in this run, for Back and Forward: one step for every
 // request to open a topic, each remembering where in the text the reader was. Never stored.
 
+#include "textengine/ReadingPlace.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -10,18 +12,15 @@
 
 namespace qvr {
 
-// Where a reader is in a topic window, as raw text offsets: line numbers change with the
-// window's width and the zoom, offsets into the topic's text do not.
-struct ReadingPlace {
-    std::uint32_t topOffset = 0;   // the first character of the top line
-    std::uint32_t caretOffset = 0; // the caret
-    bool operator==(const ReadingPlace&) const = default;
-};
-
 struct NavigationStep {
     std::int32_t topicKey = 0; // the Info record of the topic
     int section = 0;           // 0 the topic text, 1 "Hello, Doctor?", 2 "Extra! Extra!"
-    std::string title;         // the topic's title, to reopen the window when it was closed
+    // What reopens the window as it was when it has been closed: the topic's title and the
+    // search terms it marked.
+    std::string title;
+    std::string searchText;
+    std::string sectionList;
+    bool wholeWord = false;
     ReadingPlace place;
 };
 
@@ -40,12 +39,11 @@ class CNavigationList {
 public:
     static constexpr std::size_t kMaxSteps = 500;
 
-    // A request to open a topic: a new step after the current one, dropping the steps Forward
+    // A topic a request showed: a new step after the current one, dropping the steps Forward
     // would have gone to. The place left behind is taken from target first, so Back returns to
     // it. A request for the step already current (the same window again) adds nothing. Ignored
     // while Back or Forward is showing a step: going back is not a new step.
-    void Record(std::int32_t topicKey, int section, std::string title, ReadingPlace place,
-                const NavigationTarget& target);
+    void Record(NavigationStep step, const NavigationTarget& target);
 
     bool CanGoBack() const { return !steps_.empty() && current_ > 0; }
     bool CanGoForward() const { return !steps_.empty() && current_ + 1 < steps_.size(); }

@@ -8,6 +8,7 @@
 #include "platform/Types.h"
 #include "shell/CommandRouting.h"
 #include "shell/ShowCommand.h"
+#include "shell/TopicRequest.h"
 
 #include <cstdint>
 #include <string>
@@ -99,6 +100,9 @@ public:
     virtual int CloseKind() const { return kCloseKindNormal; }
     virtual void BeforeModal() {}
     virtual void AfterModal() {}
+    // A request with search terms found this window open: a topic window marks the request's
+    // terms in place of its own.
+    virtual void TakeSearch(const CTopicRequest&) {}
     // The command targets of this window for routing: its panes first, the window last.
     virtual void CommandTargets(std::vector<CommandTarget*>& out) { out.push_back(this); }
 

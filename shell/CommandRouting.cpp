@@ -2,13 +2,14 @@
 
 namespace qvr {
 
-CCommandRouter::CCommandRouter(CommandTarget* frame, CommandTarget* application)
-    : frame_(frame), application_(application) {}
+CCommandRouter::CCommandRouter(const ActiveChildSource* activeChild, CommandTarget* frame,
+                               CommandTarget* application)
+    : activeChild_(activeChild), frame_(frame), application_(application) {}
 
 std::vector<CommandTarget*> CCommandRouter::Chain() const {
     std::vector<CommandTarget*> chain;
-    if (activeChild_) {
-        activeChild_(chain);
+    if (activeChild_ != nullptr) {
+        activeChild_->ActiveChildTargets(chain);
     }
     chain.push_back(frame_);
     chain.push_back(application_);

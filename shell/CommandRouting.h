@@ -6,7 +6,6 @@
 
 #include "shell/CommandIds.h"
 
-#include <functional>
 #include <vector>
 
 namespace qvr {
@@ -28,16 +27,20 @@ public:
     virtual bool OnUpdateCommand(CommandId id, CommandState& state) = 0;
 };
 
-// Gives the active child's targets, its panes first, the child last; none when no child is
-// active. Called for every routed command, so it always reflects the current activation.
-using ActiveChildTargets = std::function<void(std::vector<CommandTarget*>& out)>;
+// Where the active child's targets come from (the main frame).
+class ActiveChildSource {
+public:
+    virtual ~ActiveChildSource() = default;
+    // Adds the active child's targets, its panes first, the child last; none when no child is
+    // active. Asked for every routed command, so it always reflects the current activation.
+    virtual void ActiveChildTargets(std::vector<CommandTarget*>& out) const = 0;
+};
 
 class CCommandRouter {
 public:
-    // frame and application outlive this object; either may be null.
-    CCommandRouter(CommandTarget* frame, CommandTarget* application);
-
-    void SetActiveChildTargets(ActiveChildTargets source) { activeChild_ = std::move(source); }
+    // Every argument outlives this object; any may be null.
+    CCommandRouter(const ActiveChildSource* activeChild, CommandTarget* frame,
+                   CommandTarget* application);
 
     // Runs id on the first target that handles it; false when none does.
     bool Route(CommandId id) const;
@@ -47,9 +50,9 @@ public:
 private:
     std::vector<CommandTarget*> Chain() const;
 
-    CommandTarget* frame_;       // not owned
-    CommandTarget* application_; // not owned
-    ActiveChildTargets activeChild_;
+    const ActiveChildSource* activeChild_; // not owned
+    CommandTarget* frame_;                 // not owned
+    CommandTarget* application_;           // not owned
 };
 
 } // namespace qvr

@@ -106,15 +106,26 @@ void CDesktop::OpenTopic(std::unique_ptr<CTopicRequest> request, int section) {
     }
     if (ChildWindowCore* open =
             registry_.FindByTitle(TopicWindowCaption(request->title, section))) {
+        // A result list's request brings its hits along; a bookmark's or the history's leaves
+        // the window's own marks alone.
+        if (!request->searchText.empty()) {
+            open->TakeSearch(*request);
+        }
         if (open->Host().ChildState() == WindowState::Minimised) {
             open->Host().RestoreChild();
         } else {
             open->Host().ActivateChild();
         }
+        if (reading_) {
+            reading_->TopicShown(*request, section);
+        }
         return;
     }
-    (void)OpenWindow(makers_.Make(WindowMakeArgs{TopicDocType(section), 0, request.get(), section}),
-                     0);
+    if (OpenWindow(makers_.Make(WindowMakeArgs{TopicDocType(section), 0, request.get(), section}),
+                   0) &&
+        reading_) {
+        reading_->TopicShown(*request, section);
+    }
 }
 
 void CDesktop::CloseAll() {
@@ -148,6 +159,9 @@ void CDesktop::BroadcastSettingsChanged() {
         if (registry_.Contains(window)) {
             (void)SendMessage(*window, WM_QVR_SETTINGSCHANGED, 0, 0);
         }
+    }
+    if (reading_) {
+        reading_->SettingsChanged();
     }
 }
 

@@ -30,6 +30,15 @@ public:
     virtual bool HasMainWindow() const = 0;
 };
 
+// What the reader's path through the book hears of the desktop: each topic a request showed
+// (a window opened for it or an open one brought forward), and each settings broadcast.
+class ReadingObserver {
+public:
+    virtual ~ReadingObserver() = default;
+    virtual void TopicShown(const CTopicRequest& request, int section) = 0;
+    virtual void SettingsChanged() = 0;
+};
+
 // What a maker is asked for: a window of docType for desktop entry (0: a new window), and for
 // a topic window opened by request, the request and its section.
 struct WindowMakeArgs {
@@ -67,6 +76,8 @@ public:
     CDesktop(CQvrApp& app, ProfileFile& settings, const SystemInfo& system, MessageBoxes& boxes);
 
     void SetFrameFacts(const FrameFacts* facts) { facts_ = facts; }
+    // observer (null: none) outlives its use here.
+    void SetReadingObserver(ReadingObserver* observer) { reading_ = observer; }
 
     COpenWindowRegistry& Registry() { return registry_; }
     CWindowMakers& Makers() { return makers_; }
@@ -95,7 +106,8 @@ public:
     // so its failure says they may be missing or damaged.
     bool OpenNew(DocType docType);
     // Opens a topic: reuses a window with the request's title, else makes one. Shows the
-    // low-memory window message when no window could be made.
+    // low-memory window message when no window could be made. The reading observer hears of
+    // the topic once it shows.
     void OpenTopic(std::unique_ptr<CTopicRequest> request, int section);
 
     // Closes every window once, newest first, skipping windows that answer close kind 2.
@@ -116,7 +128,8 @@ private:
     ProfileFile& settings_;
     const SystemInfo& system_;
     MessageBoxes& boxes_;
-    const FrameFacts* facts_ = nullptr; // not owned; null until the frame exists
+    const FrameFacts* facts_ = nullptr;  // not owned; null until the frame exists
+    ReadingObserver* reading_ = nullptr; // not owned
     COpenWindowRegistry registry_;
     CWindowMakers makers_;
     int nextEntry_ = 1;

@@ -50,6 +50,7 @@ bool CTextView::LayoutPass(int width, Surface* given) {
     const WaitCursor wait(environment_, RawLength() > kWaitCursorLength);
     const bool laidOut = RunPass(ScreenLayout(), width, *surface);
     RecountVisible(window_.ClientSize().height);
+    screenLayouts_ += laidOut ? 1 : 0;
     return laidOut;
 }
 

@@ -80,6 +80,8 @@ public:
     // width -1 is the current layout width; surface null measures with the host's surface.
     virtual bool Layout(int width, Surface* surface);
     int LayoutWidth() const { return layoutWidth_; }
+    // How many screen layouts have been made, for callers that must lay out only once.
+    std::uint32_t ScreenLayouts() const { return screenLayouts_; }
     void SetLayoutWidth(int width) { layoutWidth_ = width; }
     void SetMargins(const Margins& margins);
     const Margins& GetMargins() const { return margins_; }
@@ -226,6 +228,7 @@ private:
     std::vector<LineRecord> lines_;
     std::vector<LineRecord> spareLines_; // records a shorter layout left, kept for the next
     int layoutWidth_ = 0;
+    std::uint32_t screenLayouts_ = 0;
     Margins margins_;
     int visibleLines_ = 0;
     int topLine_ = 0;

@@ -12,6 +12,7 @@
 #include "navigation/TopicListModel.h"
 #include "navigation/TopicListSetup.h"
 #include "navigation/ui/NavigationFrames.h"
+#include "navigation/ui/NavigationStartup.h"
 #include "navigation/ui/NavigationWindows.h"
 #include "shell/ui/MainFrame.h"
 #include "shell/ui/ProgramRun.h"
@@ -88,7 +89,7 @@ void BM_OpenTopicListWindow(benchmark::State& state) {
         state.SkipWithError("the program did not start on the book");
         return;
     }
-    CNavigationWindows& navigation = *CNavigationWindows::Of(*program.run);
+    CNavigationWindows& navigation = *CNavigationWindows::Of(program.run->Frame());
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         CTopicListFrame* list = navigation.OpenTopicList();

@@ -12,6 +12,7 @@
 //
 //   build/bench/startup_bench BOOK_FOLDER     (the folder needs libqxdrvlst.so beside the book)
 
+#include "navigation/ui/NavigationStartup.h"
 #include "navigation/ui/NavigationWindows.h"
 #include "platform/qt/QtMessageBoxes.h"
 #include "shell/ui/ProgramRun.h"

@@ -77,8 +77,7 @@ bool CTopicListFrame::CreateChildWindow(std::string_view title, const ChildPlace
     if (placement.UsesDefaultPlace()) {
         // The base placed the window like any new one; a list takes its own size from there,
         // and never more than fits.
-        const std::optional<Size> client =
-            services_.mainClientSize ? services_.mainClientSize() : std::nullopt;
+        const std::optional<Size> client = services_.frame->ClientArea();
         const Rect sized = placer_.Place(qt::FromQRect(geometry()), client);
         const Point origin{sized.left, sized.top};
         const Size size = FitFrom(origin, Size{sized.Width(), sized.Height()}, AreaSize());
@@ -204,23 +203,7 @@ bool CFullTopicFrame::Restore(int n) {
     if (!request_ || request_->topicKey == 0) {
         return false;
     }
-    CTopicViewWnd::Events events;
-    const QPointer<CFullTopicFrame> self(this);
-    events.closeWindow = [self] {
-        if (self) {
-            QMetaObject::invokeMethod(self.data(), &QWidget::close, Qt::QueuedConnection);
-        }
-    };
-    events.minimised = [self] { return self && self->isMinimized(); };
-    events.active = [self] { return self && self->IsActiveChild(); };
-    if (services_.printTopic) {
-        events.print = [self] {
-            if (self && self->PrintableView()) {
-                self->services_.printTopic(*self->PrintableView(), self->Title());
-            }
-        };
-    }
-    view_ = new CTopicViewWnd(services_, *request_, section_, std::move(events));
+    view_ = new CTopicViewWnd(services_, *request_, section_, *this);
     setWidget(view_);
     SetInitialTitle(view_->Title());
     if (CTopicHistory* history = services_.personal.History()) {
@@ -237,6 +220,23 @@ bool CFullTopicFrame::Save(int n) {
     return SaveTopicDocument(services_.settings, n,
                              {view_->TopicKey(), view_->Title(), request.searchText,
                               request.sectionList, request.wholeWord});
+}
+
+CFullTopicFrame::~CFullTopicFrame() {
+    // The view goes with the window's widgets, after this part of the window.
+    if (view_) {
+        view_->OwnerGone();
+    }
+}
+
+void CFullTopicFrame::CloseWindow() {
+    QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+}
+
+void CFullTopicFrame::PrintTopic() {
+    if (CTopicTextView* view = PrintableView()) {
+        services_.frame->PrintTopic(*view, Title());
+    }
 }
 
 CTopicTextView* CFullTopicFrame::PrintableView() const {
@@ -257,6 +257,12 @@ void CFullTopicFrame::BookmarksChanged() {
 void CFullTopicFrame::SettingsChanged() {
     if (view_) {
         view_->SettingsChanged();
+    }
+}
+
+void CFullTopicFrame::TakeSearch(const CTopicRequest& request) {
+    if (view_) {
+        view_->TakeSearch(request);
     }
 }
 

@@ -50,12 +50,13 @@ private:
     bool built_ = false;
 };
 
-class CFullTopicFrame final : public CMDIChildWndEx {
+class CFullTopicFrame final : public CMDIChildWndEx, public TopicViewOwner {
     Q_OBJECT
 public:
     // args carries the request for a new window (none when restoring entry n).
     CFullTopicFrame(CDesktop& desktop, QMdiArea& area, NavigationServices& services,
                     const WindowMakeArgs& args);
+    ~CFullTopicFrame() override;
 
     CTopicViewWnd* View() const { return view_; }
     TopicSection Section() const { return section_; }
@@ -69,8 +70,15 @@ public:
     void BookmarksChanged() override;
     void SettingsChanged() override;
     void AfterModal() override;
+    void TakeSearch(const CTopicRequest& request) override;
     bool OnCommand(CommandId id) override;
     bool OnUpdateCommand(CommandId id, CommandState& state) override;
+
+    // TopicViewOwner
+    void CloseWindow() override;
+    bool IsMinimised() const override { return isMinimized(); }
+    bool IsActive() const override { return IsActiveChild(); }
+    void PrintTopic() override;
 
 private:
     NavigationServices& services_;

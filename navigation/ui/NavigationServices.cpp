@@ -38,9 +38,7 @@ bool CommandStateWatcher::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::MouseButtonRelease:
     case QEvent::FocusIn:
     case QEvent::FocusOut:
-        if (services_.commandsChanged) {
-            services_.commandsChanged();
-        }
+        services_.frame->CommandsChanged();
         break;
     default:
         break;

@@ -14,16 +14,16 @@
 namespace qvr {
 
 class CFullTopicFrame;
+class CDesktop;
 class CMainFrame;
 class CSearchHits;
 class CTopicListFrame;
-class ProgramRun;
 
 class CNavigationWindows final : public QObject {
     Q_OBJECT
 public:
-    // run outlives this object; the object lives as long as the main frame.
-    explicit CNavigationWindows(ProgramRun& run);
+    // Everything passed in outlives this object, a child of frame's MDI area.
+    CNavigationWindows(CMainFrame& frame, CDesktop& desktop, const NavigationServices& services);
     ~CNavigationWindows() override;
 
     // The Search command's result: a list of the records whose hit flag is set, keeping query
@@ -40,19 +40,16 @@ public:
 
     NavigationServices& Services() { return services_; }
 
-    // The module of the program run: made once the main frame exists.
-    static CNavigationWindows* Of(ProgramRun& run);
+    // The module of the main frame; null before it is installed.
+    static CNavigationWindows* Of(CMainFrame* frame);
 
 private:
     CTopicListFrame* OpenList(std::unique_ptr<CTopicListFrame> frame);
 
-    ProgramRun& run_;
+    CDesktop& desktop_;
     CMainFrame& frame_;
     NavigationServices services_;
     CListFramePlacer placer_;
 };
-
-// The window module the program runs with: adds the navigation windows to run.
-void InstallNavigationWindows(ProgramRun& run);
 
 } // namespace qvr

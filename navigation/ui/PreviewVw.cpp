@@ -84,12 +84,7 @@ CPreviewVw::CPreviewVw(NavigationServices& services, Source source, QWidget* par
     // hands Enter or Ctrl+I: one enabling rule, one way of opening.
     strip_ = new CPreviewStrip(
         services_.system,
-        [&services = services_](CommandId id) {
-            if (services.postCommand) {
-                services.postCommand(id);
-            }
-        },
-        this);
+        [&services = services_](CommandId id) { services.frame->PostCommand(id); }, this);
 }
 
 CPreviewVw::~CPreviewVw() = default;

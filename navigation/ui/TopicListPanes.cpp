@@ -39,9 +39,7 @@ CTopicListPanes::CTopicListPanes(NavigationServices& services, TopicListSpec spe
     CTreeView::Events treeEvents;
     treeEvents.rowChanged = [this](std::int32_t row) {
         preview_->ShowRow(row);
-        if (services_.commandsChanged) {
-            services_.commandsChanged();
-        }
+        services_.frame->CommandsChanged();
     };
     treeEvents.focusFind = [this] { FocusFind(); };
     treeEvents.openRow = [this] { OnCommand(cmd::kTopicInformation); };
@@ -78,12 +76,16 @@ void CTopicListPanes::MakeToolBar() {
     toolBar_ = bar;
     toolBar_->setObjectName("findToolBar");
     toolBar_->setMovable(false);
-    auto* label = new QLabel(tr("F&ind in List:"), toolBar_);
+    // Alt+I is the main window's command that focuses the Find box; a buddy's own shortcut
+    // would make the key ambiguous, so the label only shows the underline.
+    auto* label = new QLabel(QStringLiteral("F<u>i</u>nd in List:"), toolBar_);
+    label->setTextFormat(Qt::RichText);
+    label->setObjectName("findLabel");
     findBox_ = new QLineEdit(toolBar_);
+    findBox_->setAccessibleName(QStringLiteral("Find in List"));
     findBox_->setObjectName("findBox");
     findBox_->setMaxLength(static_cast<int>(kFindBoxLimit));
     findBox_->setMinimumWidth(180);
-    label->setBuddy(findBox_);
     toolBar_->addWidget(label);
     toolBar_->addWidget(findBox_);
     auto* findNext = new QAction(tr("Find next"), toolBar_);
@@ -220,7 +222,7 @@ void CTopicListPanes::FindNext() {
 }
 
 void CTopicListPanes::OpenCurrentRow() {
-    if (!tree_->Model() || !services_.postOpenTopic) {
+    if (!tree_->Model()) {
         return;
     }
     const RecordFileTitles titles(services_.content.TitlesFile());
@@ -228,8 +230,8 @@ void CTopicListPanes::OpenCurrentRow() {
         RequestForRow(*tree_->Model(), tree_->CurrentRow(), titles,
                       spec_.searchResult ? spec_.query : std::string(), spec_.wholeWord);
     if (opening.request.topicKey != 0) {
-        services_.postOpenTopic(std::make_unique<CTopicRequest>(std::move(opening.request)),
-                                static_cast<int>(opening.section));
+        services_.frame->PostOpenTopic(std::make_unique<CTopicRequest>(std::move(opening.request)),
+                                       static_cast<int>(opening.section));
     }
 }
 
@@ -243,9 +245,7 @@ void CTopicListPanes::ToggleBookmark() {
         ReportBookmarkNotStored(services_.boxes);
     }
     preview_->ShowRow(tree_->CurrentRow());
-    if (services_.tellMainWindow) {
-        services_.tellMainWindow(WM_QVR_BOOKMARKSCHANGED);
-    }
+    (void)services_.frame->SendToMainWindow(WM_QVR_BOOKMARKSCHANGED, 0, 0);
 }
 
 void CTopicListPanes::FocusFind() {

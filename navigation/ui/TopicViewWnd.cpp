@@ -45,6 +45,22 @@ private:
     std::optional<int> extent_;
 };
 
+// A picture button a keyboard user can reach (F6) and press with Space, as any button, or Enter.
+class CSectionButton final : public QToolButton {
+public:
+    explicit CSectionButton(QWidget* parent) : QToolButton(parent) {}
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+            event->modifiers() == Qt::NoModifier) {
+            animateClick();
+            return;
+        }
+        QToolButton::keyPressEvent(event);
+    }
+};
+
 QImage Art(pictures::ArtKind kind, int number, qreal dpr) {
     return pictures::Artwork::Shared().Image(kind, number, dpr);
 }
@@ -56,8 +72,8 @@ QRect ToQ(const Rect& r) {
 } // namespace
 
 CTopicViewWnd::CTopicViewWnd(NavigationServices& services, const CTopicRequest& request,
-                             TopicSection section, Events events, QWidget* parent)
-    : QWidget(parent), services_(services), request_(request), events_(std::move(events)),
+                             TopicSection section, TopicViewOwner& owner, QWidget* parent)
+    : QWidget(parent), services_(services), request_(request), owner_(&owner),
       topicKey_(static_cast<std::uint32_t>(request.topicKey)), section_(section),
       title_(CaptionFor(request.title, section)) {
     setFocusPolicy(Qt::NoFocus);
@@ -75,11 +91,13 @@ CTopicViewWnd::CTopicViewWnd(NavigationServices& services, const CTopicRequest& 
     if (section_ == TopicSection::Info) {
         if (HasSectionButton(services_.content.TopicText(topicKey_ + 1))) {
             hello_ = MakeButton("HELLODOC", kSectionButtonSize, "helloButton");
+            hello_->setAccessibleName(QStringLiteral("Hello, Doctor?"));
             connect(hello_, &QToolButton::clicked, this,
                     [this] { OpenSection(TopicSection::Hello); });
         }
         if (HasSectionButton(services_.content.TopicText(topicKey_ + 2))) {
             extra_ = MakeButton("EXTRA", kSectionButtonSize, "extraButton");
+            extra_->setAccessibleName(QStringLiteral("Extra! Extra!"));
             connect(extra_, &QToolButton::clicked, this,
                     [this] { OpenSection(TopicSection::Extra); });
         }
@@ -88,6 +106,7 @@ CTopicViewWnd::CTopicViewWnd(NavigationServices& services, const CTopicRequest& 
         }
     } else {
         info_ = MakeButton("INFO_BUTTON", kInfoButtonSize, "infoButton");
+        info_->setAccessibleName(QStringLiteral("Info"));
         connect(info_, &QToolButton::clicked, this, [this] { OpenInfo(); });
     }
     setMinimumSize(kMinTopicFrame.width / 2, kMinTopicFrame.height / 2);
@@ -121,12 +140,12 @@ CTopicViewWnd::~CTopicViewWnd() {
 }
 
 QToolButton* CTopicViewWnd::MakeButton(const QString& name, QSize size, const char* objectName) {
-    auto* button = new QToolButton(this);
+    auto* button = new CSectionButton(this);
     button->setObjectName(objectName);
     button->setFixedSize(size);
     button->setIconSize(size);
     button->setAutoRaise(true);
-    button->setFocusPolicy(Qt::NoFocus);
+    button->setFocusPolicy(Qt::TabFocus);
     pictures::Artwork& art = pictures::Artwork::Shared();
     const QPixmap up = art.Pixmap((name + "_U").toStdString(), devicePixelRatioF());
     const QPixmap down = art.Pixmap((name + "_D").toStdString(), devicePixelRatioF());
@@ -193,7 +212,7 @@ LResult CTopicViewWnd::PaneMessage(MessageId message, WParam wParam, LParam) {
         return 0;
     }
     if (message == WM_QVR_ISMINIMIZED) {
-        return events_.minimised && events_.minimised() ? kMessageAnswerYes : 0;
+        return owner_ != nullptr && owner_->IsMinimised() ? kMessageAnswerYes : 0;
     }
     return 0;
 }
@@ -245,7 +264,7 @@ void CTopicViewWnd::showEvent(QShowEvent* event) {
 void CTopicViewWnd::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const TopicViewGeometry g = Geometry();
-    const bool picture = section_ != TopicSection::Info && services_.picturesOn();
+    const bool picture = section_ != TopicSection::Info && services_.frame->PicturesOn();
     if (picture) {
         const int id =
             section_ == TopicSection::Hello ? kHelloBackgroundPicture : kExtraBackgroundPicture;
@@ -276,7 +295,7 @@ void CTopicViewWnd::paintEvent(QPaintEvent*) {
         QMetaObject::invokeMethod(
             this,
             [this] {
-                if (!events_.active || events_.active()) {
+                if (owner_ != nullptr && owner_->IsActive()) {
                     pane_->ViewWindow()->setFocus(Qt::OtherFocusReason);
                 }
             },
@@ -292,12 +311,11 @@ std::optional<bool> CTopicViewWnd::CommandEnabled(int id) const {
     case kRemoveHighlight:
         return pane_->View().HasSelection();
     case kNote:
-        return !(events_.minimised && events_.minimised());
+        return !(owner_ != nullptr && owner_->IsMinimised());
     case kBookmark:
         return services_.personal.Bookmarks() != nullptr;
     case kPrint:
-        // Left to whoever runs print jobs unless this window was given one.
-        return events_.print ? std::optional<bool>(true) : std::nullopt;
+        return owner_ != nullptr;
     case kHelloDoctor:
         return hello_ != nullptr;
     case kExtraExtra:
@@ -335,8 +353,8 @@ bool CTopicViewWnd::OnCommand(int id) {
         ToggleBookmark();
         break;
     case kPrint:
-        if (events_.print) {
-            events_.print();
+        if (owner_ != nullptr) {
+            owner_->PrintTopic();
         }
         break;
     case kHelloDoctor:
@@ -352,10 +370,8 @@ bool CTopicViewWnd::OnCommand(int id) {
 }
 
 void CTopicViewWnd::Post(const CTopicRequest& request, TopicSection section) {
-    if (services_.postOpenTopic) {
-        services_.postOpenTopic(std::make_unique<CTopicRequest>(request),
-                                static_cast<int>(section));
-    }
+    services_.frame->PostOpenTopic(std::make_unique<CTopicRequest>(request),
+                                   static_cast<int>(section));
 }
 
 void CTopicViewWnd::OpenSection(TopicSection section) {
@@ -370,8 +386,8 @@ void CTopicViewWnd::OpenInfo() {
     request.topicKey = static_cast<std::int32_t>(topicKey_);
     request.title = TopicTitleOf(title_);
     Post(request, TopicSection::Info);
-    if (events_.closeWindow) {
-        events_.closeWindow();
+    if (owner_ != nullptr) {
+        owner_->CloseWindow();
     }
 }
 
@@ -384,13 +400,28 @@ void CTopicViewWnd::ToggleBookmark() {
         ReportBookmarkNotStored(services_.boxes);
     }
     update();
-    if (services_.tellMainWindow) {
-        services_.tellMainWindow(WM_QVR_BOOKMARKSCHANGED);
-    }
+    (void)services_.frame->SendToMainWindow(WM_QVR_BOOKMARKSCHANGED, 0, 0);
 }
 
 void CTopicViewWnd::SettingsChanged() {
     pane_->Relayout();
+}
+
+void CTopicViewWnd::TakeSearch(const CTopicRequest& request) {
+    request_.searchText = request.searchText;
+    request_.sectionList = request.sectionList;
+    request_.wholeWord = request.wholeWord;
+    const std::uint32_t record = ShownRecord();
+    const auto text = services_.content.TopicText(record);
+    pane_->LoadTopic(static_cast<std::int32_t>(record & 0xFFFFu), text ? *text : std::string_view(),
+                     request_.searchText, request_.sectionList, request_.wholeWord);
+    // The title line is never searched: the first hit is the next mark after it.
+    CTopicTextView& view = pane_->TopicView();
+    view.PlaceCaret(0, 0);
+    view.SetTopLine(0);
+    view.NextMark();
+    pane_->UpdateScrollBar();
+    update();
 }
 
 void CTopicViewWnd::AfterModal() {

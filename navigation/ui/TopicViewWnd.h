@@ -20,27 +20,34 @@ namespace qvr {
 class CFullTopicPane;
 struct NavigationServices;
 
+// What a topic view asks of the topic window around it.
+class TopicViewOwner {
+public:
+    virtual ~TopicViewOwner() = default;
+    // The Info button of a sub-section closes its window (once the click is over).
+    virtual void CloseWindow() = 0;
+    virtual bool IsMinimised() const = 0;
+    // The window is the active one of the area.
+    virtual bool IsActive() const = 0;
+    // Hands the view and the window's title to the print job.
+    virtual void PrintTopic() = 0;
+};
+
 class CTopicViewWnd final : public QWidget {
     Q_OBJECT
 public:
-    struct Events {
-        std::function<void()> closeWindow; // the Info button closes a sub-section window
-        std::function<bool()> minimised;
-        std::function<bool()> active; // the frame is the active window of the area
-        std::function<void()> print;  // hands the view and its title to the print job
-    };
-
-    // request gives topic, title and search; the window's caption is Title().
+    // request gives topic, title and search; the window's caption is Title(). owner outlives
+    // the view or tells it first (OwnerGone).
     CTopicViewWnd(NavigationServices& services, const CTopicRequest& request, TopicSection section,
-                  Events events, QWidget* parent = nullptr);
+                  TopicViewOwner& owner, QWidget* parent = nullptr);
     ~CTopicViewWnd() override;
 
     const std::string& Title() const { return title_; }
     std::uint32_t TopicKey() const { return topicKey_; }
     TopicSection Section() const { return section_; }
     std::uint32_t ShownRecord() const { return topicKey_ + static_cast<std::uint32_t>(section_); }
-    // The frame's events are set once the frame around the view exists.
-    void SetEvents(Events events) { events_ = std::move(events); }
+    // The window around the view is going: nothing more is asked of it.
+    void OwnerGone() { owner_ = nullptr; }
     const CTopicRequest& Request() const { return request_; }
 
     bool OnCommand(int id);
@@ -49,6 +56,9 @@ public:
     void BookmarksChanged() { update(); }
     void SettingsChanged();
     void AfterModal();
+    // Marks the request's search terms (whole words when it says so) in place of the window's
+    // own, shows the first hit, and keeps them as the window's search from now on.
+    void TakeSearch(const CTopicRequest& request);
 
     CFullTopicPane* TextPane() const { return pane_; }
     QListWidget* QuickFind() const { return quickFind_; }
@@ -76,7 +86,7 @@ private:
 
     NavigationServices& services_;
     CTopicRequest request_;
-    Events events_;
+    TopicViewOwner* owner_; // not owned; null once it has gone
     std::uint32_t topicKey_ = 0;
     TopicSection section_ = TopicSection::Info;
     std::string title_;

@@ -192,10 +192,8 @@ void CTreeView::PostCommandToMainFrame(int command) {
     if (command < 0 || command > std::numeric_limits<CommandId>::max()) {
         return;
     }
-    if (services_.postCommand) {
-        // The frame routes it to the active window, after the control's own handling.
-        services_.postCommand(static_cast<CommandId>(command));
-    }
+    // The frame routes it to the active window, after the control's own handling.
+    services_.frame->PostCommand(static_cast<CommandId>(command));
 }
 
 void CTreeView::DrawIcon(void* nativePainter, int x, int y, int index) {

@@ -27,11 +27,15 @@ void CQvrDialog::SetHelpService(HelpService* help) {
 }
 
 void CQvrDialog::ApplyDialogLook(QWidget& widget) {
+    // Only the dialog's face and its static text are grey and black, and only while enabled:
+    // buttons, edits and lists keep the desktop's colours, and anything disabled keeps the
+    // style's disabled look, so that it shows it cannot be used.
     QPalette grey = widget.palette();
-    grey.setColor(QPalette::Window, QColor(kDialogGrey));
-    grey.setColor(QPalette::WindowText, Qt::black);
-    grey.setColor(QPalette::ButtonText, Qt::black);
-    grey.setColor(QPalette::Text, Qt::black);
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        grey.setColor(group, QPalette::Window, QColor(kDialogGrey));
+        grey.setColor(group, QPalette::WindowText, Qt::black);
+    }
+    grey.setColor(QPalette::Disabled, QPalette::Window, QColor(kDialogGrey));
     widget.setPalette(grey);
     widget.setAutoFillBackground(true);
 }

@@ -1,5 +1,6 @@
 #include "search/ui/SearchCommandUi.h"
 
+#include "content/BookChangeCheck.h"
 #include "navigation/ui/NavigationWindows.h"
 #include "platform/MessageBoxes.h"
 #include "platform/qt/QtWaitCursor.h"
@@ -10,7 +11,6 @@
 #include "shell/CommandIds.h"
 #include "shell/StringTable.h"
 #include "shell/ui/MainFrame.h"
-#include "shell/ui/ProgramRun.h"
 
 #include <QApplication>
 
@@ -36,22 +36,23 @@ private:
 
 } // namespace
 
-CSearchCommand::CSearchCommand(ProgramRun& run) : QObject(run.Frame()), run_(run) {
+CSearchCommand::CSearchCommand(CMainFrame& frame, const Parts& parts)
+    : QObject(&frame), frame_(frame), parts_(parts) {
     setObjectName(QString::fromLatin1(kObjectName));
-    run_.AppCommands().Set(cmd::kSearch, [this] { Run(); });
+    parts_.commands.Set(cmd::kSearch, [this] { Run(); });
 }
 
 CSearchCommand::~CSearchCommand() {
-    run_.AppCommands().Remove(cmd::kSearch);
+    parts_.commands.Remove(cmd::kSearch);
 }
 
 void CSearchCommand::Run() {
-    CMainFrame* frame = run_.Frame();
+    CMainFrame* frame = &frame_;
     std::optional<SearchRequest> request;
     {
-        ModalNotice notice(run_.Desktop());
-        CSearchDialogLogic logic(run_.Settings());
-        CSearchDlg dialog(logic, run_.Boxes(), frame);
+        ModalNotice notice(parts_.desktop);
+        CSearchDialogLogic logic(parts_.settings);
+        CSearchDlg dialog(logic, parts_.boxes, frame);
         if (searchHook_) {
             searchHook_(dialog);
         }
@@ -60,37 +61,35 @@ void CSearchCommand::Run() {
         }
         request = BuildSearchRequest(logic.Fields());
     }
-    CSearchProgressDlg searching(run_.Content(), *request, run_.System(), frame);
+    CSearchProgressDlg searching(parts_.content, *request, parts_.system, frame);
     if (progressHook_) {
         progressHook_(searching);
     }
     searching.exec();
     // A book file cut short while it was searched read as zeros: no answer is given from it.
-    run_.BookCheck().CheckFilesUnchanged();
-    if (run_.BookCheck().ChangeNoticed()) {
+    parts_.bookCheck.CheckFilesUnchanged();
+    if (parts_.bookCheck.ChangeNoticed()) {
         return;
     }
     // A search over a small book ends before the window manager has given the Searching dialog
     // the focus it asked for; when that arrives after the dialog has gone, the keys would go to
     // no window. The main window takes the activation back at once.
-    if (frame != nullptr) {
-        frame->activateWindow();
-    }
+    frame->activateWindow();
     if (!searching.Result()) {
         return; // closed before the search could start
     }
     const CSearchHits& hits = searching.Result()->hits;
-    switch (FinishSearch(run_.App(), *request, searching.End(), hits)) {
+    switch (FinishSearch(parts_.app, *request, searching.End(), hits)) {
     case SearchCommandStep::End:
         return;
     case SearchCommandStep::NothingFound:
-        run_.Boxes().Show(NoEntriesFoundText(request->query), strings::kProgramTitle,
+        parts_.boxes.Show(NoEntriesFoundText(request->query), strings::kProgramTitle,
                           MessageIcon::Warning, MessageButtons::Ok, true);
         return;
     case SearchCommandStep::ShowResults:
         break;
     }
-    CNavigationWindows* windows = CNavigationWindows::Of(run_);
+    CNavigationWindows* windows = CNavigationWindows::Of(frame);
     if (windows == nullptr) {
         return;
     }
@@ -99,18 +98,12 @@ void CSearchCommand::Run() {
     (void)windows->OpenResultList(hits, request->query, request->wordRule == WordRule::WholeWord);
 }
 
-void InstallSearchCommand(ProgramRun& run) {
-    if (run.Frame() && !SearchCommandOf(run)) {
-        new CSearchCommand(run); // a child of the main frame
-    }
-}
-
-CSearchCommand* SearchCommandOf(ProgramRun& run) {
-    if (!run.Frame()) {
+CSearchCommand* SearchCommandOf(CMainFrame* frame) {
+    if (!frame) {
         return nullptr;
     }
-    return run.Frame()->findChild<CSearchCommand*>(QString::fromLatin1(kObjectName),
-                                                   Qt::FindDirectChildrenOnly);
+    return frame->findChild<CSearchCommand*>(QString::fromLatin1(kObjectName),
+                                             Qt::FindDirectChildrenOnly);
 }
 
 } // namespace qvr

@@ -9,16 +9,34 @@
 
 namespace qvr {
 
+class BookChangeCheck;
+class CCommandHandlers;
+class CContentSet;
+class CDesktop;
+class CMainFrame;
+class CQvrApp;
 class CSearchDlg;
 class CSearchProgressDlg;
-class ProgramRun;
+class MessageBoxes;
+class ProfileFile;
+class SystemInfo;
 
 class CSearchCommand final : public QObject {
     Q_OBJECT
 public:
-    // run outlives this object, a child of the main frame; the command is the application's
-    // while it lives.
-    explicit CSearchCommand(ProgramRun& run);
+    // What the command uses of the program; every part outlives the command.
+    struct Parts {
+        CQvrApp& app;
+        CDesktop& desktop;
+        CContentSet& content;
+        ProfileFile& settings;
+        const SystemInfo& system;
+        MessageBoxes& boxes;
+        CCommandHandlers& commands; // the application's: the command is set there
+        BookChangeCheck& bookCheck; // told after the search has read the book
+    };
+    // A child of frame; the command is the application's while it lives.
+    CSearchCommand(CMainFrame& frame, const Parts& parts);
     ~CSearchCommand() override;
 
     void Run();
@@ -30,14 +48,13 @@ public:
     void OnProgressDialog(ProgressDlgHook hook) { progressHook_ = std::move(hook); }
 
 private:
-    ProgramRun& run_;
+    CMainFrame& frame_;
+    Parts parts_;
     SearchDlgHook searchHook_;
     ProgressDlgHook progressHook_;
 };
 
-// The window module's part for the Search command; the command object lives as long as run.
-void InstallSearchCommand(ProgramRun& run);
-// The Search command installed in run; null before InstallSearchCommand.
-CSearchCommand* SearchCommandOf(ProgramRun& run);
+// The Search command installed on frame; null before InstallSearchCommand.
+CSearchCommand* SearchCommandOf(CMainFrame* frame);
 
 } // namespace qvr

@@ -26,6 +26,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolButton>
 
 namespace qvr {
@@ -43,7 +44,7 @@ CommandId CommandOf(const QAction* action) {
 
 CMainFrame::CMainFrame(CQvrApp& app, CDesktop& desktop, CCommandHandlers& application,
                        HelpService& help)
-    : app_(app), desktop_(desktop), help_(help), router_(this, &application) {
+    : app_(app), desktop_(desktop), help_(help), router_(this, this, &application) {
     setWindowTitle(qt::ToQString(strings::kProgramTitle));
     mdiArea_ = new QMdiArea(this);
     mdiArea_->setObjectName(QStringLiteral("mdiClient"));
@@ -54,11 +55,6 @@ CMainFrame::CMainFrame(CQvrApp& app, CDesktop& desktop, CCommandHandlers& applic
     setWindowIcon(
         pictures::Artwork::Shared().Icon(pictures::ArtKind::Icon, pictures::art::kProgramIcon));
     resize(800, 600);
-    router_.SetActiveChildTargets([this](std::vector<CommandTarget*>& out) {
-        if (ChildWindowCore* core = ActiveCore()) {
-            core->CommandTargets(out);
-        }
-    });
     CreateActions();
     CreateMenus();
     CreateToolBar();
@@ -329,6 +325,12 @@ LResult CMainFrame::HandleMessage(MessageId message, WParam wParam, LParam lPara
     }
 }
 
+void CMainFrame::ActiveChildTargets(std::vector<CommandTarget*>& out) const {
+    if (ChildWindowCore* core = ActiveCore()) {
+        core->CommandTargets(out);
+    }
+}
+
 ChildWindowCore* CMainFrame::ActiveCore() const {
     return dynamic_cast<ChildWindowCore*>(mdiArea_->activeSubWindow());
 }
@@ -506,6 +508,10 @@ void CMainFrame::RunClosing() {
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
+    if (closed_) {
+        event->accept();
+        return;
+    }
     if (closeGuard_ && !closeGuard_()) {
         // Asked to close while the start-up is still restoring the desktop: closing now would
         // save a desktop of nothing over the one being restored. It closes when that is done.
@@ -516,6 +522,13 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
     closePending_ = false;
     RunClosing();
     event->accept();
+    closed_ = true;
+    // Nothing outlives the main window: the help window has no parent and would otherwise keep
+    // the program running with no main window, where a second start only finds this copy. The
+    // loop ends once this window is hidden (quit closes every window first: this one again,
+    // which then only agrees).
+    help_.Close();
+    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
 }
 
 bool CMainFrame::event(QEvent* event) {

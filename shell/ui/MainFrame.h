@@ -32,7 +32,8 @@ struct MainWindowPlacement;
 class CMainFrame final : public QMainWindow,
                          public CommandTarget,
                          public MessageTarget,
-                         public FrameFacts {
+                         public FrameFacts,
+                         public ActiveChildSource {
     Q_OBJECT
 public:
     // All outlive the frame. application is the application's handler table.
@@ -93,6 +94,8 @@ public:
     bool ActiveChildMaximised() const override;
     bool ProgramActive() const override { return programActive_; }
     bool HasMainWindow() const override { return true; }
+    // ActiveChildSource: the active MDI child's panes and the child.
+    void ActiveChildTargets(std::vector<CommandTarget*>& out) const override;
 
     // Runs the closing of the close box once: the desktop saved, the placement saved.
     void RunClosing();
@@ -100,6 +103,8 @@ public:
     void SetCloseGuard(std::function<bool()> mayCloseNow) { closeGuard_ = std::move(mayCloseNow); }
     bool ClosePending() const { return closePending_; }
     bool MayCloseNow() const { return !closeGuard_ || closeGuard_(); }
+    // The close box's closing has run and the window closed: the program is ending.
+    bool Closed() const { return closed_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -122,9 +127,10 @@ private:
     void CorrectPendingSize();
     ChildWindowCore* ActiveCore() const;
 
-    CQvrApp& app_;          // not owned
-    CDesktop& desktop_;     // not owned
-    HelpService& help_;     // not owned
+    CQvrApp& app_;      // not owned
+    CDesktop& desktop_; // not owned
+    HelpService& help_; // not owned
+    bool closed_ = false;
     CCommandRouter router_; // frame -> application
     QMdiArea* mdiArea_ = nullptr;
     QObject* background_ = nullptr; // the workspace picture's painter, a child of the area

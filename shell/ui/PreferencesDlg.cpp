@@ -88,6 +88,13 @@ CPreferencesDlg::CPreferencesDlg(CQvrApp& app, QFont displayFont, ColourChooser 
     pictures_ = new QCheckBox(QStringLiteral("Display picture &backgrounds"));
     pictures_->setObjectName(QStringLiteral("pictures"));
     pictures_->setChecked(logic_.State().pictures);
+    rememberRecent_ = new QCheckBox(QStringLiteral("&Remember recent topics"));
+    rememberRecent_->setObjectName(QStringLiteral("rememberRecent"));
+    rememberRecent_->setChecked(logic_.State().rememberRecent);
+    // "D" is Save Desktop's; the colours take the "o".
+    desktopColours_ = new QCheckBox(QStringLiteral("Use the desktop's c&olours"));
+    desktopColours_->setObjectName(QStringLiteral("desktopColours"));
+    desktopColours_->setChecked(logic_.State().desktopColours);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("ok"));
@@ -102,6 +109,8 @@ CPreferencesDlg::CPreferencesDlg(CQvrApp& app, QFont displayFont, ColourChooser 
     layout->addLayout(grid);
     layout->addWidget(saveDesktop_);
     layout->addWidget(pictures_);
+    layout->addWidget(rememberRecent_);
+    layout->addWidget(desktopColours_);
     layout->addWidget(buttons);
 
     connect(highlight, &QPushButton::clicked, this, [this] { Choose(MarkingColour::Highlight); });
@@ -124,6 +133,8 @@ void CPreferencesDlg::Choose(MarkingColour which) {
 void CPreferencesDlg::Store() {
     logic_.SetSaveDesktop(saveDesktop_->isChecked());
     logic_.SetPictures(pictures_->isChecked());
+    logic_.SetRememberRecent(rememberRecent_->isChecked());
+    logic_.SetDesktopColours(desktopColours_->isChecked());
     const bool written = logic_.Store(app_);
     accept();
     if (applied_) {

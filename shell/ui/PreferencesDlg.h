@@ -60,6 +60,8 @@ private:
     WriteFailed writeFailed_;
     QCheckBox* saveDesktop_ = nullptr;
     QCheckBox* pictures_ = nullptr;
+    QCheckBox* rememberRecent_ = nullptr;
+    QCheckBox* desktopColours_ = nullptr;
     CColourSample* highlightSample_ = nullptr;
     CColourSample* searchSample_ = nullptr;
 };

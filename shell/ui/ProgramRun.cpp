@@ -80,7 +80,10 @@ ProgramRun::ProgramRun(const ProgramPaths& paths, MessageBoxes& boxes)
     }
 }
 
-ProgramRun::~ProgramRun() = default;
+ProgramRun::~ProgramRun() {
+    // The views that go with the frame tell the main window nothing more.
+    texts_.SetMainWindow(nullptr);
+}
 
 namespace {
 
@@ -132,6 +135,9 @@ bool ProgramRun::Start() {
     frame_->SetLockReader(ReadLockKeys);
     bookWatch_ = std::make_unique<CBookChangeWatch>(content_, boxes_, *frame_);
     printing_.SetMainWindow(frame_.get());
+    frameServices_ =
+        std::make_unique<MainFrameServices>(*frame_, app_, boxes_, printing_, texts_.UserFont());
+    texts_.SetMainWindow(frameServices_.get());
 #if QT_CONFIG(sessionmanager)
     // A logout saves what the close box saves; the session manager then ends the program.
     QObject::connect(qApp, &QGuiApplication::commitDataRequest, frame_.get(),
@@ -167,10 +173,6 @@ void ProgramRun::CloseForLogout() {
         return;
     }
     frame_->RunClosing();
-}
-
-void ProgramRun::PrintTopic(CTopicTextView& view, std::string_view title) {
-    printing_.PrintTopic(view, title, UserFont().Description());
 }
 
 bool ProgramRun::TopicPicturesLoad() {
@@ -349,7 +351,9 @@ void ProgramRun::Exit() {
     } else {
         (void)app_.BeginClosing();
     }
+    texts_.SetMainWindow(nullptr);
     frame_.reset();
+    frameServices_.reset();
     // Every toggle has stored the list already; this catches anything changed without one.
     if (CBookmarkList* bookmarks = personal_.Bookmarks()) {
         bookmarks->Save();
@@ -375,6 +379,21 @@ ProgramPaths FindProgramPaths(const std::string& executableFolder,
     return paths;
 }
 
+std::unique_ptr<CShellDialogCommands> InstallShellDialogs(ProgramRun& run, HelpService& help,
+                                                          MessageBoxes& boxes,
+                                                          std::string settingsPath) {
+    if (run.Frame() == nullptr) {
+        return nullptr;
+    }
+    auto dialogs = std::make_unique<CShellDialogCommands>(
+        *run.Frame(),
+        CShellDialogCommands::Parts{run.App(), run.Desktop(), run.Content(), run.UserFont(),
+                                    run.AppCommands(), help, boxes},
+        std::move(settingsPath));
+    run.SetWelcomeWindow([shown = dialogs.get()] { shown->ShowWelcome(); });
+    return dialogs;
+}
+
 int RunProgram(const ProgramPaths& paths, ProgramRun::WindowModule windows) {
     // The settings file's folder may not exist on a first run. Folders made for the user's
     // settings and notes are the user's alone, whatever the umask.
@@ -394,13 +413,16 @@ int RunProgram(const ProgramPaths& paths, ProgramRun::WindowModule windows) {
         ProgramRun run(paths, boxes);
         run.SetWindowModule(std::move(windows));
         run.SetHelp(&help);
-        CShellDialogCommands dialogs(run, help, boxes, paths.settingsFile);
+        std::unique_ptr<CShellDialogCommands> dialogs;
         if (run.Start()) {
+            dialogs = InstallShellDialogs(run, help, boxes, paths.settingsFile);
             boxes.SetOwner(run.Frame());
             // A logout or a kill asks to close: the same closing as the close box.
             const TermSignalWatcher term([&run] {
-                if (run.Frame() != nullptr) {
+                if (run.Frame() != nullptr && !run.Frame()->Closed()) {
                     CloseFromOuterLoop(*run.Frame());
+                } else {
+                    QCoreApplication::exit(0); // the closing has run: only the ending is left
                 }
             });
             status = QApplication::exec();

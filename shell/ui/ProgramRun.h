@@ -17,7 +17,9 @@
 #include "shell/QvrApp.h"
 #include "shell/ui/BookChangeWatch.h"
 #include "shell/ui/MainFrame.h"
+#include "shell/ui/MainFrameServices.h"
 #include "shell/ui/ProgramTextEnvironment.h"
+#include "shell/ui/ShellDialogCommands.h"
 
 #include <functional>
 #include <memory>
@@ -94,6 +96,8 @@ public:
     CContentSet& Content() { return content_; }
     CPersonalData& Personal() { return personal_; }
     CMainFrame* Frame() { return frame_.get(); }
+    // The frame's services to the windows' modules; null while there is no frame.
+    FrameServices* Services() { return frameServices_.get(); }
     // What the windows tell after their reads of the book; notices nothing before Start.
     BookChangeCheck& BookCheck() {
         return bookWatch_ ? static_cast<BookChangeCheck&>(*bookWatch_) : noBookCheck_;
@@ -101,8 +105,6 @@ public:
     ControlRegistry& Controls() { return controls_; }
     ViewEnvironment& Texts() { return texts_; }
     CDisplayFont& UserFont() { return texts_.UserFont(); }
-    // The Print command of a topic window: prints view under title, then its notes.
-    void PrintTopic(CTopicTextView& view, std::string_view title);
     qt::CPrintService& Printing() { return printing_; }
 
     // The records the program opens at start until the topic list windows arrive: the
@@ -150,11 +152,19 @@ private:
     bool startupDone_ = false;
     bool untrustedLinkSaid_ = false; // the settings file's link was refused and the user told
     std::uint64_t splashShownMs_ = 0;
-    qt::ControlLibraryLoader library_;  // unloaded only after the frame and its windows
+    qt::ControlLibraryLoader library_; // unloaded only after the frame and its windows
+    // Made with the frame; the windows of the frame use it until they have gone.
+    std::unique_ptr<MainFrameServices> frameServices_;
     std::unique_ptr<CMainFrame> frame_; // its windows use everything above
     NoBookChangeCheck noBookCheck_;
     std::unique_ptr<CBookChangeWatch> bookWatch_; // closes frame_, so it goes first
 };
+
+// The start-up of the View and Help dialogs once run's frame exists: their commands and the
+// welcome window of the deferred start-up. Null without a frame.
+std::unique_ptr<CShellDialogCommands> InstallShellDialogs(ProgramRun& run, HelpService& help,
+                                                          MessageBoxes& boxes,
+                                                          std::string settingsPath);
 
 // Runs the program on an existing QApplication: start, message loop, exit. The result is the
 // process exit status.

@@ -2,17 +2,11 @@
 
 #include "personal/NoteTopicList.h"
 #include "platform/SystemInfo.h"
+#include "shell/FrameServices.h"
 #include "shell/QvrApp.h"
-#include "textengine/TextColour.h"
+#include "shell/ReaderColours.h"
 
 namespace qvr {
-namespace {
-
-// A text-colour setting of this value means "the font colour".
-constexpr Colour kUseFontColour = RGB(13, 13, 13);
-
-} // namespace
-
 ProgramTextEnvironment::ProgramTextEnvironment(CQvrApp& app, ProfileFile& settings,
                                                MessageBoxes& boxes, const SystemInfo& system,
                                                AnnotationStore& annotations)
@@ -23,23 +17,7 @@ const Font* ProgramTextEnvironment::DisplayFont(int variant, Surface& surface) {
 }
 
 Colour ProgramTextEnvironment::SettingColour(TextColourSetting which) const {
-    switch (which) {
-    case TextColourSetting::Highlight:
-        return app_.HighlightColour();
-    case TextColourSetting::Search:
-        return app_.SearchColour();
-    case TextColourSetting::HighlightText:
-        return app_.HighlightTextColour() == kUseFontColour
-                   ? TextColourFor(app_.FontColour(), app_.HighlightColour())
-                   : app_.HighlightTextColour();
-    case TextColourSetting::SearchText:
-        return app_.SearchTextColour() == kUseFontColour
-                   ? TextColourFor(app_.FontColour(), app_.SearchColour())
-                   : app_.SearchTextColour();
-    case TextColourSetting::Font:
-        return app_.FontColour();
-    }
-    return app_.FontColour();
+    return ReadingColour(app_, which, SystemWindowTextColour());
 }
 
 std::uint64_t ProgramTextEnvironment::FreeMemory() const {
@@ -47,8 +25,8 @@ std::uint64_t ProgramTextEnvironment::FreeMemory() const {
 }
 
 void ProgramTextEnvironment::SendToMainWindow(MessageId message, WParam wParam, LParam lParam) {
-    if (sink_) {
-        sink_(message, wParam, lParam);
+    if (frame_ != nullptr) {
+        (void)frame_->SendToMainWindow(message, wParam, lParam);
     }
 }
 

@@ -5,11 +5,10 @@
 #include "textengine/DisplayFont.h"
 #include "textengine/ui/QtViewEnvironment.h"
 
-#include <functional>
-
 namespace qvr {
 
 class CNoteTopicList;
+class FrameServices;
 class CQvrApp;
 class SystemInfo;
 
@@ -25,15 +24,15 @@ public:
     std::uint32_t FontGeneration() const override { return font_.Generation(); }
     Colour SettingColour(TextColourSetting which) const override;
     std::uint64_t FreeMemory() const override;
-    // The views' messages to the main window (notes changed, …) go to sink; none before it is
-    // set.
+    // The views' messages to the main window (notes changed, …) go to the frame; none while
+    // there is none.
     void SendToMainWindow(MessageId message, WParam wParam, LParam lParam) override;
     // Every note added or deleted in a view keeps the list of topics with notes in step.
     void NoteAddedToTopic(std::int32_t topic) override;
     void NoteRemovedFromTopic(std::int32_t topic) override;
 
-    using MainWindowSink = std::function<void(MessageId, WParam, LParam)>;
-    void SetMainWindowSink(MainWindowSink sink) { sink_ = std::move(sink); }
+    // frame may be null; it must outlive its use here.
+    void SetMainWindow(FrameServices* frame) { frame_ = frame; }
     // notes may be null (no list); it must outlive its use here.
     void SetNoteList(CNoteTopicList* notes) { notes_ = notes; }
 
@@ -45,7 +44,7 @@ private:
     const SystemInfo& system_;
     AnnotationStore& annotations_;
     CDisplayFont font_;
-    MainWindowSink sink_;
+    FrameServices* frame_ = nullptr;  // not owned
     CNoteTopicList* notes_ = nullptr; // not owned
 };
 

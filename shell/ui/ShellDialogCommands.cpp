@@ -1,10 +1,13 @@
 #include "shell/ui/ShellDialogCommands.h"
 
+#include "content/ContentSet.h"
 #include "pictures/ui/Artwork.h"
 #include "platform/QvrMessages.h"
 #include "platform/posix/PosixFileSystem.h"
+#include "shell/CommandHandlers.h"
 #include "shell/CommandIds.h"
-#include "shell/ui/ProgramRun.h"
+#include "shell/QvrApp.h"
+#include "shell/ui/MainFrame.h"
 #include "textengine/ui/TextPane.h"
 
 #include <QMdiArea>
@@ -12,44 +15,46 @@
 
 namespace qvr {
 
-CShellDialogCommands::CShellDialogCommands(ProgramRun& run, HelpService& help, MessageBoxes& boxes,
+CShellDialogCommands::CShellDialogCommands(CMainFrame& frame, const Parts& parts,
                                            std::string settingsPath)
-    : run_(run), help_(help), boxes_(boxes), settingsPath_(std::move(settingsPath)) {
-    run_.AppCommands().Set(cmd::kPreferences, [this] { ShowPreferences(); });
-    run_.AppCommands().Set(cmd::kFont, [this] { ShowFontChooser(); });
-    run_.AppCommands().Set(cmd::kWelcomeMessage, [this] { ShowWelcome(); });
-    run_.SetWelcomeWindow([this] { ShowWelcome(); });
+    : frame_(frame), parts_(parts), settingsPath_(std::move(settingsPath)) {
+    parts_.commands.Set(cmd::kPreferences, [this] { ShowPreferences(); });
+    parts_.commands.Set(cmd::kFont, [this] { ShowFontChooser(); });
+    parts_.commands.Set(cmd::kWelcomeMessage, [this] { ShowWelcome(); });
+}
+
+CShellDialogCommands::~CShellDialogCommands() {
+    for (const CommandId id : {cmd::kPreferences, cmd::kFont, cmd::kWelcomeMessage}) {
+        parts_.commands.Remove(id);
+    }
 }
 
 DialogServices CShellDialogCommands::Services() {
     DialogServices services;
-    services.app = &run_.App();
-    services.frame = run_.Frame();
-    services.boxes = &boxes_;
+    services.app = &parts_.app;
+    services.frame = &frame_;
+    services.boxes = &parts_.boxes;
     services.settingsPath = settingsPath_;
     services.chooser = chooser_;
-    services.help = &help_;
-    services.beforeModal = [this] { run_.Desktop().BeforeModal(); };
-    services.afterModal = [this] { run_.Desktop().AfterModal(); };
+    services.help = &parts_.help;
+    services.beforeModal = [this] { parts_.desktop.BeforeModal(); };
+    services.afterModal = [this] { parts_.desktop.AfterModal(); };
     services.settingsChanged = [this] { SettingsChanged(); };
     services.openTopic = [this](const TipTopic& topic) {
-        auto request = MakeProgramObject<CTopicRequest>(run_.App().System());
-        if (!request || !run_.Frame()) {
+        auto request = MakeProgramObject<CTopicRequest>(parts_.app.System());
+        if (!request) {
             return;
         }
         request->topicKey = static_cast<std::int32_t>(topic.key);
         request->title = topic.title;
-        (void)run_.Frame()->HandleMessage(WM_QVR_OPENTOPIC, kSectionInfo,
-                                          reinterpret_cast<LParam>(request.release()));
+        (void)frame_.HandleMessage(WM_QVR_OPENTOPIC, kSectionInfo,
+                                   reinterpret_cast<LParam>(request.release()));
     };
     return services;
 }
 
 void CShellDialogCommands::SettingsChanged() {
-    CMainFrame* frame = run_.Frame();
-    if (!frame) {
-        return;
-    }
+    CMainFrame* frame = &frame_;
     (void)frame->HandleMessage(WM_QVR_SETTINGSCHANGED, 0, 0);
     // The text windows that are not yet registered windows lay out again themselves.
     for (CTextPane* pane : frame->findChildren<CTextPane*>()) {
@@ -65,7 +70,7 @@ const TipsTable* CShellDialogCommands::Tips() {
     if (!tipsRead_) {
         tipsRead_ = true;
         const PosixFileSystem files;
-        TipsReadResult read = ReadTipsFile(files, run_.Content().ProgramDataPath(kTipsFileName));
+        TipsReadResult read = ReadTipsFile(files, parts_.content.ProgramDataPath(kTipsFileName));
         tips_ = std::move(read.table);
     }
     return tips_ ? &*tips_ : nullptr;
@@ -73,20 +78,18 @@ const TipsTable* CShellDialogCommands::Tips() {
 
 void CShellDialogCommands::ShowWelcome() {
     const QPixmap picture = pictures::Artwork::Shared().Pixmap(
-        pictures::ArtKind::Bitmap, pictures::art::kWelcomePicture,
-        run_.Frame() ? run_.Frame()->devicePixelRatioF() : 1.0);
-    CContentSet& content = run_.Content();
+        pictures::ArtKind::Bitmap, pictures::art::kWelcomePicture, frame_.devicePixelRatioF());
+    CContentSet& content = parts_.content;
     RunWelcomeDialog(
         Services(), Tips(), [&content](std::uint32_t key) { return content.Title(key); }, picture);
 }
 
 void CShellDialogCommands::ShowPreferences() {
-    const int dpi = run_.Frame() ? run_.Frame()->logicalDpiY() : 96;
-    RunPreferencesDialog(Services(), DisplayFontForSamples(run_.UserFont(), dpi));
+    RunPreferencesDialog(Services(), DisplayFontForSamples(parts_.font, frame_.logicalDpiY()));
 }
 
 void CShellDialogCommands::ShowFontChooser() {
-    RunFontCommand(Services(), &run_.UserFont());
+    RunFontCommand(Services(), &parts_.font);
 }
 
 } // namespace qvr

@@ -7,18 +7,35 @@
 #include "content/TipsFile.h"
 #include "shell/ui/ShellDialogs.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 
 namespace qvr {
 
-class ProgramRun;
+class CCommandHandlers;
+class CContentSet;
+class CDesktop;
+class CDisplayFont;
+class CMainFrame;
 
 class CShellDialogCommands {
 public:
-    // Everything passed in outlives this object; run's frame may not exist yet.
-    CShellDialogCommands(ProgramRun& run, HelpService& help, MessageBoxes& boxes,
-                         std::string settingsPath);
+    // What the dialogs use of the program; every part outlives the commands.
+    struct Parts {
+        CQvrApp& app;
+        CDesktop& desktop;
+        CContentSet& content;
+        CDisplayFont& font;
+        CCommandHandlers& commands; // the application's: the three commands are set there
+        HelpService& help;
+        MessageBoxes& boxes;
+    };
+    // frame outlives this object.
+    CShellDialogCommands(CMainFrame& frame, const Parts& parts, std::string settingsPath);
+    ~CShellDialogCommands();
+    CShellDialogCommands(const CShellDialogCommands&) = delete;
+    CShellDialogCommands& operator=(const CShellDialogCommands&) = delete;
 
     // The colour chooser the dialogs use (tests answer it themselves).
     void SetColourChooser(ColourChooser chooser) { chooser_ = std::move(chooser); }
@@ -33,9 +50,8 @@ private:
     void SettingsChanged();
     const TipsTable* Tips();
 
-    ProgramRun& run_;
-    HelpService& help_;
-    MessageBoxes& boxes_;
+    CMainFrame& frame_;
+    Parts parts_;
     std::string settingsPath_;
     ColourChooser chooser_ = ChooseColourWithQt;
     bool tipsRead_ = false;

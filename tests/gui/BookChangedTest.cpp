@@ -10,6 +10,7 @@
 #include "platform/posix/PosixFileSystem.h"
 #include "search/ui/SearchCommandUi.h"
 #include "search/ui/SearchDlg.h"
+#include "search/ui/SearchStartup.h"
 #include "shell/StringTable.h"
 #include "tests/gui/NavigationBook.h"
 #include "tests/gui/SyntheticBook.h"
@@ -85,7 +86,7 @@ protected:
     void TearDown() override { ResetBookFault(); }
 
     void Search(const QString& query) {
-        CSearchCommand* command = SearchCommandOf(*run);
+        CSearchCommand* command = SearchCommandOf(run->Frame());
         ASSERT_NE(command, nullptr);
         command->OnSearchDialog([query](CSearchDlg& dialog) {
             QTimer::singleShot(0, &dialog, [&dialog, query] {

@@ -3,11 +3,13 @@
 // the desktop, even when the job's own failure message is up by then.
 
 #include "navigation/ui/NavigationFrames.h"
+#include "navigation/ui/NavigationStartup.h"
 #include "platform/posix/PosixFileSystem.h"
 #include "printing/ui/PrintAbortDlg.h"
 #include "search/ui/SearchCommandUi.h"
 #include "search/ui/SearchDlg.h"
 #include "search/ui/SearchProgressDlg.h"
+#include "search/ui/SearchStartup.h"
 #include "shell/ui/TermSignal.h"
 #include "tests/gui/NavigationBook.h"
 #include "tests/gui/SyntheticBook.h"
@@ -126,7 +128,7 @@ TEST(ClosingDuringJobsTest, SigtermWhileSearchingCancelsTheSearchThenClosesAndSa
     run.DeferredStartup(); // a fresh desktop: the topic list window
     ASSERT_EQ(run.Frame()->MdiArea()->subWindowList().size(), 1);
     InstallSearchCommand(run);
-    CSearchCommand* command = SearchCommandOf(run);
+    CSearchCommand* command = SearchCommandOf(run.Frame());
     ASSERT_NE(command, nullptr);
     run.App().SetLastSearch("earlier", false);
 

@@ -27,6 +27,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace qvr {
 namespace {
 
@@ -212,6 +214,69 @@ TEST(QvrDialog, GreyLookUnitsFromTheFontCentringAndF1) {
     QTest::keyClick(&dialog, Qt::Key_F1);
     EXPECT_EQ(help.contexts, std::vector<std::uint32_t>{0x20064});
     CQvrDialog::SetHelpService(nullptr);
+}
+
+TEST(QvrDialog, ADisabledButtonIsDrawnAsDisabled) {
+    CQvrDialog dialog(nullptr);
+    auto* enabled = new QPushButton(QStringLiteral("OK"), &dialog);
+    auto* disabled = new QPushButton(QStringLiteral("OK"), &dialog);
+    disabled->move(0, 40);
+    disabled->setEnabled(false);
+    dialog.show();
+    QApplication::processEvents();
+    EXPECT_NE(disabled->palette().color(QPalette::Disabled, QPalette::ButtonText),
+              enabled->palette().color(QPalette::Active, QPalette::ButtonText));
+    EXPECT_NE(enabled->grab().toImage(), disabled->grab().toImage())
+        << "the same button enabled and disabled must not look alike";
+    // The grey face and black static text stay.
+    EXPECT_EQ(dialog.palette().color(QPalette::Active, QPalette::Window), QColor(192, 192, 192));
+    EXPECT_EQ(dialog.palette().color(QPalette::Inactive, QPalette::WindowText), QColor(Qt::black));
+}
+
+double Luminance(const QColor& c) {
+    const auto channel = [](double v) {
+        v /= 255.0;
+        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(c.red()) + 0.7152 * channel(c.green()) + 0.0722 * channel(c.blue());
+}
+
+double Contrast(const QColor& a, const QColor& b) {
+    const double la = Luminance(a);
+    const double lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+TEST(QvrDialog, UnderADarkDesktopTheButtonsKeepReadableText) {
+    const QPalette before = QApplication::palette();
+    QPalette dark = before;
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        dark.setColor(group, QPalette::Button, Qt::black);
+        dark.setColor(group, QPalette::ButtonText, Qt::white);
+        dark.setColor(group, QPalette::Window, Qt::black);
+        dark.setColor(group, QPalette::WindowText, Qt::white);
+        dark.setColor(group, QPalette::Base, Qt::black);
+        dark.setColor(group, QPalette::Text, Qt::white);
+    }
+    QApplication::setPalette(dark);
+    {
+        QMainWindow owner;
+        CQvrDialog plain(&owner);
+        new QPushButton(QStringLiteral("OK"), &plain);
+        CAboutDlg about(&owner);
+        for (QWidget* dialog : {static_cast<QWidget*>(&plain), static_cast<QWidget*>(&about)}) {
+            const QList<QPushButton*> buttons = dialog->findChildren<QPushButton*>();
+            ASSERT_FALSE(buttons.isEmpty()) << dialog->metaObject()->className();
+            for (QPushButton* button : buttons) {
+                const QPalette p = button->palette();
+                EXPECT_GE(Contrast(p.color(QPalette::Active, QPalette::ButtonText),
+                                   p.color(QPalette::Active, QPalette::Button)),
+                          4.5)
+                    << dialog->metaObject()->className() << " " << button->text().toStdString();
+            }
+        }
+    }
+    QApplication::setPalette(before);
 }
 
 TEST(QvrDialog, AboutNamesTheProgramAndItsCreditsCentreOnTheScreen) {

@@ -6,6 +6,7 @@
 
 #include "content/ChapterTree.h"
 #include "navigation/EntrySources.h"
+#include "navigation/ui/NavigationStartup.h"
 #include "navigation/ui/NavigationWindows.h"
 #include "shell/ui/MainFrame.h"
 #include "shell/ui/ProgramRun.h"

@@ -119,6 +119,11 @@ TEST_F(NavigationJourneyTest, KeyboardOnly) {
     Press(Qt::Key_Backtab, Qt::ShiftModifier);
     EXPECT_EQ(text.Caret().line, text.SectionLine(1));
     EXPECT_EQ(QApplication::focusWidget(), textWindow);
+    // F6 passes the Hello and Extra buttons on the way.
+    Press(Qt::Key_F6);
+    EXPECT_EQ(QApplication::focusWidget(), acne->View()->HelloButton());
+    Press(Qt::Key_F6);
+    EXPECT_EQ(QApplication::focusWidget(), acne->View()->ExtraButton());
     Press(Qt::Key_F6);
     ASSERT_EQ(QApplication::focusWidget(), acne->View()->QuickFind());
     Press(Qt::Key_Up);
@@ -128,7 +133,7 @@ TEST_F(NavigationJourneyTest, KeyboardOnly) {
     EXPECT_EQ(text.Caret().line, text.SectionLine(2));
     Press(Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget(), textWindow);
-    Press(Qt::Key_F6);
+    Press(Qt::Key_F6, Qt::ShiftModifier); // backwards, the list is next to the text
     ASSERT_EQ(QApplication::focusWidget(), acne->View()->QuickFind());
     Press(Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), textWindow);
@@ -213,7 +218,7 @@ TEST_F(NavigationJourneyTest, BookmarkDialogDeletesAndMovesItsDefault) {
         emptied = true;
         QTest::mouseClick(dialog.CloseButton(), Qt::LeftButton);
     });
-    CNavigationWindows::Of(*run)->ShowBookmarkList();
+    CNavigationWindows::Of(run->Frame())->ShowBookmarkList();
     Settle();
     EXPECT_TRUE(emptied);
     EXPECT_EQ(Setting("Bookmarks", "number"), "0");

@@ -3,6 +3,7 @@
 // "done" on standard output says the command has returned.
 
 #include "navigation/ui/NavigationFrames.h"
+#include "navigation/ui/NavigationStartup.h"
 #include "navigation/ui/NavigationWindows.h"
 #include "navigation/ui/TreeView.h"
 #include "shell/ui/MainFrame.h"
@@ -58,7 +59,7 @@ int main(int argc, char** argv) {
     }
     run.DeferredStartup();
     Settle();
-    qvr::CNavigationWindows* navigation = qvr::CNavigationWindows::Of(run);
+    qvr::CNavigationWindows* navigation = qvr::CNavigationWindows::Of(run.Frame());
     bool given = false;
     if (what == "bookmark") {
         qvr::CTopicListFrame* list = navigation->OpenTopicList();

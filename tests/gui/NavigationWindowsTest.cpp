@@ -4,6 +4,7 @@
 
 #include "navigation/ui/NavigationWindows.h"
 #include "navigation/ui/NavigationFrames.h"
+#include "navigation/ui/NavigationStartup.h"
 #include "navigation/ui/PreviewVw.h"
 #include "navigation/ui/TreeView.h"
 #include "personal/RecordKinds.h"
@@ -55,7 +56,7 @@ protected:
         }
     }
     QMdiArea& Area() const { return *run->Frame()->MdiArea(); }
-    CNavigationWindows& Nav() const { return *CNavigationWindows::Of(*run); }
+    CNavigationWindows& Nav() const { return *CNavigationWindows::Of(run->Frame()); }
     // The main frame's open-topic step, as a list or a button asks for it.
     CFullTopicFrame* OpenTopic(std::string title, std::uint32_t key, int section = kSectionInfo) {
         auto request = std::make_unique<CTopicRequest>();
@@ -167,6 +168,58 @@ TEST_F(NavigationWindowsTest, FindBoxClipboardCommandsAndAltI) {
     (void)run->Frame()->RouteCommand(cmd::kListKeyAltI);
     Settle();
     EXPECT_EQ(QApplication::focusWidget(), find);
+
+    // The key itself, from the list: the command's alone, with no second shortcut beside it.
+    static int ambiguous = 0;
+    ambiguous = 0;
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
+            ambiguous += text.contains(QStringLiteral("Ambiguous")) ? 1 : 0;
+        });
+    list->Panes()->FocusList();
+    Settle();
+    ASSERT_NE(QApplication::focusWidget(), find);
+    Press(Qt::Key_I, Qt::AltModifier);
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(QApplication::focusWidget(), find);
+    EXPECT_EQ(ambiguous, 0);
+}
+
+TEST_F(NavigationWindowsTest, SectionButtonsAreInTheF6CycleAndPressWithSpaceAndEnter) {
+    CFullTopicFrame* acne = OpenTopic("Acne", 13);
+    ASSERT_NE(acne, nullptr);
+    QToolButton* hello = acne->View()->HelloButton();
+    ASSERT_NE(hello, nullptr);
+    acne->View()->TextPane()->ViewWindow()->setFocus();
+    Settle();
+    // F6 from the text reaches the Hello button, then the Extra button.
+    for (int i = 0; i < 4 && QApplication::focusWidget() != hello; ++i) {
+        Press(Qt::Key_F6);
+    }
+    ASSERT_EQ(QApplication::focusWidget(), hello);
+    EXPECT_FALSE(hello->accessibleName().isEmpty());
+    Press(Qt::Key_Space);
+    QTest::qWait(300); // the button's press shows for a moment before it acts
+    Settle();
+    CFullTopicFrame* helloWindow = ActiveTopic();
+    ASSERT_NE(helloWindow, acne);
+    EXPECT_EQ(helloWindow->windowTitle(), QStringLiteral("Acne - Hello, Doctor?"));
+    // In the section's window the Info button takes the focus and Enter brings the topic back.
+    QToolButton* info = helloWindow->View()->InfoButton();
+    ASSERT_NE(info, nullptr);
+    for (int i = 0; i < 4 && QApplication::focusWidget() != info; ++i) {
+        Press(Qt::Key_F6);
+    }
+    ASSERT_EQ(QApplication::focusWidget(), info);
+    Press(Qt::Key_Return);
+    QTest::qWait(300);
+    Settle();
+    EXPECT_EQ(ActiveTopic(), acne);
+    // Tab in the text stays the text's.
+    acne->View()->TextPane()->ViewWindow()->setFocus();
+    Settle();
+    Press(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), acne->View()->TextPane()->ViewWindow());
 }
 
 TEST_F(NavigationWindowsTest, RepeatingAfterTheLastMatchAsksAndYesStartsAtTheTop) {
@@ -283,6 +336,48 @@ TEST(NavigationTopicKeys, TabAndShiftTabInATopicFromASearchWalkItsHits) {
     run->Exit();
 }
 
+TEST_F(NavigationWindowsTest, AResultForAnOpenTopicMarksItsHitsThereAndIsSavedWithIt) {
+    CFullTopicFrame* acne = OpenTopic("Acne", 13);
+    ASSERT_NE(acne, nullptr);
+    const CTopicTextView& view = acne->View()->TextPane()->TopicView();
+    ASSERT_TRUE(view.SearchTerms().empty());
+    CFullTopicFrame* other = OpenTopic("Burns", 16);
+    ASSERT_NE(other, acne);
+
+    auto result = std::make_unique<CTopicRequest>();
+    result->topicKey = 13;
+    result->title = "Acne";
+    result->searchText = "causes";
+    result->wholeWord = true;
+    run->Frame()->PostOpenTopic(std::move(result), kSectionInfo);
+    Settle();
+    EXPECT_EQ(TopicWindowCount(), 2);
+    ASSERT_EQ(ActiveTopic(), acne);
+    ASSERT_EQ(view.SearchTerms().size(), 1u);
+    EXPECT_EQ(acne->View()->Request().searchText, "causes");
+    EXPECT_TRUE(acne->View()->Request().wholeWord);
+    // The caret is on the first hit, the part's heading "Causes".
+    const std::vector<std::uint8_t>& line = view.LineAt(view.Caret().line)->text;
+    EXPECT_EQ(std::string(line.begin(), line.end()), "Causes");
+
+    // A request without terms (a bookmark, the history) leaves the marks alone.
+    OpenTopic("Acne", 13);
+    EXPECT_EQ(view.SearchTerms().size(), 1u);
+
+    // Saved with the new terms.
+    ASSERT_TRUE(run->App().SetSaveDesktopFlag(true));
+    run->Exit();
+    run.reset();
+    PosixFileSystem files;
+    ProfileFile settings(files, book.folder.File("QUILLORY.INI"));
+    bool saved = false;
+    for (int d = 1; d <= 3; ++d) {
+        saved |= settings.ReadText(DocumentSection(d), "search", "") == "causes" &&
+                 settings.ReadInt(DocumentSection(d), "wholeword", 0) == 1;
+    }
+    EXPECT_TRUE(saved);
+}
+
 TEST_F(NavigationWindowsTest, ResultListKeepsItsSearchAndOpensHelloLinesOnce) {
     CSearchHits hits(book.Topics().size() * 3 + 9);
     for (std::int32_t r = 10; r <= 21; ++r) {
@@ -341,14 +436,43 @@ TEST_F(NavigationWindowsTest, OneHitIsOpenable) {
     EXPECT_EQ(ActiveTopic()->windowTitle(), QStringLiteral("Burns"));
 }
 
+// The frame's services, recording the commands posted before they go on to the frame; in slot's
+// place while it lives.
+class RecordingFrame final : public FrameServices {
+public:
+    explicit RecordingFrame(FrameServices*& slot) : frame_(*slot), slot_(slot) { slot_ = this; }
+    ~RecordingFrame() override { slot_ = &frame_; }
+    RecordingFrame(const RecordingFrame&) = delete;
+    RecordingFrame& operator=(const RecordingFrame&) = delete;
+    void PostOpenTopic(std::unique_ptr<CTopicRequest> request, int section) override {
+        frame_.PostOpenTopic(std::move(request), section);
+    }
+    void PostCommand(CommandId id) override {
+        posted.push_back(id);
+        frame_.PostCommand(id);
+    }
+    void CommandsChanged() override { frame_.CommandsChanged(); }
+    LResult SendToMainWindow(MessageId message, WParam wParam, LParam lParam) override {
+        return frame_.SendToMainWindow(message, wParam, lParam);
+    }
+    void PrintTopic(CTopicTextView& view, std::string_view title) override {
+        frame_.PrintTopic(view, title);
+    }
+    std::optional<Size> ClientArea() const override { return frame_.ClientArea(); }
+    bool PicturesOn() const override { return frame_.PicturesOn(); }
+    MessageBoxes& Boxes() override { return frame_.Boxes(); }
+
+    std::vector<CommandId> posted;
+
+private:
+    FrameServices& frame_;
+    FrameServices*& slot_;
+};
+
 TEST_F(NavigationWindowsTest, EnterAndThePictureButtonGoThroughTheMainFrame) {
     // Both post Topic Information to the main frame, which hands it to the active window.
-    std::vector<CommandId> posted;
-    auto& post = Nav().Services().postCommand;
-    post = [&posted, frameRoute = post](CommandId id) {
-        posted.push_back(id);
-        frameRoute(id);
-    };
+    const RecordingFrame recording(Nav().Services().frame);
+    const std::vector<CommandId>& posted = recording.posted;
     CTopicListFrame* list = OpenList();
     ASSERT_NE(list, nullptr);
     CTreeView* pane = list->Panes()->ListPane();
@@ -554,7 +678,7 @@ TEST(NavigationPreviewUnknown, KindNineSaysSo) {
     RecordingMessageBoxes boxes;
     auto run = book.Start(boxes);
     ASSERT_NE(run, nullptr);
-    CTopicListFrame* list = CNavigationWindows::Of(*run)->OpenTopicList();
+    CTopicListFrame* list = CNavigationWindows::Of(run->Frame())->OpenTopicList();
     ASSERT_NE(list, nullptr);
     list->Panes()->ListPane()->SelectRow(2);
     QApplication::processEvents();
@@ -641,11 +765,12 @@ TEST(NavigationDesktop, TheTopicTheWelcomeWindowOpensEndsTheStartOnTop) {
         CHelpBook help;
         ProgramRun run(book.Paths(), boxes);
         run.SetHelp(&help);
-        CShellDialogCommands dialogs(run, help, boxes, book.folder.File("QUILLORY.INI"));
         std::uint64_t now = 0;
         run.SetStartupClock([&now] { return now += ProgramRun::kSplashMinimumMs; });
         run.SetWindowModule(InstallNavigationWindows);
         ASSERT_TRUE(run.Start());
+        const auto dialogs =
+            InstallShellDialogs(run, help, boxes, book.folder.File("QUILLORY.INI"));
         bool seen = false;
         auto* poll = new QTimer;
         QObject::connect(poll, &QTimer::timeout, [poll, &seen] {
@@ -683,7 +808,7 @@ TEST(NavigationDesktop, WindowsComeBackWithTheirCaptionAndTheirOwnSearch) {
         auto run = book.Start(boxes);
         ASSERT_NE(run, nullptr);
         ASSERT_TRUE(run->App().SetSaveDesktopFlag(true));
-        CNavigationWindows& navigation = *CNavigationWindows::Of(*run);
+        CNavigationWindows& navigation = *CNavigationWindows::Of(run->Frame());
         ASSERT_NE(navigation.OpenTopicList(), nullptr);
         CSearchHits hits(24);
         hits.Set(14);

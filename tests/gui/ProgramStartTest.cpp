@@ -7,6 +7,7 @@
 #include "pictures/ui/Artwork.h"
 #include "platform/posix/PosixFileSystem.h"
 #include "platform/qt/QtDialog.h"
+#include "shell/ui/HelpBook.h"
 #include "shell/ui/TermSignal.h"
 #include "tests/gui/ProgramFolder.h"
 #include "tests/gui/TestChildWindow.h"
@@ -291,6 +292,31 @@ TEST_F(ProgramStartTest, ASettingsLinkAnotherAccountCouldHaveMadeIsToldOnceAndNe
     struct stat info {};
     ASSERT_EQ(::lstat(settings.c_str(), &info), 0);
     EXPECT_TRUE(S_ISLNK(info.st_mode));
+}
+
+// The help window has no parent: left open, it would keep the program running with no main
+// window, where a second start finds only this copy and shows nothing.
+TEST_F(ProgramStartTest, ClosingTheMainWindowClosesTheHelpWindowAndEndsTheProgram) {
+    CHelpBook help;
+    help.InstallF1Key();
+    ProgramRun run(Paths(), boxes);
+    run.SetHelp(&help);
+    StartRun(run);
+    run.Frame()->activateWindow();
+    QTest::keyClick(run.Frame(), Qt::Key_F1);
+    QWidget* helpWindow = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->isVisible() && widget->windowTitle() == QStringLiteral("Quillory Help")) {
+            helpWindow = widget;
+        }
+    }
+    ASSERT_NE(helpWindow, nullptr) << "F1 opened no help window";
+    QTimer::singleShot(0, run.Frame(), [&run] { run.Frame()->close(); });
+    QTimer::singleShot(5000, [] { QCoreApplication::exit(7); }); // only if the loop never ends
+    EXPECT_EQ(QApplication::exec(), 0) << "the loop ended with the main window";
+    EXPECT_FALSE(helpWindow->isVisible());
+    EXPECT_FALSE(run.Frame()->isVisible());
+    run.Exit();
 }
 
 TEST_F(ProgramStartTest, AClosingDuringTheSplashWaitsForTheDesktopAndLosesNothing) {

@@ -3,6 +3,7 @@
 // and the search-result list, and the history in the settings file.
 
 #include "search/ui/SearchCommandUi.h"
+#include "search/ui/SearchStartup.h"
 
 #include "navigation/ui/NavigationFrames.h"
 #include "navigation/ui/TreeView.h"
@@ -45,7 +46,7 @@ protected:
         run = book.Start(boxes);
         ASSERT_NE(run, nullptr);
         InstallSearchCommand(*run);
-        command = SearchCommandOf(*run);
+        command = SearchCommandOf(run->Frame());
         ASSERT_NE(command, nullptr);
         run->Frame()->UpdateCommandStates();
     }

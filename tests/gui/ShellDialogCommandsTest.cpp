@@ -67,10 +67,10 @@ protected:
         CHelpBook help;
         ProgramRun run({folder.Path(), folder.File("QUILLORY.INI"), folder.Path()}, boxes);
         run.SetHelp(&help);
-        CShellDialogCommands dialogs(run, help, boxes, folder.File("QUILLORY.INI"));
         std::uint64_t now = 0;
         run.SetStartupClock([&now] { return now += 1000; });
         ASSERT_TRUE(run.Start());
+        const auto dialogs = InstallShellDialogs(run, help, boxes, folder.File("QUILLORY.INI"));
         run.DeferredStartup();
         body(run);
         run.Exit();

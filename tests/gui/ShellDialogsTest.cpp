@@ -181,6 +181,28 @@ TEST_F(ShellDialogsTest, PreferencesColourChoiceAndPictureOff) {
     EXPECT_EQ(Stored("fsearch"), "16777215");
 }
 
+TEST_F(ShellDialogsTest, PreferencesKeepsRecentTopicsAndTheDesktopsColoursByKeyboard) {
+    Start("");
+    CPreferencesDlg dialog(*app, QFont(), nullptr, nullptr, nullptr, nullptr);
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    auto* recent = Child<QCheckBox>(dialog, "rememberRecent");
+    auto* colours = Child<QCheckBox>(dialog, "desktopColours");
+    EXPECT_FALSE(recent->isChecked());
+    EXPECT_FALSE(colours->isChecked());
+    // A mnemonic clicks its box after the button's short press animation.
+    QTest::keyClick(&dialog, Qt::Key_R, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return recent->isChecked(); }));
+    QTest::keyClick(&dialog, Qt::Key_O, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return colours->isChecked(); }));
+    Click(dialog, "ok");
+    EXPECT_TRUE(app->RecentFlag());
+    EXPECT_TRUE(app->SysColoursFlag());
+    EXPECT_EQ(Stored("recent"), "1");
+    EXPECT_EQ(Stored("syscolors"), "1");
+}
+
 TEST_F(ShellDialogsTest, PreferencesThroughQtsColourDialog) {
     Start("");
     CPreferencesDlg dialog(*app, QFont(), ChooseColourWithQt, nullptr, nullptr, nullptr);

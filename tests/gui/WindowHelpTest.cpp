@@ -2,6 +2,7 @@
 // of the help book, through the real key on the real widgets.
 
 #include "navigation/ui/NavigationFrames.h"
+#include "navigation/ui/NavigationStartup.h"
 #include "navigation/ui/NavigationWindows.h"
 #include "shell/ui/HelpBook.h"
 #include "tests/gui/NavigationBook.h"
@@ -31,7 +32,7 @@ TEST(WindowHelp, F1OpensThePageOfTheActiveWindow) {
     run.Frame()->activateWindow();
     (void)QTest::qWaitForWindowActive(run.Frame());
 
-    CTopicListFrame* list = CNavigationWindows::Of(run)->OpenTopicList();
+    CTopicListFrame* list = CNavigationWindows::Of(run.Frame())->OpenTopicList();
     ASSERT_NE(list, nullptr);
     QApplication::processEvents();
     ASSERT_NE(QApplication::focusWidget(), nullptr);

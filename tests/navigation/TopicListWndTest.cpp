@@ -41,6 +41,27 @@ TEST(TopicListWnd, RowsComeFromTheModel) {
     EXPECT_EQ(f.wnd.Selection(), 3);
 }
 
+// A dark desktop: light text on black.
+class DarkSystemColours final : public SystemColours {
+public:
+    Colour Get(SystemColour which) const override {
+        switch (which) {
+        case SystemColour::Window:
+        case SystemColour::ButtonFace:
+            return RGB(0, 0, 0);
+        default:
+            return RGB(255, 255, 255);
+        }
+    }
+};
+
+TEST(TopicListWnd, RowsStayBlackOnGreyOnADarkDesktop) {
+    RecordingHost host;
+    CTopicListWnd wnd{host, SystemTreeListColours(DarkSystemColours())};
+    EXPECT_EQ(wnd.Colours().rowBackground, RGB(192, 192, 192));
+    EXPECT_EQ(wnd.Colours().text, RGB(0, 0, 0));
+}
+
 TEST(TopicListWnd, NoticesToTheParentAndTheMainFrame) {
     TopicFixture f;
     f.controls.last->inner.Select(2);

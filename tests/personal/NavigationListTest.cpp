@@ -24,7 +24,7 @@ public:
             return false;
         }
         // Reopening goes through the ordinary request, which must not become a step.
-        list_.Record(step.topicKey, step.section, step.title, {}, *this);
+        list_.Record(step, *this);
         open[{step.topicKey, step.section}] = step.place;
         shown.push_back(step);
         return true;
@@ -33,7 +33,12 @@ public:
     void Open(std::int32_t topicKey, int section = 0) {
         const ReadingPlace place = PlaceIn(topicKey, section).value_or(ReadingPlace{});
         open.emplace(std::make_pair(topicKey, section), place);
-        list_.Record(topicKey, section, "t" + std::to_string(topicKey), place, *this);
+        NavigationStep step;
+        step.topicKey = topicKey;
+        step.section = section;
+        step.title = "t" + std::to_string(topicKey);
+        step.place = place;
+        list_.Record(step, *this);
     }
 
     std::map<std::pair<std::int32_t, int>, ReadingPlace> open;

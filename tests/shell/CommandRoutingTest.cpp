@@ -14,7 +14,7 @@ namespace {
 
 // Handles the commands it is given, with their states, and records what it ran.
 struct RecordingTarget final : CommandTarget {
-    explicit RecordingTarget(std::string name) : name(std::move(name)) {}
+    explicit RecordingTarget(std::string label) : name(std::move(label)) {}
     std::string name;
     std::map<CommandId, CommandState> handles;
     std::vector<std::string>* ran = nullptr;
@@ -49,14 +49,18 @@ TEST(CommandRoutingTest, ActivePaneThenChildThenFrameThenApplication) {
     app.handles[cmd::kOpenTopicList] = {};
     app.handles[cmd::kClose] = {};
 
-    CCommandRouter router(&frame, &app);
-    bool childActive = true;
-    router.SetActiveChildTargets([&](std::vector<CommandTarget*>& out) {
-        if (childActive) {
-            out.push_back(&pane);
-            out.push_back(&child);
+    struct Child final : ActiveChildSource {
+        std::vector<CommandTarget*> targets;
+        bool active = true;
+        void ActiveChildTargets(std::vector<CommandTarget*>& out) const override {
+            if (active) {
+                out.insert(out.end(), targets.begin(), targets.end());
+            }
         }
-    });
+    } source;
+    source.targets = {&pane, &child};
+    bool& childActive = source.active;
+    CCommandRouter router(&source, &frame, &app);
     EXPECT_TRUE(router.Route(cmd::kCopy));
     EXPECT_TRUE(router.Route(cmd::kClose));
     EXPECT_TRUE(router.Route(cmd::kOpenTopicList));

@@ -259,6 +259,15 @@ TEST_F(DesktopTest, CloseAllWalksOnceAndSkipsWindowsThatStay) {
 }
 
 TEST_F(DesktopTest, OpenTopicReusesTheWindowWithTheCaptionItWillHave) {
+    struct Heard final : ReadingObserver {
+        void TopicShown(const CTopicRequest& r, int section) override {
+            shown.push_back(r.title + "/" + std::to_string(section));
+        }
+        void SettingsChanged() override { ++settings; }
+        std::vector<std::string> shown;
+        int settings = 0;
+    } heard;
+    desktop.SetReadingObserver(&heard);
     auto request = [](std::string title) {
         auto r = std::make_unique<CTopicRequest>();
         r->topicKey = 10;
@@ -272,6 +281,15 @@ TEST_F(DesktopTest, OpenTopicReusesTheWindowWithTheCaptionItWillHave) {
     desktop.OpenTopic(request("Burns"), kSectionHello);
     EXPECT_EQ(made, 1);
     EXPECT_EQ(log.back(), "Burns - Hello, Doctor?:activate");
+    // A request from a result list hands its terms to the open window before activating it.
+    auto result = request("Burns");
+    result->searchText = "blister|burn";
+    result->wholeWord = true;
+    log.clear();
+    desktop.OpenTopic(std::move(result), kSectionHello);
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(log, (std::vector<std::string>{"Burns - Hello, Doctor?:search blister|burn whole",
+                                             "Burns - Hello, Doctor?:activate"}));
     lastMade->state = WindowState::Minimised;
     desktop.OpenTopic(request("Burns - Hello, Doctor?"), kSectionHello);
     EXPECT_EQ(made, 1);
@@ -284,6 +302,12 @@ TEST_F(DesktopTest, OpenTopicReusesTheWindowWithTheCaptionItWillHave) {
     desktop.Makers().Remove(kDocTopicExtra);
     desktop.OpenTopic(request("Cuts"), kSectionExtra);
     EXPECT_EQ(boxes.shown.size(), 1u);
+    // The reader's path hears of every topic shown, a window reused too, never of a failure.
+    EXPECT_EQ(heard.shown, (std::vector<std::string>{"Burns/1", "Burns/1", "Burns/1",
+                                                     "Burns - Hello, Doctor?/1", "Burns/0"}));
+    desktop.BroadcastSettingsChanged();
+    EXPECT_EQ(heard.settings, 1);
+    desktop.SetReadingObserver(nullptr);
 }
 
 TEST_F(DesktopTest, BroadcastsAndActivation) {

@@ -49,6 +49,9 @@ public:
     int CloseKind() const override { return closeKind; }
     void AfterModal() override { ++afterModal; }
     void BeforeModal() override { ++beforeModal; }
+    void TakeSearch(const CTopicRequest& request) override {
+        Log("search " + request.searchText + (request.wholeWord ? " whole" : ""));
+    }
     void BookmarksChanged() override {
         ++bookmarksChanged;
         Log("bookmarks");

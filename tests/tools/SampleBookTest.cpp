@@ -5,10 +5,15 @@
 #include "content/ContentSet.h"
 #include "content/RecordFileSet.h"
 #include "content/TipsFile.h"
+#include "navigation/FindInList.h"
+#include "navigation/RecordSources.h"
+#include "navigation/TopicListModel.h"
+#include "navigation/TopicListSetup.h"
 #include "platform/AnsiText.h"
 #include "platform/posix/PosixFileSystem.h"
 #include "platform/posix/PosixFolders.h"
 #include "tests/support/FakeSystemInfo.h"
+#include "tests/support/RecordingMessageBoxes.h"
 #include "tests/support/TempFolder.h"
 #include "tools/qvrbook/BookCheck.h"
 #include "tools/qvrbook/BookFiles.h"
@@ -201,21 +206,33 @@ TEST_F(SampleBookTest, SectionsAreCautiousAndNoDoseIsGiven) {
 }
 
 // Find in List matches the start of a title, so each emergency is a topic whose title begins
-// with the word a reader types.
-TEST_F(SampleBookTest, EveryEmergencyIsFoundByTheStartOfItsTitle) {
+// with the word a reader types. The list and the search are the program's own.
+TEST_F(SampleBookTest, FindInListReachesEveryEmergencyByItsName) {
     ASSERT_EQ(status_, 0) << messages_;
-    const PairedRecords titles = Read(kTitlesFile);
+    PosixFileSystem files;
+    qvr::test::FakeSystemInfo system;
+    CContentSet content(files, system, folder_->Path());
+    ASSERT_TRUE(content.Open());
+    CRecordFileSet tree(files, system);
+    ASSERT_TRUE(tree.AddFile(folder_->File(kChapterTreeFileName), kChapterTreeEntrySize));
+    const RecordFileTitles titles(content.TitlesFile());
+    CTopicListModel model(&titles);
+    ASSERT_TRUE(model.AttachSource(&tree));
+    ASSERT_TRUE(AttachListFilter(model, OrdinaryList(model.EntryCount())));
+    const auto records = static_cast<std::uint32_t>(content.TitlesFile()->RecordCount());
     for (const std::string_view name :
          {"CPR",         "Choking",  "Heart attack",  "Stroke",         "Severe bleeding",
           "Anaphylaxis", "Shock",    "Seizures",      "Head injury",    "Broken bones",
           "Poisoning",   "Overdose", "Serious burns", "Electric shock", "Hypothermia",
           "Drowning",    "Fainting", "Bites",         "Sepsis",         "Meningitis"}) {
-        const std::string wanted = AsciiUpper(std::string(name));
-        bool found = false;
-        for (std::size_t key = kFirstTopicKey; key <= titles.Count() && !found; key += 3) {
-            found = AsciiUpper(std::string(*titles.Text(key))).starts_with(wanted);
-        }
-        EXPECT_TRUE(found) << name;
+        CListFinder finder;
+        qvr::test::RecordingMessageBoxes boxes;
+        const CListFinder::Result found = finder.Find(name, 0, model, titles, records, boxes);
+        ASSERT_EQ(found.outcome, CListFinder::Outcome::Found) << name;
+        std::string row;
+        model.TextOfRow(found.row, row);
+        EXPECT_TRUE(AsciiUpper(row).starts_with(AsciiUpper(name))) << name << ": " << row;
+        EXPECT_TRUE(boxes.shown.empty()) << name;
     }
 }
 

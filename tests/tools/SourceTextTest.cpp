@@ -99,13 +99,16 @@ TEST(SourceTextTest, BadMarkupNamesItsLine) {
 
 TEST(SourceTextTest, BodyJoinsParagraphsListsAndHeadings) {
     const SourceLine lines[] = {
-        {1, "First line"}, {2, "  continues."}, {3, ""}, {4, "=== Steps"}, {5, "- one"},
-        {6, "  more"},     {7, "- two"},        {8, ""}, {9, "Last."}};
+        {1, "First line"},  {2, "  continues."}, {3, ""}, {4, "=== Steps"}, {5, "- one"},
+        {6, "  more"},      {7, "- two"},        {8, ""}, {9, "Last."},     {10, ""},
+        {11, "**Signs:**"}, {12, "- three"}};
     EXPECT_EQ(CompileBody(lines, "t.txt"), "First line continues.\\R\\R"
                                            "\\F002Steps\\F000\\R"
                                            "\\M002- one more\\M000\\R"
                                            "\\M002- two\\M000\\R\\R"
-                                           "Last.");
+                                           "Last.\\R\\R"
+                                           "\\F001Signs:\\F000\\R"
+                                           "\\M002- three\\M000");
 }
 
 } // namespace

@@ -211,11 +211,11 @@ int RunShow(std::span<const std::string> arguments, CommandContext& context) {
     const std::string_view raw = RecordText(texts, record);
     if (plain) {
         WritePlainText(raw, context.out);
-        // A topic's Info text is followed by its two sections, as its window offers them.
+        // A topic's Info text is followed by its two sections, as its window offers them; each
+        // section's text begins with its own heading.
         if (record >= static_cast<int>(kFirstTopicKey) && record % 3 == 1) {
-            for (const auto& [offset, name] :
-                 {std::pair{1, "Hello, Doctor?"}, std::pair{2, "Extra! Extra!"}}) {
-                context.out << "\n" << name << "\n\n";
+            for (const int offset : {1, 2}) {
+                context.out << "\n";
                 WritePlainText(RecordText(texts, record + offset), context.out);
             }
         }

@@ -275,12 +275,17 @@ std::string CompileBody(std::span<const SourceLine> lines, const std::string& fi
     for (std::size_t b = 0; b < blocks.size(); ++b) {
         const Block& block = blocks[b];
         if (b > 0) {
-            // Items of one list follow each other line by line; a heading sits directly above
-            // its text; everything else is set off by an empty line.
+            // Items of one list follow each other line by line, and the first sits under the
+            // line that introduces it with a colon; a heading sits directly above its text;
+            // everything else is set off by an empty line.
             const Block& previous = blocks[b - 1];
+            const std::string_view lead = previous.text;
+            const bool introduced = previous.kind == BlockKind::Paragraph &&
+                                    block.kind == BlockKind::Item &&
+                                    lead.substr(0, lead.find_last_not_of('*') + 1).ends_with(':');
             const bool tight =
                 (previous.kind == BlockKind::Item && block.kind == BlockKind::Item) ||
-                previous.kind == BlockKind::Heading;
+                previous.kind == BlockKind::Heading || introduced;
             out += tight ? "\\R" : "\\R\\R";
         }
         switch (block.kind) {

@@ -1,0 +1,42 @@
+#pragma once
+// What the windows' modules (the topic lists and topic windows, the search, the dialogs) ask of
+// the main frame. The program's frame implements it (shell/ui/MainFrameServices.h); every call
+// is made on the frame's thread.
+
+#include "platform/MessageBoxes.h"
+#include "platform/QvrMessages.h"
+#include "platform/Types.h"
+#include "shell/CommandIds.h"
+#include "shell/TopicRequest.h"
+
+#include <memory>
+#include <optional>
+#include <string_view>
+
+namespace qvr {
+
+class CTopicTextView;
+
+class FrameServices {
+public:
+    virtual ~FrameServices() = default;
+
+    // Queues a request to open a topic at section; the frame owns it from here.
+    virtual void PostOpenTopic(std::unique_ptr<CTopicRequest> request, int section) = 0;
+    // Queues a command, routed to the active window as a menu choice is.
+    virtual void PostCommand(CommandId id) = 0;
+    // A window's state changed (a selection, the current row, the focus): the menus and keys
+    // take their enabled state again, once for a burst of changes.
+    virtual void CommandsChanged() = 0;
+    // One of the main window's private messages (bookmarks or notes changed, …).
+    virtual LResult SendToMainWindow(MessageId message, WParam wParam, LParam lParam) = 0;
+    // The Print command of a topic window: prints view under title, then its notes.
+    virtual void PrintTopic(CTopicTextView& view, std::string_view title) = 0;
+    // The size of the frame's client area (for the size of a new list); nothing without one.
+    virtual std::optional<Size> ClientArea() const = 0;
+    // Whether sub-section windows paint their background pictures.
+    virtual bool PicturesOn() const = 0;
+    virtual MessageBoxes& Boxes() = 0;
+};
+
+} // namespace qvr

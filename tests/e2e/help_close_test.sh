@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# An open help window never outlives the main window: F1, then Alt+F4 on the main window, and
+# the process is gone within two seconds with status 0; a second start then shows the program
+# (a process left behind would take the start and show nothing). Under a real X server and
+# window manager; fails, never skips, when the X server cannot start.
+# Usage: help_close_test.sh BUILD_DIR
+set -euo pipefail
+build=$(cd "$1" && pwd)
+app=$build/app
+source "$(cd "$(dirname "$0")" && pwd)/xsession.sh"
+begin_x_test help
+mkdir -p "$tmp/home/run"
+chmod 700 "$tmp/home/run"
+ini=$tmp/QUILLORY.INI
+printf '[OPTIONS]\nwelcome=0\nsave=1\n[PATHS]\nuser_data=%s/data/\n' "$tmp" >"$ini"
+
+start() {
+  env HOME="$tmp/home" XDG_RUNTIME_DIR="$tmp/home/run" QT_QPA_PLATFORM=xcb \
+    "$app/quillory" --ini "$ini" >>"$tmp/program.log" 2>&1 &
+  pid=$!
+  pids+=($pid)
+  main=$(wait_window Quillory 20)
+}
+
+# gone_within SECONDS WHAT: the program has ended, with status 0, within the time.
+gone_within() {
+  for _ in $(seq $(($1 * 10))); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$pid" 2>/dev/null && { cat "$tmp/program.log" >&2; fail "$2: still running after $1 s"; }
+  local status=0
+  wait "$pid" || status=$?
+  [ $status = 0 ] || { cat "$tmp/program.log" >&2; fail "$2: exit status $status"; }
+}
+
+start
+keys "$main" F1
+wait_window 'Quillory Help' 10 >/dev/null
+keys "$main" alt+F4
+gone_within 2 "F1, then Alt+F4 on the main window"
+
+start # shows its main window: nothing was left running to take the start
+wait_gone 'Quillory Help' 2
+keys "$main" F1
+wait_window 'Quillory Help' 10 >/dev/null
+kill -TERM "$pid"
+gone_within 2 "SIGTERM with the help window open"
+echo "help window closed with the program; the next start showed it"
