@@ -36,6 +36,8 @@ public:
     virtual std::optional<Size> ClientArea() const = 0;
     // Whether sub-section windows paint their background pictures.
     virtual bool PicturesOn() const = 0;
+    // The status bar shows the prompt of id (a window's own toolbar); 0 the idle prompt.
+    virtual void ShowStatusPrompt(CommandId) {}
     virtual MessageBoxes& Boxes() = 0;
 };
 

@@ -53,6 +53,10 @@ std::optional<Size> MainFrameServices::ClientArea() const {
     return Size{size.width(), size.height()};
 }
 
+void MainFrameServices::ShowStatusPrompt(CommandId id) {
+    frame_.ShowPrompt(id);
+}
+
 bool MainFrameServices::PicturesOn() const {
     return app_.PictureFlag();
 }

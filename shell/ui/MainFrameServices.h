@@ -29,6 +29,7 @@ public:
     void PrintTopic(CTopicTextView& view, std::string_view title) override;
     std::optional<Size> ClientArea() const override;
     bool PicturesOn() const override;
+    void ShowStatusPrompt(CommandId id) override;
     MessageBoxes& Boxes() override { return boxes_; }
 
 private:
