@@ -16,6 +16,10 @@ inline constexpr CommandId kOpenTopicList = 6001;
 inline constexpr CommandId kClose = 5007;
 inline constexpr CommandId kPrint = 6003;
 inline constexpr CommandId kPrintSetup = 57606;
+// Our own printing commands beside Print: a preview, the Print dialog and a PDF with a name.
+inline constexpr CommandId kPrintPreview = 6040;
+inline constexpr CommandId kPrintDialog = 6041;
+inline constexpr CommandId kSaveAsPdf = 6042;
 inline constexpr CommandId kExit = 6008;
 // Edit
 inline constexpr CommandId kCopy = 6010;

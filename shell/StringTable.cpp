@@ -31,6 +31,9 @@ constexpr std::array kStrings = {
     StringEntry{6026, "How to contact us for Technical Support and Customer Service"},
     StringEntry{6028, "Show the program's name, version and notices, and its credits"},
     StringEntry{6030, "How to use Help"},
+    StringEntry{6040, "Show the pages as they will print"},
+    StringEntry{6041, "Choose the pages, copies and notes to print"},
+    StringEntry{6042, "Save the topic as a PDF file"},
     StringEntry{7006, "Find the next topic whose title begins with the text in the Find box\n"
                       "Find Next"},
     StringEntry{32769, "Highlight selected text for future reference\nHighlight text"},

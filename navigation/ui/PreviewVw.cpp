@@ -73,8 +73,8 @@ void CPreviewStrip::paintEvent(QPaintEvent*) {
     }
 }
 
-CPreviewVw::CPreviewVw(NavigationServices& services, Source source, QWidget* parent)
-    : QWidget(parent), services_(services), source_(std::move(source)) {
+CPreviewVw::CPreviewVw(NavigationServices& services, const ListPaneQuery& list, QWidget* parent)
+    : QWidget(parent), services_(services), list_(list) {
     paneA_ = new CPreviewPane(services_.texts, this);
     paneA_->setObjectName("previewPaneA");
     paneA_->hide();
@@ -98,11 +98,11 @@ std::string CPreviewVw::ShortText(std::uint32_t record) const {
 
 void CPreviewVw::ShowRow(std::int32_t row) {
     row_ = row;
-    if (row_ < 0 && source_.currentRow) {
-        row_ = source_.currentRow();
+    if (row_ < 0) {
+        row_ = list_.SelectedRow();
     }
-    const std::uint32_t entry = row_ >= 0 && source_.rowEntry ? source_.rowEntry(row_, 0) : 0;
-    const std::uint32_t next = row_ >= 0 && source_.rowEntry ? source_.rowEntry(row_, 1) : 0;
+    const std::uint32_t entry = row_ >= 0 ? list_.RowEntry(row_, 0) : 0;
+    const std::uint32_t next = row_ >= 0 ? list_.RowEntry(row_, 1) : 0;
     PreviewFacts facts;
     facts.hasNotes = [this](std::uint16_t number) {
         const auto key = PersonalKey(kTableKind, number, kAnchorTableSub);
@@ -112,7 +112,7 @@ void CPreviewVw::ShowRow(std::int32_t row) {
         const CBookmarkList* bookmarks = services_.personal.Bookmarks();
         return bookmarks != nullptr && bookmarks->Contains(key);
     };
-    Apply(PlanPreview(entry, next, source_.haveModel && source_.haveModel(), facts));
+    Apply(PlanPreview(entry, next, list_.Model() != nullptr, facts));
 }
 
 void CPreviewVw::Apply(const PreviewPlan& plan) {

@@ -4,6 +4,7 @@
 // opens the line, and the note and bookmark marks. The panes are given plain text, never a
 // topic, so previewing reads USER.DAT only to ask whether a topic has notes and never writes it.
 
+#include "navigation/ListPaneQuery.h"
 #include "navigation/PreviewPlan.h"
 #include "platform/SystemInfo.h"
 #include "shell/CommandIds.h"
@@ -47,13 +48,8 @@ private:
 class CPreviewVw final : public QWidget {
     Q_OBJECT
 public:
-    // What the pane asks the list pane.
-    struct Source {
-        std::function<std::int32_t()> currentRow;
-        std::function<std::uint32_t(std::int32_t row, std::uint32_t offset)> rowEntry;
-        std::function<bool()> haveModel;
-    };
-    CPreviewVw(NavigationServices& services, Source source, QWidget* parent = nullptr);
+    // list is the list pane the preview shows the rows of; it outlives the preview.
+    CPreviewVw(NavigationServices& services, const ListPaneQuery& list, QWidget* parent = nullptr);
     ~CPreviewVw() override;
 
     // Shows row r (the selection changed, or its bookmark did).
@@ -76,7 +72,7 @@ private:
     std::string ShortText(std::uint32_t record) const;
 
     NavigationServices& services_;
-    Source source_;
+    const ListPaneQuery& list_; // not owned
     CPreviewPane* paneA_ = nullptr;
     CPreviewPane* paneB_ = nullptr;
     CPreviewStrip* strip_ = nullptr;

@@ -46,18 +46,8 @@ CTopicListPanes::CTopicListPanes(NavigationServices& services, TopicListSpec spe
     tree_ = new CTreeView(services_, std::move(treeEvents), splitter_);
     tree_->setObjectName("listPane");
 
-    // The preview asks the list pane through the splitter, as its messages go.
-    auto* splitter = static_cast<pictures::CQvrSplitterWnd*>(splitter_);
-    CPreviewVw::Source source;
-    source.currentRow = [splitter] {
-        return static_cast<std::int32_t>(splitter->HandleMessage(WM_QVR_GETROW, 0, 0));
-    };
-    source.rowEntry = [splitter](std::int32_t row, std::uint32_t offset) {
-        return static_cast<std::uint32_t>(splitter->HandleMessage(
-            WM_QVR_GETROWKEY, static_cast<WParam>(offset), static_cast<LParam>(row)));
-    };
-    source.haveModel = [splitter] { return splitter->HandleMessage(WM_QVR_GETMODEL, 0, 0) != 0; };
-    preview_ = new CPreviewVw(services_, std::move(source), splitter_);
+    // The preview asks the list pane beside it directly.
+    preview_ = new CPreviewVw(services_, *tree_, splitter_);
     preview_->setObjectName("previewPane");
     splitter_->addWidget(tree_);
     splitter_->addWidget(preview_);

@@ -321,6 +321,9 @@ std::optional<bool> CTopicViewWnd::CommandEnabled(int id) const {
     case kBookmark:
         return services_.personal.Bookmarks() != nullptr;
     case kPrint:
+    case kPrintDialog:
+    case kPrintPreview:
+    case kSaveAsPdf:
         return owner_ != nullptr;
     case kHelloDoctor:
         return hello_ != nullptr;
@@ -359,8 +362,11 @@ bool CTopicViewWnd::OnCommand(int id) {
         ToggleBookmark();
         break;
     case kPrint:
+    case kPrintDialog:
+    case kPrintPreview:
+    case kSaveAsPdf:
         if (owner_ != nullptr) {
-            owner_->PrintTopic();
+            owner_->PrintTopic(*TopicPrintCommandFor(static_cast<CommandId>(id)));
         }
         break;
     case kHelloDoctor:

@@ -6,6 +6,7 @@
 #include "navigation/LineOpening.h"
 #include "navigation/TopicViewLayout.h"
 #include "shell/CommandIds.h"
+#include "shell/FrameServices.h"
 
 #include <QWidget>
 #include <functional>
@@ -29,8 +30,8 @@ public:
     virtual bool IsMinimised() const = 0;
     // The window is the active one of the area.
     virtual bool IsActive() const = 0;
-    // Hands the view and the window's title to the print job.
-    virtual void PrintTopic() = 0;
+    // Hands the view and the window's title to a printing command.
+    virtual void PrintTopic(TopicPrintCommand command) = 0;
 };
 
 class CTopicViewWnd final : public QWidget {

@@ -106,11 +106,11 @@ std::uint32_t CTreeView::RowEntry(std::int32_t row, std::uint32_t offset) const 
 LResult CTreeView::HandleMessage(MessageId message, WParam wParam, LParam lParam) {
     switch (message) {
     case WM_QVR_GETROW:
-        return model_ ? currentRow_ : -1;
+        return SelectedRow();
     case WM_QVR_GETROWKEY:
         return static_cast<LResult>(RowEntry(static_cast<std::int32_t>(lParam), wParam));
     case WM_QVR_GETMODEL:
-        return reinterpret_cast<LResult>(model_);
+        return reinterpret_cast<LResult>(Model());
     case WM_QVR_OWNMODEL:
         return list_ && model_ && list_->Model() == model_ ? 1 : -1;
     case WM_QVR_OPENROW:

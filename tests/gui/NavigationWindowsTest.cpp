@@ -490,8 +490,9 @@ public:
     LResult SendToMainWindow(MessageId message, WParam wParam, LParam lParam) override {
         return frame_.SendToMainWindow(message, wParam, lParam);
     }
-    void PrintTopic(CTopicTextView& view, std::string_view title) override {
-        frame_.PrintTopic(view, title);
+    void PrintTopic(CTopicTextView& view, std::string_view title,
+                    TopicPrintCommand command) override {
+        frame_.PrintTopic(view, title, command);
     }
     std::optional<Size> ClientArea() const override { return frame_.ClientArea(); }
     bool PicturesOn() const override { return frame_.PicturesOn(); }
