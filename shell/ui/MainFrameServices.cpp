@@ -72,6 +72,10 @@ void MainFrameServices::ShowStatusPrompt(CommandId id) {
     frame_.ShowPrompt(id);
 }
 
+void MainFrameServices::ShowStatusText(std::string_view text) {
+    frame_.ShowStatusText(text);
+}
+
 bool MainFrameServices::PicturesOn() const {
     return app_.PictureFlag();
 }
