@@ -27,6 +27,7 @@ inline constexpr CommandId kBookmark = 32776;
 inline constexpr CommandId kNote = 32778;
 inline constexpr CommandId kHighlighter = 32769;
 inline constexpr CommandId kRemoveHighlight = 32770;
+inline constexpr CommandId kFindInTopic = 33601;
 // View
 inline constexpr CommandId kFont = 6013;
 inline constexpr CommandId kToolbar = 59392;

@@ -45,6 +45,7 @@ constexpr std::array kStrings = {
     StringEntry{32813, "Consultants and contributing writers to Tansyfield"},
     StringEntry{32814, "Display current tip; access complete information"},
     StringEntry{32815, "Medical and technical advisors to Tansyfield"},
+    StringEntry{33601, "Find a word or phrase in the current topic"},
     StringEntry{33620, "Go back to the topic you read before"},
     StringEntry{33621, "Go forward again"},
     StringEntry{33622, "Make the text larger"},

@@ -30,6 +30,7 @@ public:
                     TopicPrintCommand command) override;
     std::optional<Size> ClientArea() const override;
     bool PicturesOn() const override;
+    void ShowStatusText(std::string_view text) override;
     MessageBoxes& Boxes() override { return boxes_; }
 
 private:
