@@ -26,6 +26,9 @@ public:
     virtual Colour SettingColour(TextColourSetting which) const = 0;
     virtual Colour SystemWindowColour() const = 0;
     virtual Colour SystemWindowTextColour() const = 0;
+    // The reader reads in the desktop's colours (the page then follows the desktop, light or
+    // dark, and what is drawn around the text is toned to it).
+    virtual bool DesktopColours() const { return false; }
 
     // Fonts: the display font's variant for a surface, and the main window's font; null means
     // the surface's default font. FontGeneration changes whenever fonts are released.

@@ -2,7 +2,10 @@
 // - opening a topic list window over the 20,000-topic synthetic book (model, filter, list
 //   window, first paint), against the 100 ms goal;
 // - Find in List from the first topic to the last one over the same book, against 5 ms;
-// - opening the sample book's longest topic (over 64 KB) to its first paint, against 20 ms.
+// - opening the sample book's longest topic (over 64 KB) to its first paint, against 20 ms;
+// - Back to that topic after its window was closed (reopened at the reader's place and
+//   painted), against 20 ms and beside the plain open;
+// - one zoom step with five topic windows open, beside the plain open.
 // The synthetic book comes from QVR_BENCH_BOOK (bench/run makes it with qvrbook synth); each
 // book is copied to a fresh folder with the control library, so the program's settings and
 // USER.DAT go there.
@@ -14,10 +17,13 @@
 #include "navigation/ui/NavigationFrames.h"
 #include "navigation/ui/NavigationStartup.h"
 #include "navigation/ui/NavigationWindows.h"
+#include "navigation/ui/ReadingCommands.h"
+#include "navigation/ui/TopicViewWnd.h"
 #include "shell/ui/MainFrame.h"
 #include "shell/ui/ProgramRun.h"
 #include "tests/support/RecordingMessageBoxes.h"
 #include "tests/support/TempFolder.h"
+#include "textengine/ui/TextPane.h"
 
 #include <QApplication>
 #include <QMdiArea>
@@ -181,6 +187,106 @@ void BM_OpenLongestSampleTopic(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_OpenLongestSampleTopic)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The sample book's longest topic (an Info record) and its size.
+std::pair<std::uint32_t, std::size_t> LongestTopic(CContentSet& content) {
+    std::uint32_t longest = 0;
+    std::size_t size = 0;
+    for (std::int32_t r = 1; r <= content.TopicTextFile()->RecordCount(); ++r) {
+        const auto text = content.TopicText(static_cast<std::uint32_t>(r));
+        if (text && text->size() > size && r % 3 == 1) {
+            size = text->size();
+            longest = static_cast<std::uint32_t>(r);
+        }
+    }
+    return {longest, size};
+}
+
+CFullTopicFrame* OpenRecord(RunningProgram& program, std::uint32_t record) {
+    auto request = std::make_unique<CTopicRequest>();
+    request->topicKey = static_cast<std::int32_t>(record);
+    request->title = program.run->Content().Title(record);
+    (void)program.run->Frame()->HandleMessage(WM_QVR_OPENTOPIC, kSectionInfo,
+                                              reinterpret_cast<LParam>(request.release()));
+    return qobject_cast<CFullTopicFrame*>(program.run->Frame()->MdiArea()->activeSubWindow());
+}
+
+CReadingCommands* ReadingOf(RunningProgram& program) {
+    return program.run->Frame()->MdiArea()->findChild<CReadingCommands*>(
+        QStringLiteral("readingCommands"), Qt::FindDirectChildrenOnly);
+}
+
+// Back to the longest topic after its window was closed: reopened, put back at the reader's
+// place half way down, and painted.
+void BM_BackToClosedLongestTopic(benchmark::State& state) {
+    RunningProgram program(QVR_APP_DIR "/");
+    if (!program.run || !ReadingOf(program)) {
+        state.SkipWithError("the sample book is not built");
+        return;
+    }
+    const auto [longest, size] = LongestTopic(program.run->Content());
+    state.counters["topic_bytes"] = static_cast<double>(size);
+    for (auto _ : state) {
+        CFullTopicFrame* topic = OpenRecord(program, longest);
+        if (!topic) {
+            state.SkipWithError("the topic did not open");
+            return;
+        }
+        CTopicTextView& text = topic->View()->TextPane()->TopicView();
+        text.ScrollTo(text.LineCount() / 2);
+        text.PlaceCaret(text.LineCount() / 2 + 3, 0);
+        (void)OpenRecord(program, 10);
+        topic->close();
+        QApplication::processEvents();
+        const auto start = std::chrono::steady_clock::now();
+        if (!ReadingOf(program)->Back()) {
+            state.SkipWithError("Back did not show the topic");
+            return;
+        }
+        auto* back =
+            qobject_cast<CFullTopicFrame*>(program.run->Frame()->MdiArea()->activeSubWindow());
+        benchmark::DoNotOptimize(back->grab());
+        const double ms = Milliseconds(std::chrono::steady_clock::now() - start);
+        state.SetIterationTime(ms / 1000.0);
+        state.counters["vs_20ms_goal"] = ms / 20.0;
+        program.Close();
+    }
+}
+BENCHMARK(BM_BackToClosedLongestTopic)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+
+// One zoom step with five topic windows open, the longest among them: every text laid out
+// again at the new size and the active one painted.
+void BM_ZoomStepOverFiveWindows(benchmark::State& state) {
+    RunningProgram program(QVR_APP_DIR "/");
+    if (!program.run || !ReadingOf(program)) {
+        state.SkipWithError("the sample book is not built");
+        return;
+    }
+    const auto [longest, size] = LongestTopic(program.run->Content());
+    state.counters["topic_bytes"] = static_cast<double>(size);
+    for (const std::uint32_t record : {10u, 13u, 16u, 19u, longest}) {
+        if (!OpenRecord(program, record)) {
+            state.SkipWithError("a topic did not open");
+            return;
+        }
+    }
+    CReadingCommands& reading = *ReadingOf(program);
+    int zoom = 100;
+    for (auto _ : state) {
+        zoom = zoom == 100 ? 110 : 100;
+        const auto start = std::chrono::steady_clock::now();
+        reading.SetZoom(zoom);
+        benchmark::DoNotOptimize(program.run->Frame()->MdiArea()->activeSubWindow()->grab());
+        state.SetIterationTime(Milliseconds(std::chrono::steady_clock::now() - start) / 1000.0);
+    }
+}
+BENCHMARK(BM_ZoomStepOverFiveWindows)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
 
 } // namespace
 } // namespace qvr

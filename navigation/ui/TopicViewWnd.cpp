@@ -4,6 +4,7 @@
 #include "pictures/ui/Artwork.h"
 #include "platform/QvrMessages.h"
 #include "platform/qt/QtConversions.h"
+#include "shell/ReaderColours.h"
 #include "textengine/ui/TextPane.h"
 
 #include <QKeyEvent>
@@ -269,6 +270,11 @@ void CTopicViewWnd::paintEvent(QPaintEvent*) {
         const int id =
             section_ == TopicSection::Hello ? kHelloBackgroundPicture : kExtraBackgroundPicture;
         painter.drawImage(rect(), Art(pictures::ArtKind::Bitmap, id, devicePixelRatioF()));
+        const ViewEnvironment& texts = services_.texts;
+        if (const int dim =
+                BackgroundPictureDimming(texts.DesktopColours(), texts.SystemWindowColour())) {
+            painter.fillRect(rect(), QColor(0, 0, 0, dim * 255 / 100));
+        }
     } else {
         painter.fillRect(rect(), palette().base());
     }

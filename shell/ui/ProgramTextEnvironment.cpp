@@ -20,6 +20,10 @@ Colour ProgramTextEnvironment::SettingColour(TextColourSetting which) const {
     return ReadingColour(app_, which, SystemWindowTextColour());
 }
 
+bool ProgramTextEnvironment::DesktopColours() const {
+    return app_.SysColoursFlag();
+}
+
 std::uint64_t ProgramTextEnvironment::FreeMemory() const {
     return system_.FreeMemory();
 }

@@ -23,6 +23,7 @@ public:
     const Font* DisplayFont(int variant, Surface& surface) override;
     std::uint32_t FontGeneration() const override { return font_.Generation(); }
     Colour SettingColour(TextColourSetting which) const override;
+    bool DesktopColours() const override;
     std::uint64_t FreeMemory() const override;
     // The views' messages to the main window (notes changed, …) go to the frame; none while
     // there is none.

@@ -274,9 +274,29 @@ TEST_F(ReadingCommandsTest, WithTheDesktopsColoursAPaletteSwitchGivesLightText) 
             dark_ += c.lightness() < 40 ? 1 : 0;
         }
     }
-    QApplication::setPalette(before);
     EXPECT_GT(light, 20) << "light letters";
     EXPECT_GT(dark_, light) << "on a dark page";
+
+    // The background picture around a sub-section's text is toned down on the dark page, and
+    // only while the reader asks for the desktop's colours.
+    ASSERT_TRUE(run->App().SetPictureFlag(true));
+    CFullTopicFrame* hello = Open(1, kSectionHello);
+    ASSERT_NE(hello, nullptr);
+    const auto brightness = [&] {
+        const QImage image = hello->View()->grab().toImage();
+        double sum = 0;
+        for (int y = 0; y < 12; ++y) { // the band above the text pane: picture only
+            for (int x = 0; x < image.width(); ++x) {
+                sum += image.pixelColor(x, y).lightnessF();
+            }
+        }
+        return sum / (12.0 * image.width());
+    };
+    const double dimmed = brightness();
+    ASSERT_TRUE(run->App().SetSysColoursFlag(false));
+    const double plain = brightness();
+    QApplication::setPalette(before);
+    EXPECT_LT(dimmed, plain * 0.7);
 }
 
 } // namespace

@@ -125,6 +125,15 @@ TEST(BookLintTest, SoundTextIsLeftAlone) {
     EXPECT_EQ(CountWords("Three words here - (and) 4."), 5u);
 }
 
+TEST(BookLintTest, HelloProseIsOneCapitalisedSentenceALine) {
+    const LintFindings findings = Lint(CleanTopic(
+        "x", "[icon 2] **Call your emergency number now if:**\n- there is *chest* pain;\n"
+             "- you faint.\n\nSee a doctor if:\n- it lasts a week.\n"));
+    ASSERT_EQ(findings.helloProse.size(), 1u);
+    EXPECT_EQ(findings.helloProse[0], "Call your emergency number now if.\nThere is chest pain.\n"
+                                      "You faint.\nSee a doctor if.\nIt lasts a week.");
+}
+
 TEST(BookLintTest, RedFlagReportGroupsSignsByLevelAndMarksDisagreement) {
     const RedFlagLine lines[] = {
         {Urgency::Doctor, {"topics/b.txt", 20}, "black, tarry stools"},

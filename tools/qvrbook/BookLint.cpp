@@ -266,6 +266,32 @@ bool LooksLikeLevel(const Block& block) {
            plain.starts_with("see a doctor");
 }
 
+// A block of a "Hello, Doctor?" as a sentence of its own: capitalised, ending with a full stop
+// where a list item ends with a semicolon or a level line with its colon.
+std::string AsSentence(const Block& block) {
+    std::string plain(Trim(WithoutMarkup(block.text)));
+    if (plain.empty()) {
+        return plain;
+    }
+    plain[0] = AsciiUpper(plain[0]);
+    if (plain.back() == ';' || plain.back() == ':') {
+        plain.back() = '.';
+    }
+    return plain;
+}
+
+void GatherHelloProse(const ParsedFile& parsed, LintFindings& findings) {
+    std::string prose;
+    for (const Block& block : parsed.blocks) {
+        if (block.section == Section::Hello) {
+            prose += (prose.empty() ? "" : "\n") + AsSentence(block);
+        }
+    }
+    if (!prose.empty()) {
+        findings.helloProse.push_back(std::move(prose));
+    }
+}
+
 void CheckHello(const ParsedFile& parsed, const std::string& file, LintFindings& findings) {
     int level = -1; // the level whose list is being read, -1 outside any
     int previous = -1;
@@ -377,6 +403,7 @@ void LintSourceFile(std::string_view fileText, const std::string& fileName, bool
     }
     if (topic) {
         CheckHello(parsed, fileName, findings);
+        GatherHelloProse(parsed, findings);
     }
 }
 

@@ -44,6 +44,9 @@ struct RedFlagLine {
 struct LintFindings {
     std::vector<LintWarning> warnings;
     std::vector<RedFlagLine> redFlags;
+    // Each topic's "Hello, Doctor?" as plain prose for a readability tool: one paragraph a
+    // topic, every line (a level, a sign) a sentence of its own starting with a capital.
+    std::vector<std::string> helloProse;
 };
 
 // Lints one source file. titles holds every topic title of the book in upper case, for the

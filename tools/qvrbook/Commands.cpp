@@ -22,9 +22,11 @@ constexpr Command kCommands[] = {
      "print the records of the book in DIR that match QUERY, then their count; with --count, "
      "only the count",
      RunSearch},
-    {"lint", "SRC [--red-flags]",
+    {"lint", "SRC [--red-flags | --hello-prose]",
      "warn about what in the book source in SRC compiles but reads wrongly (exit 1 when "
-     "anything is found); with --red-flags, also list every warning sign by sign and level",
+     "anything is found); with --red-flags, also list every warning sign by sign and level; "
+     "with --hello-prose, print only the Hello, Doctor? sections as plain sentences (for "
+     "scripts/reading-level)",
      RunLint},
     {"show", "DIR RECORD --width W [--cell] | DIR (RECORD | --title TITLE) --plain",
      "lay out a topic text record of the book in DIR and print its line records", RunShow,
@@ -180,11 +182,21 @@ int RunSynth(std::span<const std::string> arguments, CommandContext& context) {
 
 int RunLint(std::span<const std::string> arguments, CommandContext& context) {
     const bool redFlags = arguments.size() == 2 && arguments[1] == "--red-flags";
-    if (arguments.empty() || arguments.size() > 2 || (arguments.size() == 2 && !redFlags)) {
-        context.err << "usage: qvrbook lint SRC [--red-flags]\n";
+    const bool prose = arguments.size() == 2 && arguments[1] == "--hello-prose";
+    if (arguments.empty() || arguments.size() > 2 ||
+        (arguments.size() == 2 && !redFlags && !prose)) {
+        context.err << "usage: qvrbook lint SRC [--red-flags | --hello-prose]\n";
         return 2;
     }
     const LintFindings findings = LintBookSource(arguments[0], context.files, context.folders);
+    if (prose) {
+        // Only the text, so that it can be piped into a readability tool; warnings still set
+        // the exit status.
+        for (const std::string& paragraph : findings.helloProse) {
+            context.out << paragraph << "\n\n";
+        }
+        return findings.warnings.empty() ? 0 : 1;
+    }
     for (const LintWarning& warning : findings.warnings) {
         context.out << BookError(warning.place, warning.message).what() << "\n";
     }
