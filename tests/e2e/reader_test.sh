@@ -22,8 +22,7 @@ chmod 700 "$tmp/home"
 env HOME="$tmp/home" XDG_RUNTIME_DIR="$tmp/home" QT_QPA_PLATFORM=xcb CUPS_SERVER=/nonexistent \
   "$app/quillory" --ini "$ini" >"$tmp/run.log" 2>&1 &
 pids+=($!)
-atspi listen "$tmp/events" &
-pids+=($!)
+listen_reader "$tmp/events"
 
 # heard PATTERN [SECONDS]: waits for a focus event line matching the extended regex.
 heard() {
