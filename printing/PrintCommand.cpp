@@ -39,29 +39,64 @@ bool CPrintCommand::EnoughResources(std::uint64_t textBytes, bool notes) const {
 
 void CPrintCommand::Run(CTopicTextView* view, std::string_view title,
                         const LogicalFont& displayFont, PrintProgress* progress) {
-    if (!view || running_ || view->Printing()) {
-        return;
+    if (view && !running_ && !view->Printing()) {
+        RunJob(*view, title, displayFont, progress, nullptr);
     }
-    const RunningFlag running(running_);
-    CPrintSettings job;
-    job.displayFont = displayFont;
-    job.progress = progress;
+}
+
+void CPrintCommand::RunWithChoice(CTopicTextView* view, std::string_view title,
+                                  const LogicalFont& displayFont, PrintProgress* progress,
+                                  PrintOptionsChooser& chooser) {
+    if (view && !running_ && !view->Printing()) {
+        RunJob(*view, title, displayFont, progress, &chooser);
+    }
+}
+
+std::unique_ptr<JobPrinter> CPrintCommand::OpenPrinter(std::string_view title) {
     std::unique_ptr<JobPrinter> printer = printers_.Open(title);
     if (!printer) {
         boxes_.Show(print_text::kNoPrinter, print_text::kPrintErrorCaption, MessageIcon::Error,
                     MessageButtons::Ok, true);
+    }
+    return printer;
+}
+
+void CPrintCommand::RunJob(CTopicTextView& view, std::string_view title,
+                           const LogicalFont& displayFont, PrintProgress* progress,
+                           PrintOptionsChooser* chooser) {
+    const RunningFlag running(running_);
+    CPrintSettings job;
+    job.displayFont = displayFont;
+    job.progress = progress;
+    job.title = std::string(title);
+    std::unique_ptr<JobPrinter> printer = OpenPrinter(title);
+    if (!printer) {
         return;
     }
-    if (!EnoughResources(static_cast<std::uint64_t>(view->RawText().size()),
+    if (!EnoughResources(static_cast<std::uint64_t>(view.RawText().size()),
                          job.includeNotes != 0)) {
         printer->Finish(false);
         boxes_.Show(print_text::kLowMemory, print_text::kLowMemoryCaption, MessageIcon::Error,
                     MessageButtons::Ok, true);
         return;
     }
-    job.title = std::string(title);
+    if (chooser) {
+        job.printer = printer.get();
+        const int pages = view.PrintPageCount(job);
+        job.printer = nullptr;
+        printer->Finish(false);
+        printer.reset();
+        if (!chooser->Choose(job, pages)) {
+            return;
+        }
+        // The dialog may have chosen another printer.
+        printer = OpenPrinter(title);
+        if (!printer) {
+            return;
+        }
+    }
     job.printer = printer.get();
-    view->Print(job);
+    view.Print(job);
     printer->Finish(job.stop == 0);
     const std::string path = printer->OutputPath();
     if (job.stop == 0 && !path.empty()) {

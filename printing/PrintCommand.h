@@ -34,6 +34,17 @@ public:
     virtual std::unique_ptr<JobPrinter> Open(std::string_view title) = 0;
 };
 
+// The Print dialog: the pages, the copies and whether the notes print, asked once the checks
+// have passed.
+class PrintOptionsChooser {
+public:
+    virtual ~PrintOptionsChooser() = default;
+    // Sets job's pages, copies and notes, knowing that the printout with its notes has pageCount
+    // pages; false when the user cancelled. It may choose another printer of the source, which
+    // the job is then opened on.
+    virtual bool Choose(CPrintSettings& job, int pageCount) = 0;
+};
+
 namespace print_text {
 inline constexpr std::string_view kNoPrinter = "You currently have no printer driver.";
 inline constexpr std::string_view kPrintErrorCaption = "Print Error";
@@ -58,12 +69,19 @@ public:
     // from; progress is the cancel window (may be null).
     void Run(CTopicTextView* view, std::string_view title, const LogicalFont& displayFont,
              PrintProgress* progress);
+    // The same with the Print dialog asked first: cancelling it prints nothing.
+    void RunWithChoice(CTopicTextView* view, std::string_view title, const LogicalFont& displayFont,
+                       PrintProgress* progress, PrintOptionsChooser& chooser);
     bool Running() const { return running_; }
 
     // Free memory a job needs: twice the text, 4,096 more with notes, at least 500,000 bytes.
     static std::uint64_t MemoryNeeded(std::uint64_t textBytes, bool notes);
 
 private:
+    void RunJob(CTopicTextView& view, std::string_view title, const LogicalFont& displayFont,
+                PrintProgress* progress, PrintOptionsChooser* chooser);
+    // The printer of a job, or null after telling the user there is none.
+    std::unique_ptr<JobPrinter> OpenPrinter(std::string_view title);
     bool EnoughResources(std::uint64_t textBytes, bool notes) const;
 
     PrinterSource& printers_;

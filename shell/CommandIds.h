@@ -16,6 +16,10 @@ inline constexpr CommandId kOpenTopicList = 6001;
 inline constexpr CommandId kClose = 5007;
 inline constexpr CommandId kPrint = 6003;
 inline constexpr CommandId kPrintSetup = 57606;
+// Our own printing commands beside Print: a preview, the Print dialog and a PDF with a name.
+inline constexpr CommandId kPrintPreview = 6040;
+inline constexpr CommandId kPrintDialog = 6041;
+inline constexpr CommandId kSaveAsPdf = 6042;
 inline constexpr CommandId kExit = 6008;
 // Edit
 inline constexpr CommandId kCopy = 6010;
@@ -23,6 +27,7 @@ inline constexpr CommandId kBookmark = 32776;
 inline constexpr CommandId kNote = 32778;
 inline constexpr CommandId kHighlighter = 32769;
 inline constexpr CommandId kRemoveHighlight = 32770;
+inline constexpr CommandId kFindInTopic = 33601;
 // View
 inline constexpr CommandId kFont = 6013;
 inline constexpr CommandId kToolbar = 59392;

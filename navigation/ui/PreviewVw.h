@@ -4,12 +4,14 @@
 // opens the line, and the note and bookmark marks. The panes are given plain text, never a
 // topic, so previewing reads USER.DAT only to ask whether a topic has notes and never writes it.
 
+#include "navigation/ListPaneQuery.h"
 #include "navigation/PreviewPlan.h"
 #include "platform/SystemInfo.h"
 #include "shell/CommandIds.h"
 
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 namespace qvr {
 namespace pictures {
@@ -47,17 +49,15 @@ private:
 class CPreviewVw final : public QWidget {
     Q_OBJECT
 public:
-    // What the pane asks the list pane.
-    struct Source {
-        std::function<std::int32_t()> currentRow;
-        std::function<std::uint32_t(std::int32_t row, std::uint32_t offset)> rowEntry;
-        std::function<bool()> haveModel;
-    };
-    CPreviewVw(NavigationServices& services, Source source, QWidget* parent = nullptr);
+    // list is the list pane the preview shows the rows of; it outlives the preview.
+    CPreviewVw(NavigationServices& services, const ListPaneQuery& list, QWidget* parent = nullptr);
     ~CPreviewVw() override;
 
     // Shows row r (the selection changed, or its bookmark did).
     void ShowRow(std::int32_t row);
+    // The pane previews a search result: a topic row shows, above its short text, the sentences
+    // around the hits of query in the row's own section.
+    void SetResultSearch(std::string query, bool wholeWord);
     // Colours or font changed: both panes lay out and repaint.
     void SettingsChanged();
 
@@ -74,14 +74,19 @@ private:
     void Apply(const PreviewPlan& plan);
     void LayOut();
     std::string ShortText(std::uint32_t record) const;
+    // The snippets of the result search in record's text; empty for an ordinary list.
+    std::string Snippets(std::uint32_t record) const;
 
     NavigationServices& services_;
-    Source source_;
+    const ListPaneQuery& list_; // not owned
     CPreviewPane* paneA_ = nullptr;
     CPreviewPane* paneB_ = nullptr;
     CPreviewStrip* strip_ = nullptr;
     std::int32_t row_ = -1;
+    std::uint32_t rowRecord_ = 0; // the record of the row shown
     bool unknown_ = false;
+    std::optional<std::string> resultQuery_; // a search result's query
+    bool resultWholeWord_ = false;
 };
 
 } // namespace qvr

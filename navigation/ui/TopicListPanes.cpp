@@ -7,6 +7,7 @@
 #include "pictures/ui/Artwork.h"
 #include "pictures/ui/QvrSplitterWnd.h"
 #include "platform/QvrMessages.h"
+#include "platform/qt/CodePageText.h"
 #include "platform/qt/QtConversions.h"
 #include "shell/ui/ToolBarEx.h"
 
@@ -46,19 +47,12 @@ CTopicListPanes::CTopicListPanes(NavigationServices& services, TopicListSpec spe
     tree_ = new CTreeView(services_, std::move(treeEvents), splitter_);
     tree_->setObjectName("listPane");
 
-    // The preview asks the list pane through the splitter, as its messages go.
-    auto* splitter = static_cast<pictures::CQvrSplitterWnd*>(splitter_);
-    CPreviewVw::Source source;
-    source.currentRow = [splitter] {
-        return static_cast<std::int32_t>(splitter->HandleMessage(WM_QVR_GETROW, 0, 0));
-    };
-    source.rowEntry = [splitter](std::int32_t row, std::uint32_t offset) {
-        return static_cast<std::uint32_t>(splitter->HandleMessage(
-            WM_QVR_GETROWKEY, static_cast<WParam>(offset), static_cast<LParam>(row)));
-    };
-    source.haveModel = [splitter] { return splitter->HandleMessage(WM_QVR_GETMODEL, 0, 0) != 0; };
-    preview_ = new CPreviewVw(services_, std::move(source), splitter_);
+    // The preview asks the list pane beside it directly.
+    preview_ = new CPreviewVw(services_, *tree_, splitter_);
     preview_->setObjectName("previewPane");
+    if (spec_.searchResult) {
+        preview_->SetResultSearch(spec_.query, spec_.wholeWord);
+    }
     splitter_->addWidget(tree_);
     splitter_->addWidget(preview_);
     splitter_->setStretchFactor(0, 1);
@@ -96,6 +90,7 @@ void CTopicListPanes::MakeToolBar() {
     findButton_->setFocusPolicy(Qt::NoFocus);
     connect(findNext, &QAction::triggered, this, [this] { FindNext(); });
     connect(findBox_, &QLineEdit::returnPressed, this, [this] { FindNext(); });
+    connect(findBox_, &QLineEdit::textChanged, this, [this] { TypedInFindBox(); });
     findBox_->installEventFilter(this);
 }
 
@@ -214,11 +209,18 @@ void CTopicListPanes::FindNext() {
     if (!findBox_) {
         return;
     }
-    const auto result = tree_->FindInList(qt::ToStdString(findBox_->text()));
+    const auto result = tree_->FindInList(AnsiFromQString(findBox_->text()));
     if (result.outcome == CListFinder::Outcome::NotFound ||
         result.outcome == CListFinder::Outcome::Declined) {
         FocusFind();
     }
+}
+
+void CTopicListPanes::TypedInFindBox() {
+    const auto result = tree_->TypeInList(AnsiFromQString(findBox_->text()));
+    const bool inside = result.outcome == CListFinder::Outcome::Found &&
+                        result.match == CListFinder::Match::InsideTitle;
+    services_.frame->ShowStatusText(inside ? kFoundInsideTitle : std::string_view());
 }
 
 void CTopicListPanes::OpenCurrentRow() {

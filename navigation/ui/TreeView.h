@@ -4,6 +4,7 @@
 // owner widget sits 4 pixels in from the pane's edges.
 
 #include "navigation/FindInList.h"
+#include "navigation/ListPaneQuery.h"
 #include "navigation/RecordSources.h"
 #include "navigation/TopicListModel.h"
 #include "navigation/TopicListSetup.h"
@@ -19,10 +20,11 @@ namespace qvr {
 struct NavigationServices;
 class CRecordFileSet;
 
-// It answers the preview's questions that the splitter passes on: WM_QVR_GETROW,
-// WM_QVR_GETROWKEY, WM_QVR_GETMODEL, WM_QVR_OWNMODEL and WM_QVR_OPENROW.
+// It answers the preview's questions (ListPaneQuery), and as messages that the splitter passes
+// on: WM_QVR_GETROW, WM_QVR_GETROWKEY, WM_QVR_GETMODEL, WM_QVR_OWNMODEL and WM_QVR_OPENROW.
 class CTreeView final : public QWidget,
                         public MessageTarget,
+                        public ListPaneQuery,
                         private ListWindowHost,
                         private ControlIcons {
     Q_OBJECT
@@ -40,7 +42,7 @@ public:
     // (and no list) when any part cannot be made.
     bool Build(std::shared_ptr<const CRecordFileSet> entries, const TopicListSpec& spec);
 
-    CTopicListModel* Model() const { return model_; }
+    CTopicListModel* Model() const override { return model_; }
     CTopicListWnd* List() const { return list_.get(); }
     std::int32_t CurrentRow() const { return currentRow_; }
     void SelectRow(std::int32_t row);
@@ -51,9 +53,13 @@ public:
     // Find in List for text, with the wait cursor; the found row becomes the selection. True
     // when a row was found (the focus then stays where it was).
     CListFinder::Result FindInList(std::string_view text);
+    // The Find box's text changed: the first matching title becomes the selection, without a
+    // message or a wait cursor.
+    CListFinder::Result TypeInList(std::string_view text);
 
-    // WM_QVR_GETROWKEY: the entry offset entries after row's; 0 without a model.
-    std::uint32_t RowEntry(std::int32_t row, std::uint32_t offset) const;
+    // ListPaneQuery
+    std::int32_t SelectedRow() const override { return model_ ? currentRow_ : -1; }
+    std::uint32_t RowEntry(std::int32_t row, std::uint32_t offset) const override;
 
     LResult HandleMessage(MessageId message, WParam wParam, LParam lParam) override;
 

@@ -259,6 +259,14 @@ void CMainFrame::ShowPrompt(CommandId id) {
     message_->setText(qt::ToQString(text));
 }
 
+void CMainFrame::ShowStatusText(std::string_view text) {
+    if (text.empty()) {
+        ShowPrompt(0);
+    } else {
+        message_->setText(qt::ToQString(text));
+    }
+}
+
 void CMainFrame::SetLockReader(LockReader reader) {
     lockReader_ = std::move(reader);
     RefreshLockPanes();

@@ -414,18 +414,27 @@ int RunProgram(const ProgramPaths& paths, ProgramRun::WindowModule windows) {
         run.SetWindowModule(std::move(windows));
         run.SetHelp(&help);
         std::unique_ptr<CShellDialogCommands> dialogs;
+        // A logout or a kill asks to close: the same closing as the close box, from the start
+        // on (a start-up message box may be waiting for its answer then).
+        bool endBeforeLoop = false;
+        const TermSignalWatcher term([&run, &endBeforeLoop] {
+            CMainFrame* frame = run.Frame();
+            if (frame == nullptr) {
+                // The start has no main window yet: its box goes, and the exit sequence runs.
+                endBeforeLoop = true;
+                (void)RejectModalDialogs();
+            } else if (!frame->Closed()) {
+                CloseFromOuterLoop(*frame);
+            } else {
+                QCoreApplication::exit(0); // the closing has run: only the ending is left
+            }
+        });
         if (run.Start()) {
             dialogs = InstallShellDialogs(run, help, boxes, paths.settingsFile);
             boxes.SetOwner(run.Frame());
-            // A logout or a kill asks to close: the same closing as the close box.
-            const TermSignalWatcher term([&run] {
-                if (run.Frame() != nullptr && !run.Frame()->Closed()) {
-                    CloseFromOuterLoop(*run.Frame());
-                } else {
-                    QCoreApplication::exit(0); // the closing has run: only the ending is left
-                }
-            });
-            status = QApplication::exec();
+            status = endBeforeLoop ? 0 : QApplication::exec();
+        } else if (endBeforeLoop) {
+            status = 0;
         }
         boxes.SetOwner(nullptr);
         run.Exit();

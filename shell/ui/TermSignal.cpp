@@ -60,9 +60,6 @@ TermSignalWatcher::~TermSignalWatcher() {
     }
 }
 
-namespace {
-
-// Rejects the modal dialogs open now, innermost first; true when none is left.
 bool RejectModalDialogs() {
     for (int guard = 0; guard < 32; ++guard) {
         QWidget* modal = QApplication::activeModalWidget();
@@ -77,6 +74,8 @@ bool RejectModalDialogs() {
     }
     return QApplication::activeModalWidget() == nullptr;
 }
+
+namespace {
 
 void CloseWhenOutside(QPointer<QWidget> target, int triesLeft) {
     QTimer::singleShot(20, [target, triesLeft] {

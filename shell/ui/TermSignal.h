@@ -23,6 +23,10 @@ private:
     QSocketNotifier* notifier_ = nullptr;
 };
 
+// Rejects the modal dialogs open now (message boxes too), innermost first; true when none is
+// left.
+bool RejectModalDialogs();
+
 // Rejects every open modal dialog (innermost first), then closes window from the outer loop.
 void CloseFromOuterLoop(QWidget& window);
 

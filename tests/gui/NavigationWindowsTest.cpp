@@ -24,6 +24,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
@@ -118,18 +119,36 @@ TEST_F(NavigationWindowsTest, NewListHasItsFindBoxFocusedAndFindsByPrefix) {
     EXPECT_TRUE(boxes.shown.empty());
     EXPECT_EQ(list->Panes()->ListPane()->CurrentRow(), 0);
 
-    QTest::keyClicks(find, "ab");
-    Key(find, Qt::Key_Return);
+    // Typing moves the selection at once, without a message; Enter goes on from the match the
+    // reader sees (here the only one, so it asks whether to go on from the top).
+    QTest::keyClicks(find, "a");
+    EXPECT_EQ(list->Panes()->ListPane()->CurrentRow(), 1) << "Advisors";
+    QTest::keyClicks(find, "b");
     EXPECT_EQ(list->Panes()->ListPane()->CurrentRow(), 3) << "Abscess";
     EXPECT_TRUE(boxes.shown.empty());
+    Key(find, Qt::Key_Backspace);
+    EXPECT_EQ(list->Panes()->ListPane()->CurrentRow(), 1) << "deleting finds again";
 
     find->clear();
     QTest::keyClicks(find, "fever"); // only inside a title
+    EXPECT_EQ(list->Panes()->ListPane()->CurrentRow(), 6) << "Cabin fever";
+    EXPECT_EQ(run->Frame()->MessagePane()->text(), QStringLiteral("Found inside a title"));
+    boxes.answers = {MessageResult::No};
     Key(find, Qt::Key_Return);
     ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].text, "Unable to find fever.");
+    EXPECT_EQ(boxes.shown[0].text,
+              "You have reached the end of the topic list.  Do you wish to continue?");
     EXPECT_EQ(QApplication::focusWidget(), find);
-    EXPECT_EQ(list->Panes()->ListPane()->CurrentRow(), 3);
+
+    boxes.shown.clear();
+    find->clear();
+    QTest::keyClicks(find, "zzz");
+    EXPECT_EQ(list->Panes()->ListPane()->CurrentRow(), 6) << "no match: the row stays";
+    EXPECT_NE(run->Frame()->MessagePane()->text(), QStringLiteral("Found inside a title"));
+    Key(find, Qt::Key_Return);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, "Unable to find zzz.");
+    EXPECT_EQ(QApplication::focusWidget(), find);
 }
 
 TEST_F(NavigationWindowsTest, AListThatCannotBeBuiltSaysSoOnce) {
@@ -225,9 +244,9 @@ TEST_F(NavigationWindowsTest, SectionButtonsAreInTheF6CycleAndPressWithSpaceAndE
 TEST_F(NavigationWindowsTest, RepeatingAfterTheLastMatchAsksAndYesStartsAtTheTop) {
     CTopicListFrame* list = OpenList();
     QLineEdit* find = list->Panes()->FindBox();
-    QTest::keyClicks(find, "co");
-    Key(find, Qt::Key_Return);
+    QTest::keyClicks(find, "co"); // typing selects Colds, the last row
     ASSERT_EQ(list->Panes()->ListPane()->CurrentRow(), 7) << "Colds, the last row";
+    EXPECT_TRUE(boxes.shown.empty());
     boxes.answers = {MessageResult::Yes};
     QTest::mouseClick(list->findChild<QToolButton*>("findNext"), Qt::LeftButton);
     Settle();
@@ -455,11 +474,13 @@ public:
     LResult SendToMainWindow(MessageId message, WParam wParam, LParam lParam) override {
         return frame_.SendToMainWindow(message, wParam, lParam);
     }
-    void PrintTopic(CTopicTextView& view, std::string_view title) override {
-        frame_.PrintTopic(view, title);
+    void PrintTopic(CTopicTextView& view, std::string_view title,
+                    TopicPrintCommand command) override {
+        frame_.PrintTopic(view, title, command);
     }
     std::optional<Size> ClientArea() const override { return frame_.ClientArea(); }
     bool PicturesOn() const override { return frame_.PicturesOn(); }
+    void ShowStatusText(std::string_view text) override { frame_.ShowStatusText(text); }
     MessageBoxes& Boxes() override { return frame_.Boxes(); }
 
     std::vector<CommandId> posted;

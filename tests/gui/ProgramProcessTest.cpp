@@ -145,6 +145,74 @@ TEST(ProgramProcessTest, AFullQuotaFailsTheSaveInsteadOfKillingTheProgram) {
     EXPECT_EQ(ReadText(ini), settings);
 }
 
+// The names in a folder, for the single-copy socket the program keeps there.
+std::vector<std::string> Entries(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    return names;
+}
+
+// A start-up message box waits for its answer inside the start; a SIGTERM then still runs the
+// closing, and the single-copy socket goes with the process.
+TEST(ProgramProcessTest, SigtermWhileAStartUpMessageBoxWaitsRunsTheClosing) {
+    for (const bool damaged : {true, false}) {
+        SCOPED_TRACE(damaged ? "a damaged notes file" : "a notes file that cannot be made");
+        test::TempFolder folder;
+        LayOutProgram(folder.Path());
+        const std::string runtime = folder.File("run");
+        fs::create_directory(runtime);
+        fs::permissions(runtime, fs::perms::owner_all);
+        const std::string ini = folder.File("QUILLORY.INI");
+        std::string settings = "[OPTIONS]\nwelcome=0\n";
+        if (damaged) {
+            folder.Write("USER.DAT", "damaged");
+        } else {
+            folder.Write("not-a-folder", "");
+            settings += "[PATHS]\nuser_data=" + folder.File("not-a-folder/") + "\n";
+        }
+        folder.Write("QUILLORY.INI", settings);
+        const std::string program = folder.File("quillory");
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+            ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+            (void)::freopen("/dev/null", "w", stdout);
+            (void)::freopen("/dev/null", "w", stderr);
+            ::execl(program.c_str(), program.c_str(), "--ini", ini.c_str(),
+                    static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        // The socket comes first; the box follows the main window within a moment and stays
+        // until it is answered.
+        bool guarded = false;
+        for (int i = 0; i < 500 && !guarded; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            guarded = !Entries(runtime).empty();
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        ::kill(child, SIGTERM);
+        int status = 0;
+        for (int i = 0; i < 500 && ::waitpid(child, &status, WNOHANG) == 0; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        if (::waitpid(child, &status, WNOHANG) == 0) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, &status, 0);
+            ADD_FAILURE() << "the program did not end after SIGTERM";
+        }
+        ASSERT_TRUE(guarded) << "the program made no single-copy socket";
+        ASSERT_FALSE(WIFSIGNALED(status)) << "ended by signal " << WTERMSIG(status);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        EXPECT_NE(ReadText(ini).find("[MAINWIN]"), std::string::npos) << "the closing ran";
+        EXPECT_TRUE(Entries(runtime).empty()) << "the socket was left behind";
+        if (damaged) {
+            EXPECT_EQ(ReadText(folder.File("USER.DAT")), "damaged");
+        }
+    }
+}
+
 TEST(ProgramProcessTest, AnIniOptionWithoutAFileIsRefusedWithAClearMessage) {
     test::TempFolder folder;
     const std::string program = QVR_APP_DIR "/quillory";
