@@ -52,7 +52,7 @@ title() {
 record_reading() {
   { "$app/qvrbook" dump "$book/KBXLarge.MED" || true; } |
     awk -v r="^record $1 " '$0 ~ r { on = 1; next } /^record / { if (on) exit } on' |
-    sed 's/^    //' | tr -d '\n' | /usr/bin/python3 "$here/reading.py"
+    /usr/bin/python3 "$here/reading.py"
 }
 
 echo "the list: its whole row count and its rows' names"

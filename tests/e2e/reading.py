@@ -1,10 +1,12 @@
 #!/usr/bin/python3
-"""The text a screen reader should hear for a topic record, from its raw markup on stdin.
+"""The text a screen reader should hear for a topic record, from the record's lines as
+`qvrbook dump` prints them, on stdin.
 
 A second reading of the markup, written from the book format's table of escapes rather than
 from the program's code, so that the real-X test compares the program with the book and not
 with itself. Objects read as the program names them: "[icon: first aid]", "[Note]" for a
-marker of the book's own text; a line end is a newline; indents and formatting are silent.
+marker of the book's own text; a line end is a newline; indents and formatting are silent, and
+so are the bytes above 0x81, which the text view takes for objects that show nothing.
 """
 
 import re
@@ -19,7 +21,11 @@ def reading(raw):
     i = 0
     while i < len(raw):
         c = raw[i]
-        if c == "\x80":
+        if c >= "\x80":
+            # Layout drops 0x80; 0x81 is a tab cell's byte; bytes from 0x82 up are objects,
+            # and only the note and icon escapes make objects that show anything.
+            if c == "\x81":
+                out.append("\t")
             i += 1
             continue
         if c != "\\" or i + 1 >= len(raw):
@@ -59,5 +65,14 @@ def reading(raw):
     return "".join(out)
 
 
+def from_dump(shown):
+    """The raw text of a record as `qvrbook dump` shows it: its lines joined, <XX> a byte."""
+    joined = "".join(line[4:] if line.startswith("    ") else line
+                     for line in shown.split("\n"))
+    return re.sub(r"<([0-9A-F]{2})>", lambda m: chr(int(m.group(1), 16)), joined)
+
+
 if __name__ == "__main__":
-    sys.stdout.write(reading(sys.stdin.read()))
+    # The book is in a single-byte code page: bytes out.
+    raw = from_dump(sys.stdin.buffer.read().decode("latin-1"))
+    sys.stdout.buffer.write(reading(raw).encode("latin-1"))
