@@ -21,6 +21,7 @@ constexpr std::array kRows = {
     CommandRow{kClearRecentTopics, Menu::File, "Clear Recent &Topics", {}, 0, R::Application, kSep},
     CommandRow{kExit, Menu::File, "E&xit", {"Alt+F4"}, 0, R::Application, kSep},
     CommandRow{kCopy, Menu::Edit, "&Copy", {"Ctrl+C", "Ctrl+Insert"}, 0, R::ActiveWindow},
+    CommandRow{kFindInTopic, Menu::Edit, "&Find in Topic...", {"Ctrl+F"}, 0, R::TopicWindow},
     CommandRow{kBookmark, Menu::Edit, "&Bookmark", {"Ctrl+B"}, 6, R::TopicListOrTopicWindow, kSep},
     CommandRow{kNote, Menu::Edit, "&Note", {"Ctrl+T"}, 5, R::TopicWindow},
     CommandRow{kHighlighter, Menu::Edit, "&Highlighter", {"Ctrl+H"}, 7, R::TopicWindow, kSep},

@@ -55,8 +55,12 @@ public:
                             TopicPrintCommand command) = 0;
     // The size of the frame's client area (for the size of a new list); nothing without one.
     virtual std::optional<Size> ClientArea() const = 0;
+    // The status bar's message pane shows text; empty gives the idle prompt back.
+    virtual void ShowStatusText(std::string_view text) = 0;
     // Whether sub-section windows paint their background pictures.
     virtual bool PicturesOn() const = 0;
+    // The status bar shows the prompt of id (a window's own toolbar); 0 the idle prompt.
+    virtual void ShowStatusPrompt(CommandId) {}
     virtual MessageBoxes& Boxes() = 0;
 };
 

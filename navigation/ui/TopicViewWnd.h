@@ -19,6 +19,7 @@ class QToolButton;
 namespace qvr {
 
 class CFullTopicPane;
+class CTopicFindBar;
 struct NavigationServices;
 
 // What a topic view asks of the topic window around it.
@@ -66,6 +67,8 @@ public:
     QToolButton* HelloButton() const { return hello_; }
     QToolButton* ExtraButton() const { return extra_; }
     QToolButton* InfoButton() const { return info_; }
+    // The find bar, once Find in Topic has opened it.
+    CTopicFindBar* FindBar() const { return findBar_; }
     TopicViewGeometry Geometry() const;
 
 protected:
@@ -83,6 +86,8 @@ private:
     void OpenInfo();
     void ToggleBookmark();
     void QuickFindChosen(int entry);
+    void OpenFindBar();
+    void FindBarClosed();
     LResult PaneMessage(MessageId message, WParam wParam, LParam lParam);
 
     NavigationServices& services_;
@@ -96,6 +101,7 @@ private:
     QToolButton* hello_ = nullptr;
     QToolButton* extra_ = nullptr;
     QToolButton* info_ = nullptr;
+    CTopicFindBar* findBar_ = nullptr;
     int labelHeight_ = 20;
     bool extentSet_ = false;
     bool firstPaint_ = true;
