@@ -291,29 +291,12 @@ bool CTextPrintout::PrintLineAt(Surface& surface, const LineRecord& line, int ba
             return false;
         }
         int width = 0;
-        const std::string_view run = TakeRun(surface, font, line, column, width);
+        const std::string_view run = TakeRun(widths_, surface, font, line, column, width);
         surface.SelectFont(font);
         surface.DrawRun({x, baseline}, run, BackgroundMode::Transparent);
         x += width;
     }
     return true;
-}
-
-// The characters from column on that share its attribute word and are neither tabs nor objects,
-// measured in font: column moves past them and width gets their width.
-std::string_view CTextPrintout::TakeRun(Surface& surface, const Font* font, const LineRecord& line,
-                                        int& column, int& width) {
-    const int start = column;
-    const int length = line.Length();
-    const std::uint16_t word = line.words[static_cast<std::size_t>(column)];
-    width = 0;
-    while (column < length && line.words[static_cast<std::size_t>(column)] == word &&
-           line.text[static_cast<std::size_t>(column)] < kTabCell) {
-        width += widths_.Measure(surface, font, line.text[static_cast<std::size_t>(column)]).width;
-        ++column;
-    }
-    return {reinterpret_cast<const char*>(line.text.data()) + start,
-            static_cast<std::size_t>(column - start)};
 }
 
 } // namespace qvr

@@ -114,8 +114,6 @@ private:
     bool PutOutDocument(int count, int numberBefore, int copies, PrintOne printOne);
     bool PrintTextPage(int index);
     bool PrintLineAt(Surface& surface, const LineRecord& line, int baseline);
-    std::string_view TakeRun(Surface& surface, const Font* font, const LineRecord& line,
-                             int& column, int& width);
 
     CTextView& view_;               // lends its text and markup
     ViewEnvironment& environment_;  // the view's
