@@ -186,6 +186,17 @@ bool CTextPrintout::Print() {
     return true;
 }
 
+template <typename PrintBody> bool CTextPrintout::PutOutPage(int number, PrintBody printBody) {
+    if (!OpenPage(number)) {
+        return false;
+    }
+    if (!printBody()) {
+        job_.printer->EndPage();
+        return false;
+    }
+    return ClosePage(number);
+}
+
 template <typename PrintOne>
 bool CTextPrintout::PutOutDocument(int count, int numberBefore, int copies, PrintOne printOne) {
     bool any = false;
@@ -203,20 +214,8 @@ bool CTextPrintout::PutOutDocument(int count, int numberBefore, int copies, Prin
     PageSurface().SelectFont(GetPrintFont(0, PageSurface()));
     for (int i = 0; i < count; ++i) {
         const int number = numberBefore + i + 1;
-        if (!job_.pages.Contains(number)) {
-            continue;
-        }
-        for (int copy = 0; copy < copies; ++copy) {
-            if (!OpenPage(number)) {
-                printer.EndDocument();
-                return false;
-            }
-            if (!printOne(i)) {
-                printer.EndPage();
-                printer.EndDocument();
-                return false;
-            }
-            if (!ClosePage(number)) {
+        for (int copy = 0; copy < copies && job_.pages.Contains(number); ++copy) {
+            if (!PutOutPage(number, [&] { return printOne(i); })) {
                 printer.EndDocument();
                 return false;
             }
