@@ -70,6 +70,8 @@ inline constexpr CommandId kUndo = 40001;
 inline constexpr CommandId kListKeyAltI = 40003;
 inline constexpr CommandId kListRefresh = 7005;
 inline constexpr CommandId kFindNext = 7006;
+// The Find box on a list's toolbar: its control number, whose string entry gives its bubble.
+inline constexpr CommandId kFindBox = 105;
 // Reading comforts: moving back and forward, recent topics, zoom.
 inline constexpr CommandId kBack = 33620;
 inline constexpr CommandId kForward = 33621;

@@ -59,6 +59,8 @@ public:
     virtual void ShowStatusText(std::string_view text) = 0;
     // Whether sub-section windows paint their background pictures.
     virtual bool PicturesOn() const = 0;
+    // The status bar shows the prompt of id (a window's own toolbar); 0 the idle prompt.
+    virtual void ShowStatusPrompt(CommandId) {}
     virtual MessageBoxes& Boxes() = 0;
 };
 

@@ -82,6 +82,8 @@ void CTopicListPanes::MakeToolBar() {
     findBox_->setMinimumWidth(180);
     toolBar_->addWidget(label);
     toolBar_->addWidget(findBox_);
+    bar->TrackControl(findBox_, cmd::kFindBox);
+    bar->SetPromptSink([frame = services_.frame](CommandId id) { frame->ShowStatusPrompt(id); });
     auto* findNext = new QAction(tr("Find next"), toolBar_);
     findNext->setIcon(pictures::Artwork::Shared().Icon(pictures::ArtKind::Bitmap,
                                                        pictures::art::kTopicListToolbar));

@@ -68,6 +68,10 @@ std::optional<Size> MainFrameServices::ClientArea() const {
     return Size{size.width(), size.height()};
 }
 
+void MainFrameServices::ShowStatusPrompt(CommandId id) {
+    frame_.ShowPrompt(id);
+}
+
 void MainFrameServices::ShowStatusText(std::string_view text) {
     frame_.ShowStatusText(text);
 }

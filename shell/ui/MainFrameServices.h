@@ -30,6 +30,7 @@ public:
                     TopicPrintCommand command) override;
     std::optional<Size> ClientArea() const override;
     bool PicturesOn() const override;
+    void ShowStatusPrompt(CommandId id) override;
     void ShowStatusText(std::string_view text) override;
     MessageBoxes& Boxes() override { return boxes_; }
 

@@ -397,10 +397,12 @@ TEST(MainFrame, MenusButtonsAndKeysAreTheTableAndEveryKeyReachesItsCommand) {
     }
     // Menu hover shows the prompt alone.
     QMenu* file = f.frame->menuBar()->actions()[0]->menu();
+    file->popup(f.frame->mapToGlobal(QPoint(10, 10)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(file));
     emit file->hovered(f.frame->Action(6001));
     EXPECT_EQ(f.frame->MessagePane()->text(),
               QStringLiteral("Open a new list of all the topics in the book"));
-    emit file->aboutToHide();
+    file->hide();
     EXPECT_EQ(f.frame->MessagePane()->text(), QStringLiteral("For Help, press F1"));
     f.desktop.CloseAll();
 }
@@ -498,6 +500,8 @@ TEST(Bubble, RestingOnAButtonShowsItAfterTheDelayTheNextAfterThePauseAKeyEndsIt)
     QTest::mouseMove(search, search->rect().center());
     QTest::qWait(kBubblePauseMs + kBubbleDelayMs / 2);
     EXPECT_FALSE(bubble.isVisible()) << "not before about a second";
+    EXPECT_EQ(f.frame->MessagePane()->text(), QStringLiteral("For Help, press F1"))
+        << "nor the prompt";
     QTest::qWait(kBubbleDelayMs / 2 + 200);
     ASSERT_TRUE(bubble.isVisible());
     EXPECT_EQ(bubble.Text(), QStringLiteral("Search"));

@@ -14,7 +14,9 @@
 #include "search/SearchHits.h"
 #include "shell/StringTable.h"
 #include "shell/ui/HelpBook.h"
+#include "shell/ui/MainFrame.h"
 #include "shell/ui/ShellDialogCommands.h"
+#include "shell/ui/ToolBarEx.h"
 #include "shell/ui/WelcomeDlg.h"
 #include "tests/gui/NavigationBook.h"
 #include "textengine/ui/NoteDialog.h"
@@ -239,6 +241,38 @@ TEST_F(NavigationWindowsTest, SectionButtonsAreInTheF6CycleAndPressWithSpaceAndE
     Settle();
     Press(Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), acne->View()->TextPane()->ViewWindow());
+}
+
+TEST_F(NavigationWindowsTest, TheFindBoxAndFindNextHaveBubblesAndPromptsTogether) {
+    CTopicListFrame* list = OpenList();
+    ASSERT_NE(list, nullptr);
+    list->Panes()->FocusList(); // with the focus in the Find box its bar shows no bubbles
+    Settle();
+    QLineEdit* find = list->Panes()->FindBox();
+    CBubble& bubble = CBubble::Instance();
+    QLabel* status = run->Frame()->MessagePane();
+    QTest::mouseMove(find, find->rect().center());
+    QTest::qWait(kBubblePauseMs + kBubbleDelayMs / 2);
+    EXPECT_FALSE(bubble.isVisible());
+    EXPECT_EQ(status->text(), QStringLiteral("For Help, press F1"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bubble.isVisible(); }, 1500));
+    EXPECT_EQ(bubble.Text(), QStringLiteral("Topic to find"));
+    EXPECT_EQ(status->text(), QStringLiteral("Topic to find"));
+    // Below the box, centred on it.
+    const QPoint below = find->mapToGlobal(QPoint(find->width() / 2, find->height()));
+    EXPECT_EQ(bubble.y(), below.y());
+    EXPECT_LE(std::abs(bubble.geometry().center().x() - below.x()), 1);
+
+    QToolButton* next = list->findChild<QToolButton*>("findNext");
+    ASSERT_NE(next, nullptr);
+    QTest::mouseMove(next, next->rect().center());
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return bubble.isVisible() && bubble.Text() == QStringLiteral("Find Next"); }, 1000));
+    EXPECT_EQ(
+        status->text(),
+        QStringLiteral("Find the next topic whose title begins with the text in the Find box"));
+    QTest::keyClick(list->Panes()->ListPane(), Qt::Key_Shift);
+    EXPECT_FALSE(bubble.isVisible());
 }
 
 TEST_F(NavigationWindowsTest, RepeatingAfterTheLastMatchAsksAndYesStartsAtTheTop) {
