@@ -27,6 +27,27 @@ constexpr std::size_t kMaxNameBytes = 200;
 CPrintCommand::CPrintCommand(PrinterSource& printers, MessageBoxes& boxes, const SystemInfo& system)
     : printers_(printers), boxes_(boxes), system_(system) {}
 
+std::string UnusablePdfFolderMessage(std::string_view folder, PdfFolderProblem problem) {
+    std::string_view why;
+    switch (problem) {
+    case PdfFolderProblem::Missing:
+        why = "That folder does not exist.";
+        break;
+    case PdfFolderProblem::DanglingLink:
+        why = "That name is a link to something that no longer exists.";
+        break;
+    case PdfFolderProblem::NotAFolder:
+        why = "That name is not a folder.";
+        break;
+    case PdfFolderProblem::ReadOnly:
+        why = "That folder cannot be written to.";
+        break;
+    }
+    return "Topics cannot be printed to the folder\r" + std::string(folder) + "\r" +
+           std::string(why) +
+           "\rChoose another folder for printed topics with Print Setup on the File menu.";
+}
+
 std::uint64_t CPrintCommand::MemoryNeeded(std::uint64_t textBytes, bool notes) {
     return std::max<std::uint64_t>(2 * textBytes + (notes ? kNotesMemory : 0), kMinimumMemory);
 }
@@ -55,8 +76,9 @@ void CPrintCommand::RunWithChoice(CTopicTextView* view, std::string_view title,
 std::unique_ptr<JobPrinter> CPrintCommand::OpenPrinter(std::string_view title) {
     std::unique_ptr<JobPrinter> printer = printers_.Open(title);
     if (!printer) {
-        boxes_.Show(print_text::kNoPrinter, print_text::kPrintErrorCaption, MessageIcon::Error,
-                    MessageButtons::Ok, true);
+        const std::string why = printers_.WhyNoPrinter();
+        boxes_.Show(why.empty() ? std::string(print_text::kNoPrinter) : why,
+                    print_text::kPrintErrorCaption, MessageIcon::Error, MessageButtons::Ok, true);
     }
     return printer;
 }

@@ -32,6 +32,9 @@ public:
     virtual ~PrinterSource() = default;
     // A printer for a job titled title; null when no printer of any kind can be had.
     virtual std::unique_ptr<JobPrinter> Open(std::string_view title) = 0;
+    // After Open gave nothing: what the user is told when it is more than that there is no
+    // printer (the folder of the PDF printer cannot be used); empty otherwise.
+    virtual std::string WhyNoPrinter() const { return {}; }
 };
 
 // The Print dialog: the pages, the copies and whether the notes print, asked once the checks
@@ -54,6 +57,13 @@ inline constexpr std::string_view kLowMemoryCaption = "Low Memory";
 inline constexpr std::string_view kPrintedTo = "The topic was printed to:\r";
 inline constexpr std::string_view kPrintedCaption = "Print";
 } // namespace print_text
+
+// Why a folder cannot take printed topics.
+enum class PdfFolderProblem { Missing, DanglingLink, NotAFolder, ReadOnly };
+
+// What the user is told when topics cannot be printed to folder: which folder, why, and where to
+// choose another.
+std::string UnusablePdfFolderMessage(std::string_view folder, PdfFolderProblem problem);
 
 class CPrintCommand {
 public:

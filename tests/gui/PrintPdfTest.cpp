@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <map>
@@ -328,14 +329,44 @@ TEST(PrintPdfTest, APlantedLinkIsSkippedNotFollowed) {
     EXPECT_EQ(f.folder.Read("victim"), "keep");
 }
 
-TEST(PrintPdfTest, AFolderThatCannotBeWrittenMeansNoPrinter) {
-    PdfFixture f;
-    f.Load("text");
-    f.settings.WriteText("OPTIONS", "pdf_folder", f.folder.File("missing"));
-    EXPECT_TRUE(f.Print().isEmpty());
-    ASSERT_EQ(f.boxes.shown.size(), 1u);
-    EXPECT_EQ(f.boxes.shown[0].text, "You currently have no printer driver.");
-    EXPECT_EQ(f.boxes.shown[0].caption, "Print Error");
+// A folder for printed topics that cannot be used is named, with why and where to choose another.
+TEST(PrintPdfTest, AnUnusablePdfFolderIsNamedWithWhyAndWhereToChooseAnother) {
+    const struct {
+        const char* label;
+        const char* why;
+    } cases[] = {
+        {"missing", "That folder does not exist."},
+        {"a file", "That name is not a folder."},
+        {"a FIFO", "That name is not a folder."},
+        {"read-only", "That folder cannot be written to."},
+        {"a dangling link", "That name is a link to something that no longer exists."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        PdfFixture f;
+        f.Load("text");
+        const std::string label = c.label;
+        const std::string folder = f.folder.File("printed");
+        if (label == "a file") {
+            f.folder.Write("printed", "");
+        } else if (label == "a FIFO") {
+            ASSERT_EQ(::mkfifo(folder.c_str(), 0600), 0);
+        } else if (label == "read-only") {
+            ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+            ASSERT_EQ(::chmod(folder.c_str(), 0555), 0);
+        } else if (label == "a dangling link") {
+            ASSERT_EQ(::symlink(f.folder.File("gone").c_str(), folder.c_str()), 0);
+        }
+        f.settings.WriteText("OPTIONS", "pdf_folder", folder);
+        EXPECT_TRUE(f.Print().isEmpty());
+        ASSERT_EQ(f.boxes.shown.size(), 1u);
+        EXPECT_EQ(f.boxes.shown[0].text,
+                  "Topics cannot be printed to the folder\r" + folder + "\r" + c.why +
+                      "\rChoose another folder for printed topics with Print Setup on the File "
+                      "menu.");
+        EXPECT_EQ(f.boxes.shown[0].caption, "Print Error");
+        (void)::chmod(folder.c_str(), 0700);
+    }
 }
 
 } // namespace
