@@ -141,8 +141,10 @@ begin_x_test() {
 }
 begin_x_test_cleanup() {
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  # A process that was asked to end may still write into the folder while it goes.
+  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
   x_cleanup
-  rm -rf "$tmp"
+  rm -rf "$tmp" 2>/dev/null || { sleep 0.5; rm -rf "$tmp"; }
 }
 
 # wait_window TITLE [SECONDS]: the id of the visible window whose name is exactly TITLE.
