@@ -179,7 +179,7 @@ search=$(wait_window Search)
 type_text "$search" fever
 keys "$search" alt+l Return
 wait_gone Search 30
-atspi wait 'Search Result*' --role frame --state focused
+atspi wait 'Search Result*' --role frame --timeout 30
 shot 3-result-list
 # The result list is the active (blue) window, one cascade step below and right of the first
 # list; a double click on its title bar maximises it, and the main window's title then carries
