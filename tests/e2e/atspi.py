@@ -55,7 +55,12 @@ def walk(node, depth=0):
     except Exception:
         return
     yield node, depth
-    if node.getRole() in LEAVES:
+    # An object can go while the tree is walked (a dialog that closes): its subtree is skipped.
+    try:
+        leaf = node.getRole() in LEAVES
+    except Exception:
+        return
+    if leaf:
         return
     for i in range(count):
         try:

@@ -141,8 +141,14 @@ begin_x_test() {
 }
 begin_x_test_cleanup() {
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  # A process that was asked to end may still write into the folder while it goes: it gets five
+  # seconds, then is killed.
+  for pid in "${pids[@]}"; do
+    for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+    kill -9 "$pid" 2>/dev/null || true
+  done
   x_cleanup
-  rm -rf "$tmp"
+  rm -rf "$tmp" 2>/dev/null || { sleep 0.5; rm -rf "$tmp"; }
 }
 
 # wait_window TITLE [SECONDS]: the id of the visible window whose name is exactly TITLE.
