@@ -18,6 +18,13 @@ if(QVR_WERROR)
   endif()
 endif()
 
+# The thread-sanitizer build, for the tests of what runs on several threads (the search).
+option(QVR_TSAN "Build with ThreadSanitizer" OFF)
+if(QVR_TSAN)
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+endif()
+
 if(QVR_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer
                       -fno-sanitize-recover=undefined)

@@ -27,6 +27,27 @@ constexpr std::size_t kMaxNameBytes = 200;
 CPrintCommand::CPrintCommand(PrinterSource& printers, MessageBoxes& boxes, const SystemInfo& system)
     : printers_(printers), boxes_(boxes), system_(system) {}
 
+std::string UnusablePdfFolderMessage(std::string_view folder, PdfFolderProblem problem) {
+    std::string_view why;
+    switch (problem) {
+    case PdfFolderProblem::Missing:
+        why = "That folder does not exist.";
+        break;
+    case PdfFolderProblem::DanglingLink:
+        why = "That name is a link to something that no longer exists.";
+        break;
+    case PdfFolderProblem::NotAFolder:
+        why = "That name is not a folder.";
+        break;
+    case PdfFolderProblem::ReadOnly:
+        why = "That folder cannot be written to.";
+        break;
+    }
+    return "Topics cannot be printed to the folder\r" + std::string(folder) + "\r" +
+           std::string(why) +
+           "\rChoose another folder for printed topics with Print Setup on the File menu.";
+}
+
 std::uint64_t CPrintCommand::MemoryNeeded(std::uint64_t textBytes, bool notes) {
     return std::max<std::uint64_t>(2 * textBytes + (notes ? kNotesMemory : 0), kMinimumMemory);
 }
@@ -39,29 +60,65 @@ bool CPrintCommand::EnoughResources(std::uint64_t textBytes, bool notes) const {
 
 void CPrintCommand::Run(CTopicTextView* view, std::string_view title,
                         const LogicalFont& displayFont, PrintProgress* progress) {
-    if (!view || running_ || view->Printing()) {
-        return;
+    if (view && !running_ && !view->Printing()) {
+        RunJob(*view, title, displayFont, progress, nullptr);
     }
+}
+
+void CPrintCommand::RunWithChoice(CTopicTextView* view, std::string_view title,
+                                  const LogicalFont& displayFont, PrintProgress* progress,
+                                  PrintOptionsChooser& chooser) {
+    if (view && !running_ && !view->Printing()) {
+        RunJob(*view, title, displayFont, progress, &chooser);
+    }
+}
+
+std::unique_ptr<JobPrinter> CPrintCommand::OpenPrinter(std::string_view title) {
+    std::unique_ptr<JobPrinter> printer = printers_.Open(title);
+    if (!printer) {
+        const std::string why = printers_.WhyNoPrinter();
+        boxes_.Show(why.empty() ? std::string(print_text::kNoPrinter) : why,
+                    print_text::kPrintErrorCaption, MessageIcon::Error, MessageButtons::Ok, true);
+    }
+    return printer;
+}
+
+void CPrintCommand::RunJob(CTopicTextView& view, std::string_view title,
+                           const LogicalFont& displayFont, PrintProgress* progress,
+                           PrintOptionsChooser* chooser) {
     const RunningFlag running(running_);
     CPrintSettings job;
     job.displayFont = displayFont;
     job.progress = progress;
-    std::unique_ptr<JobPrinter> printer = printers_.Open(title);
+    job.title = std::string(title);
+    std::unique_ptr<JobPrinter> printer = OpenPrinter(title);
     if (!printer) {
-        boxes_.Show(print_text::kNoPrinter, print_text::kPrintErrorCaption, MessageIcon::Error,
-                    MessageButtons::Ok, true);
         return;
     }
-    if (!EnoughResources(static_cast<std::uint64_t>(view->RawText().size()),
+    if (!EnoughResources(static_cast<std::uint64_t>(view.RawText().size()),
                          job.includeNotes != 0)) {
         printer->Finish(false);
         boxes_.Show(print_text::kLowMemory, print_text::kLowMemoryCaption, MessageIcon::Error,
                     MessageButtons::Ok, true);
         return;
     }
-    job.title = std::string(title);
+    if (chooser) {
+        job.printer = printer.get();
+        const int pages = view.PrintPageCount(job);
+        job.printer = nullptr;
+        printer->Finish(false);
+        printer.reset();
+        if (!chooser->Choose(job, pages)) {
+            return;
+        }
+        // The dialog may have chosen another printer.
+        printer = OpenPrinter(title);
+        if (!printer) {
+            return;
+        }
+    }
     job.printer = printer.get();
-    view->Print(job);
+    view.Print(job);
     printer->Finish(job.stop == 0);
     const std::string path = printer->OutputPath();
     if (job.stop == 0 && !path.empty()) {

@@ -32,6 +32,20 @@ public:
     virtual ~PrinterSource() = default;
     // A printer for a job titled title; null when no printer of any kind can be had.
     virtual std::unique_ptr<JobPrinter> Open(std::string_view title) = 0;
+    // After Open gave nothing: what the user is told when it is more than that there is no
+    // printer (the folder of the PDF printer cannot be used); empty otherwise.
+    virtual std::string WhyNoPrinter() const { return {}; }
+};
+
+// The Print dialog: the pages, the copies and whether the notes print, asked once the checks
+// have passed.
+class PrintOptionsChooser {
+public:
+    virtual ~PrintOptionsChooser() = default;
+    // Sets job's pages, copies and notes, knowing that the printout with its notes has pageCount
+    // pages; false when the user cancelled. It may choose another printer of the source, which
+    // the job is then opened on.
+    virtual bool Choose(CPrintSettings& job, int pageCount) = 0;
 };
 
 namespace print_text {
@@ -43,6 +57,13 @@ inline constexpr std::string_view kLowMemoryCaption = "Low Memory";
 inline constexpr std::string_view kPrintedTo = "The topic was printed to:\r";
 inline constexpr std::string_view kPrintedCaption = "Print";
 } // namespace print_text
+
+// Why a folder cannot take printed topics.
+enum class PdfFolderProblem { Missing, DanglingLink, NotAFolder, ReadOnly };
+
+// What the user is told when topics cannot be printed to folder: which folder, why, and where to
+// choose another.
+std::string UnusablePdfFolderMessage(std::string_view folder, PdfFolderProblem problem);
 
 class CPrintCommand {
 public:
@@ -58,12 +79,19 @@ public:
     // from; progress is the cancel window (may be null).
     void Run(CTopicTextView* view, std::string_view title, const LogicalFont& displayFont,
              PrintProgress* progress);
+    // The same with the Print dialog asked first: cancelling it prints nothing.
+    void RunWithChoice(CTopicTextView* view, std::string_view title, const LogicalFont& displayFont,
+                       PrintProgress* progress, PrintOptionsChooser& chooser);
     bool Running() const { return running_; }
 
     // Free memory a job needs: twice the text, 4,096 more with notes, at least 500,000 bytes.
     static std::uint64_t MemoryNeeded(std::uint64_t textBytes, bool notes);
 
 private:
+    void RunJob(CTopicTextView& view, std::string_view title, const LogicalFont& displayFont,
+                PrintProgress* progress, PrintOptionsChooser* chooser);
+    // The printer of a job, or null after telling the user there is none.
+    std::unique_ptr<JobPrinter> OpenPrinter(std::string_view title);
     bool EnoughResources(std::uint64_t textBytes, bool notes) const;
 
     PrinterSource& printers_;

@@ -4,9 +4,17 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
 #include <new>
 #include <span>
+#include <stop_token>
+#include <system_error>
+#include <thread>
+#include <utility>
 #include <vector>
 
 namespace qvr {
@@ -77,6 +85,7 @@ public:
     bool Announce(std::int32_t record) {
         if (!callback_.BeforeRecord(record)) {
             result_.outcome = SearchOutcome::Cancelled;
+            result_.stoppedAt = record;
             return false;
         }
         if (result_.animation.Advance()) {
@@ -295,14 +304,17 @@ bool SearchOneByOne(Scan& scan, const SearchAreas& areas, std::int32_t& record,
 // Runs of sections that follow one another in the file are searched in one pass while hits
 // are rare. Where most sections hit, each is left soon after its start and the search waits
 // on memory at every section: there the sections are searched one at a time, reading ahead.
-void SearchTopicSections(Scan& scan, const SearchAreas& areas, std::int32_t recordCount) {
+// Searches the selected sections of records first to last (inclusive).
+void SearchTopicSections(Scan& scan, const SearchAreas& areas, std::int32_t first,
+                         std::int32_t last) {
+    const std::int32_t recordCount = last;
     constexpr std::size_t kDenseHitsOneIn = 8;
     std::vector<RunSection> run;
     std::vector<std::uint8_t> hit;
     run.reserve(kRunSections);
     const std::uint8_t* end = nullptr;
     bool dense = false;
-    std::int32_t record = kFirstTopicRecord;
+    std::int32_t record = first;
     while (record <= recordCount) {
         std::size_t hits = 0;
         std::size_t visited = 0;
@@ -344,10 +356,180 @@ void SearchTopicSections(Scan& scan, const SearchAreas& areas, std::int32_t reco
     }
 }
 
+// What a worker tells the search as it goes: the records it is about to read, counted for the
+// progress, and the stop, asked before each record.
+class WorkerCallback final : public SearchCallback {
+public:
+    WorkerCallback(std::stop_token stop, std::atomic<std::int64_t>& visited)
+        : stop_(std::move(stop)), visited_(visited) {}
+    bool BeforeRecord(std::int32_t) override {
+        if (stop_.stop_requested()) {
+            return false;
+        }
+        visited_.fetch_add(1, std::memory_order_relaxed);
+        return true;
+    }
+    void IconChanged(int) override {}
+
+private:
+    std::stop_token stop_;
+    std::atomic<std::int64_t>& visited_; // shared by every worker
+};
+
+// Records first to last, searched by one worker from first on; searchedTo is the first record
+// it did not search (last + 1 once done). Written by the worker, read after it was joined.
+struct Chunk {
+    std::int32_t first = 0;
+    std::int32_t last = 0;
+    std::int32_t searchedTo = 0;
+    int worker = -1; // -1: never started
+};
+
+// The search of the topic sections on several threads. Chunks of records are handed out in
+// book order to whichever worker is free; each worker searches its chunk exactly as the single
+// thread does and keeps its hits apart. This thread meanwhile reports the records counted to
+// the callback (one BeforeRecord per record, the animation advancing as for one thread) and
+// stops the workers when the callback cancels: no worker starts a chunk after that, and each
+// stops at its next section. The hits kept are those of the records before the first one not
+// searched in book order, and before the point the progress had reached, so that a cancelled
+// result is that of one thread cancelled there. False (nothing done) when the workers' memory
+// cannot be had; the caller then searches on its own thread.
+bool SearchInParallel(const CRecordFile& texts, const CTextMatcher& matcher,
+                      const SearchAreas& areas, std::int32_t recordCount, SearchCallback& callback,
+                      const SearchOptions& options, int threads, SearchResult& result) {
+    std::vector<std::int32_t> selected;
+    std::vector<Chunk> chunks;
+    std::vector<SearchResult> found;
+    try {
+        for (std::int32_t record = kFirstTopicRecord; record <= recordCount; ++record) {
+            if (SectionSelected(record, areas)) {
+                selected.push_back(record);
+            }
+        }
+        const std::int32_t size = std::max<std::int32_t>(options.chunkRecords, 1);
+        for (std::int64_t first = kFirstTopicRecord; first <= recordCount; first += size) {
+            const auto last =
+                static_cast<std::int32_t>(std::min<std::int64_t>(first + size - 1, recordCount));
+            chunks.push_back({static_cast<std::int32_t>(first), last, 0, -1});
+        }
+        threads = std::min<int>(threads, static_cast<int>(chunks.size()));
+        found.resize(static_cast<std::size_t>(threads));
+        for (SearchResult& each : found) {
+            each.hits = CSearchHits(recordCount);
+        }
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+
+    std::atomic<std::int64_t> visited{0};
+    std::atomic<std::size_t> nextChunk{0};
+    std::mutex doneMutex;
+    std::condition_variable doneChanged;
+    int running = threads;
+    std::vector<std::jthread> workers;
+    const auto work = [&](std::stop_token stop, int id) {
+        WorkerCallback told(stop, visited);
+        Scan scan(texts, matcher, told, found[static_cast<std::size_t>(id)]);
+        for (;;) {
+            const std::size_t k = nextChunk.fetch_add(1, std::memory_order_relaxed);
+            if (k >= chunks.size() || stop.stop_requested()) {
+                break;
+            }
+            Chunk& chunk = chunks[k];
+            chunk.worker = id;
+            SearchResult& mine = found[static_cast<std::size_t>(id)];
+            mine.outcome = SearchOutcome::Completed;
+            SearchTopicSections(scan, areas, chunk.first, chunk.last);
+            chunk.searchedTo =
+                mine.outcome == SearchOutcome::Cancelled ? mine.stoppedAt : chunk.last + 1;
+        }
+        const std::lock_guard lock(doneMutex);
+        --running;
+        doneChanged.notify_one();
+    };
+    try {
+        for (int id = 0; id < threads; ++id) {
+            workers.emplace_back(work, id);
+        }
+    } catch (const std::system_error&) {
+        // Fewer threads than asked: the ones started share the chunks.
+        const std::lock_guard lock(doneMutex);
+        running -= threads - static_cast<int>(workers.size());
+        if (workers.empty()) {
+            return false;
+        }
+    }
+
+    // The progress, from this thread.
+    std::size_t reported = 0;
+    bool cancelled = false;
+    const auto report = [&](std::size_t upTo) {
+        if (reported >= upTo || cancelled) {
+            return;
+        }
+        const std::span<const std::int32_t> batch(selected.data() + reported, upTo - reported);
+        const std::size_t passed = callback.BeforeRecords(batch);
+        cancelled = passed < batch.size();
+        for (std::size_t i = 0; i < passed; ++i) {
+            if (result.animation.Advance()) {
+                callback.IconChanged(result.animation.IconIndex());
+            }
+        }
+        reported += passed;
+    };
+    for (bool finished = false; !finished && !cancelled;) {
+        {
+            std::unique_lock lock(doneMutex);
+            finished = doneChanged.wait_for(lock, std::chrono::milliseconds(1),
+                                            [&] { return running == 0; });
+        }
+        report(std::min(static_cast<std::size_t>(visited.load(std::memory_order_relaxed)),
+                        selected.size()));
+    }
+    if (cancelled) {
+        for (std::jthread& worker : workers) {
+            worker.request_stop();
+        }
+    }
+    for (std::jthread& worker : workers) {
+        worker.join();
+    }
+    if (!cancelled) {
+        report(selected.size()); // what the workers did since the last look
+    }
+
+    // The records searched from the first on, without a gap; on a cancel, no further than the
+    // progress had reached.
+    std::int32_t keptTo = recordCount + 1;
+    if (cancelled) {
+        keptTo = reported < selected.size() ? selected[reported] : recordCount + 1;
+    }
+    for (const Chunk& chunk : chunks) {
+        if (chunk.worker < 0 || chunk.searchedTo <= chunk.last) {
+            keptTo = std::min(keptTo, chunk.worker < 0 ? chunk.first : chunk.searchedTo);
+        }
+        const CSearchHits& hits = found[static_cast<std::size_t>(std::max(chunk.worker, 0))].hits;
+        const std::int32_t end = std::min(keptTo, chunk.last + 1);
+        for (std::int32_t record = chunk.first; record < end; ++record) {
+            if (hits.IsHit(record)) {
+                result.hits.Set(record);
+            }
+        }
+        if (keptTo <= chunk.last) {
+            break;
+        }
+    }
+    if (cancelled || keptTo <= recordCount) {
+        result.outcome = SearchOutcome::Cancelled;
+        result.stoppedAt = keptTo;
+    }
+    return true;
+}
+
 } // namespace
 
 SearchResult RunSearch(const CContentSet& book, const SearchRequest& request,
-                       SearchCallback& callback) {
+                       SearchCallback& callback, const SearchOptions& options) {
     SearchResult result;
     const CRecordFile* titles = book.TitlesFile();
     const std::int32_t recordCount = titles ? std::max(titles->RecordCount(), 0) : 0;
@@ -366,10 +548,22 @@ SearchResult RunSearch(const CContentSet& book, const SearchRequest& request,
     if (request.areas.AnyFrontMatter()) {
         SearchFrontMatter(scan, request.areas, recordCount, cancelled);
     }
-    if (!cancelled && request.areas.AnyTopicSection()) {
-        SearchTopicSections(scan, request.areas, recordCount);
+    if (cancelled || !request.areas.AnyTopicSection() || recordCount < kFirstTopicRecord) {
+        return result;
     }
+    const int threads = options.threads > 0 ? options.threads : DefaultSearchThreads();
+    if (threads > 1 && static_cast<std::uint64_t>(texts->DataSize()) > options.parallelFromBytes &&
+        SearchInParallel(*texts, matcher, request.areas, recordCount, callback, options, threads,
+                         result)) {
+        return result;
+    }
+    SearchTopicSections(scan, request.areas, kFirstTopicRecord, recordCount);
     return result;
+}
+
+int DefaultSearchThreads() {
+    const unsigned processors = std::thread::hardware_concurrency();
+    return static_cast<int>(std::clamp(processors, 1u, static_cast<unsigned>(kMaxSearchThreads)));
 }
 
 } // namespace qvr

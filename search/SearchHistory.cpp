@@ -51,4 +51,11 @@ std::string CSearchHistory::LoadQueryField(const ProfileFile& settings) {
     return settings.ReadText(ss::kSection, ss::kEdit);
 }
 
+void CSearchHistory::RecordSearched(ProfileFile& settings, std::string_view query) {
+    CSearchHistory history;
+    history.Load(settings);
+    history.Remember(query);
+    history.Save(settings, query);
+}
+
 } // namespace qvr

@@ -25,6 +25,10 @@ public:
     // from earlier runs are left in the file. A failed write is ignored.
     void Save(ProfileFile& settings, std::string_view queryField) const;
 
+    // A query searched for without the dialog (the word "Did you mean" offered): remembered as
+    // the dialog would, and left in the query field for the next time it opens.
+    static void RecordSearched(ProfileFile& settings, std::string_view query);
+
     // The query field's text when the dialog last closed; empty when never saved.
     static std::string LoadQueryField(const ProfileFile& settings);
 

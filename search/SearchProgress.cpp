@@ -21,6 +21,13 @@ bool CSearchProgress::BeforeRecord(std::int32_t) {
     return !cancelled_;
 }
 
+std::size_t CSearchProgress::BeforeRecords(std::span<const std::int32_t> records) {
+    if (records.empty()) {
+        return 0;
+    }
+    return BeforeRecord(records.front()) ? records.size() : 0;
+}
+
 void CSearchProgress::IconChanged(int iconIndex) {
     iconIndex_ = iconIndex;
     view_.ShowIcon(iconIndex);

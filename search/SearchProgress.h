@@ -50,6 +50,8 @@ public:
     }
 
     bool BeforeRecord(std::int32_t record) override;
+    // Once for the batch: the clock is read once, input processed when due.
+    std::size_t BeforeRecords(std::span<const std::int32_t> records) override;
     void IconChanged(int iconIndex) override;
 
 private:

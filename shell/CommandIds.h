@@ -16,6 +16,10 @@ inline constexpr CommandId kOpenTopicList = 6001;
 inline constexpr CommandId kClose = 5007;
 inline constexpr CommandId kPrint = 6003;
 inline constexpr CommandId kPrintSetup = 57606;
+// Our own printing commands beside Print: a preview, the Print dialog and a PDF with a name.
+inline constexpr CommandId kPrintPreview = 6040;
+inline constexpr CommandId kPrintDialog = 6041;
+inline constexpr CommandId kSaveAsPdf = 6042;
 inline constexpr CommandId kExit = 6008;
 // Edit
 inline constexpr CommandId kCopy = 6010;
@@ -23,6 +27,7 @@ inline constexpr CommandId kBookmark = 32776;
 inline constexpr CommandId kNote = 32778;
 inline constexpr CommandId kHighlighter = 32769;
 inline constexpr CommandId kRemoveHighlight = 32770;
+inline constexpr CommandId kFindInTopic = 33601;
 // View
 inline constexpr CommandId kFont = 6013;
 inline constexpr CommandId kToolbar = 59392;
@@ -65,6 +70,8 @@ inline constexpr CommandId kUndo = 40001;
 inline constexpr CommandId kListKeyAltI = 40003;
 inline constexpr CommandId kListRefresh = 7005;
 inline constexpr CommandId kFindNext = 7006;
+// The Find box on a list's toolbar: its control number, whose string entry gives its bubble.
+inline constexpr CommandId kFindBox = 105;
 // Reading comforts: moving back and forward, recent topics, zoom.
 inline constexpr CommandId kBack = 33620;
 inline constexpr CommandId kForward = 33621;

@@ -17,6 +17,26 @@ namespace qvr {
 
 class CTopicTextView;
 
+// The printing commands of a topic window: Print at once (Ctrl+P), the Print dialog, Print
+// Preview, Save as PDF.
+enum class TopicPrintCommand { PrintNow, PrintDialog, Preview, SaveAsPdf };
+
+// The printing command a command number names; none for any other command.
+constexpr std::optional<TopicPrintCommand> TopicPrintCommandFor(CommandId id) {
+    switch (id) {
+    case cmd::kPrint:
+        return TopicPrintCommand::PrintNow;
+    case cmd::kPrintDialog:
+        return TopicPrintCommand::PrintDialog;
+    case cmd::kPrintPreview:
+        return TopicPrintCommand::Preview;
+    case cmd::kSaveAsPdf:
+        return TopicPrintCommand::SaveAsPdf;
+    default:
+        return std::nullopt;
+    }
+}
+
 class FrameServices {
 public:
     virtual ~FrameServices() = default;
@@ -30,12 +50,17 @@ public:
     virtual void CommandsChanged() = 0;
     // One of the main window's private messages (bookmarks or notes changed, …).
     virtual LResult SendToMainWindow(MessageId message, WParam wParam, LParam lParam) = 0;
-    // The Print command of a topic window: prints view under title, then its notes.
-    virtual void PrintTopic(CTopicTextView& view, std::string_view title) = 0;
+    // A printing command of a topic window on view under title (the text, then its notes).
+    virtual void PrintTopic(CTopicTextView& view, std::string_view title,
+                            TopicPrintCommand command) = 0;
     // The size of the frame's client area (for the size of a new list); nothing without one.
     virtual std::optional<Size> ClientArea() const = 0;
+    // The status bar's message pane shows text; empty gives the idle prompt back.
+    virtual void ShowStatusText(std::string_view text) = 0;
     // Whether sub-section windows paint their background pictures.
     virtual bool PicturesOn() const = 0;
+    // The status bar shows the prompt of id (a window's own toolbar); 0 the idle prompt.
+    virtual void ShowStatusPrompt(CommandId) {}
     virtual MessageBoxes& Boxes() = 0;
 };
 

@@ -14,13 +14,14 @@ struct ContextPage {
     std::string_view page;
 };
 
-constexpr std::array<ContextPage, 21> kContextPages = {{
+constexpr std::array<ContextPage, 24> kContextPages = {{
     {help::kMainWindow, "index.html"},
     {help::kTopicWindow, "reading.html"},
     {help::kTopicList, "topic-list.html"},
     {help::kSupport, "support.html"},
     {help::kFontDialog, "font.html"},
     {help::kPrintSetup, "printing.html#setup"},
+    {help::kPrintPreview, "printing.html#preview"},
     {help::kAbout, "about.html"},
     {help::kCredits, "about.html#credits"},
     {help::kNoteEditor, "notes.html#editor"},
@@ -35,6 +36,8 @@ constexpr std::array<ContextPage, 21> kContextPages = {{
     {help::kListOfBookmarks, "bookmarks.html#list"},
     // The commands whose page says more than the list of commands can.
     {kCommandHelpBase + 6003, "printing.html"},
+    {kCommandHelpBase + cmd::kPrintDialog, "printing.html#dialog"},
+    {kCommandHelpBase + cmd::kSaveAsPdf, "printing.html#pdf"},
     {kCommandHelpBase + 6012, "searching.html"},
     {kCommandHelpBase + 5006, "preferences.html"},
 }};

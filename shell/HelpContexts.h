@@ -25,6 +25,7 @@ inline constexpr HelpContext kTopicList = 1111;
 inline constexpr HelpContext kSupport = kProductSupportContext; // 0x1178A
 inline constexpr HelpContext kFontDialog = kCommandHelpBase + cmd::kFont;
 inline constexpr HelpContext kPrintSetup = kCommandHelpBase + 57606;
+inline constexpr HelpContext kPrintPreview = kCommandHelpBase + cmd::kPrintPreview;
 inline constexpr HelpContext kAbout = kDialogHelpBase + 100; // 0x20064
 inline constexpr HelpContext kCredits = kCreditsHelpContext;
 inline constexpr HelpContext kNoteEditor = kNoteDialogHelpContext;

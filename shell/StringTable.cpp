@@ -14,7 +14,9 @@ struct StringEntry {
 
 // Sorted by number, so a look-up is a binary search.
 constexpr std::array kStrings = {
+    StringEntry{105, "Topic to find"},
     StringEntry{148, "Display complete information on the selected topic"},
+    StringEntry{214, "Topic to find"},
     StringEntry{5006, "Change the default settings of program options"},
     StringEntry{5007, "Close the current window"},
     StringEntry{6001, "Open a new list of all the topics in the book\nOpen Topic List"},
@@ -29,6 +31,11 @@ constexpr std::array kStrings = {
     StringEntry{6026, "How to contact us for Technical Support and Customer Service"},
     StringEntry{6028, "Show the program's name, version and notices, and its credits"},
     StringEntry{6030, "How to use Help"},
+    StringEntry{6040, "Show the pages as they will print"},
+    StringEntry{6041, "Choose the pages, copies and notes to print"},
+    StringEntry{6042, "Save the topic as a PDF file"},
+    StringEntry{7006, "Find the next topic whose title begins with the text in the Find box\n"
+                      "Find Next"},
     StringEntry{32769, "Highlight selected text for future reference\nHighlight text"},
     StringEntry{32770, "Remove highlight from selected text\nRemove highlight"},
     StringEntry{32776, "Attach or remove a bookmark to the current topic\nBookmark"},
@@ -42,6 +49,7 @@ constexpr std::array kStrings = {
     StringEntry{32813, "Consultants and contributing writers to Tansyfield"},
     StringEntry{32814, "Display current tip; access complete information"},
     StringEntry{32815, "Medical and technical advisors to Tansyfield"},
+    StringEntry{33601, "Find a word or phrase in the current topic"},
     StringEntry{33620, "Go back to the topic you read before"},
     StringEntry{33621, "Go forward again"},
     StringEntry{33622, "Make the text larger"},

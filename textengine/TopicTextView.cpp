@@ -177,6 +177,22 @@ bool CTopicTextView::HasSearchHit(const LineRecord& line) const {
     return false;
 }
 
+void CTopicTextView::ShowPosition(TextPosition position) {
+    const LineRecord* line = LineAt(position.line);
+    if (!line) {
+        return;
+    }
+    const int n = position.line;
+    if (n < TopLine() || n >= TopLine() + VisibleLines()) {
+        const int count = LineCount();
+        Window().HideCaret();
+        SetTopLine(count - n < VisibleLines() ? std::max(0, count - VisibleLines()) : n);
+        Window().Invalidate(nullptr);
+    }
+    PlaceCaret(n, std::clamp(position.column, 0, std::max(0, line->Length() - 1)));
+    Window().UpdateScrollBar();
+}
+
 void CTopicTextView::NextMark() {
     StepToMark(1);
 }

@@ -45,6 +45,8 @@ public:
     // Puts terms in place of the search terms and hits in place of the search-hit marks, then
     // repaints: a find in the shown text while it runs, the window's own search given back after.
     void ReplaceSearch(std::vector<SearchTerm> terms, std::span<const CharRange> hits);
+    // Puts the caret at position, scrolling its line to the top when it is not shown.
+    void ShowPosition(TextPosition position);
     int SectionLine(int section) const;
     int SectionOfLine(int line) const;
     int GoToSection(int section);

@@ -149,45 +149,6 @@ void BM_FindInListFirstToLast(benchmark::State& state) {
 }
 BENCHMARK(BM_FindInListFirstToLast)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-void BM_OpenLongestSampleTopic(benchmark::State& state) {
-    RunningProgram program(QVR_APP_DIR "/");
-    if (!program.run) {
-        state.SkipWithError("the sample book is not built");
-        return;
-    }
-    CContentSet& content = program.run->Content();
-    std::uint32_t longest = 0;
-    std::size_t size = 0;
-    for (std::int32_t r = 1; r <= content.TopicTextFile()->RecordCount(); ++r) {
-        const auto text = content.TopicText(static_cast<std::uint32_t>(r));
-        if (text && text->size() > size && r % 3 == 1) {
-            size = text->size();
-            longest = static_cast<std::uint32_t>(r);
-        }
-    }
-    state.counters["topic_bytes"] = static_cast<double>(size);
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        auto request = std::make_unique<CTopicRequest>();
-        request->topicKey = static_cast<std::int32_t>(longest);
-        request->title = content.Title(longest);
-        (void)program.run->Frame()->HandleMessage(WM_QVR_OPENTOPIC, kSectionInfo,
-                                                  reinterpret_cast<LParam>(request.release()));
-        auto* topic =
-            qobject_cast<CFullTopicFrame*>(program.run->Frame()->MdiArea()->activeSubWindow());
-        if (!topic) {
-            state.SkipWithError("the topic did not open");
-            return;
-        }
-        benchmark::DoNotOptimize(topic->grab()); // the first paint
-        const double ms = Milliseconds(std::chrono::steady_clock::now() - start);
-        state.SetIterationTime(ms / 1000.0);
-        state.counters["vs_20ms_goal"] = ms / 20.0;
-        program.Close();
-    }
-}
-BENCHMARK(BM_OpenLongestSampleTopic)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
-
 // The sample book's longest topic (an Info record) and its size.
 std::pair<std::uint32_t, std::size_t> LongestTopic(CContentSet& content) {
     std::uint32_t longest = 0;
@@ -210,6 +171,30 @@ CFullTopicFrame* OpenRecord(RunningProgram& program, std::uint32_t record) {
                                               reinterpret_cast<LParam>(request.release()));
     return qobject_cast<CFullTopicFrame*>(program.run->Frame()->MdiArea()->activeSubWindow());
 }
+
+void BM_OpenLongestSampleTopic(benchmark::State& state) {
+    RunningProgram program(QVR_APP_DIR "/");
+    if (!program.run) {
+        state.SkipWithError("the sample book is not built");
+        return;
+    }
+    const auto [longest, size] = LongestTopic(program.run->Content());
+    state.counters["topic_bytes"] = static_cast<double>(size);
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        CFullTopicFrame* topic = OpenRecord(program, longest);
+        if (!topic) {
+            state.SkipWithError("the topic did not open");
+            return;
+        }
+        benchmark::DoNotOptimize(topic->grab()); // the first paint
+        const double ms = Milliseconds(std::chrono::steady_clock::now() - start);
+        state.SetIterationTime(ms / 1000.0);
+        state.counters["vs_20ms_goal"] = ms / 20.0;
+        program.Close();
+    }
+}
+BENCHMARK(BM_OpenLongestSampleTopic)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 CReadingCommands* ReadingOf(RunningProgram& program) {
     return program.run->Frame()->MdiArea()->findChild<CReadingCommands*>(

@@ -1,5 +1,5 @@
 // The search as the program runs it: the Searching dialog offscreen over a book held as the
-// program holds it (copied into memory), the progress pump included, against the whole
+// program holds it (mapped, with the fault guard), the progress pump included, against the whole
 // "qvrbook search --count" process on the same book and query; and the time from a Cancel click
 // posted while the search runs to the dialog having closed.
 //
@@ -10,6 +10,7 @@
 // the run, as the window system would deliver it, so its time includes the wait for the pump.
 
 #include "content/ContentSet.h"
+#include "platform/posix/BookFaultGuard.h"
 #include "platform/posix/PosixFileSystem.h"
 #include "platform/posix/PosixSystemInfo.h"
 #include "search/ui/SearchProgressDlg.h"
@@ -141,6 +142,9 @@ int main(int argc, char** argv) {
     PosixFileSystem files;
     PosixSystemInfo system;
     CContentSet book(files, system, folder);
+    if (InstallBookFaultHandler()) {
+        book.SetImageMode(ImageMode::Map);
+    }
     if (!book.Open()) {
         std::fprintf(stderr, "cannot open the book in %s\n", folder.c_str());
         return 1;

@@ -10,7 +10,7 @@
 set -euo pipefail
 build=${1:-build}
 runs=${2:-15}
-book=${3:-${TMPDIR:-/tmp}/quillory-synth-20000}
+book=${3:-${TMPDIR:-/tmp}/qvr-search-bench-book-2}
 if [ ! -f "$book/KBXLarge.MED" ]; then
   "$build/app/qvrbook" synth "$book" --topics 20000 >/dev/null
 fi

@@ -233,9 +233,9 @@ void CFullTopicFrame::CloseWindow() {
     QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
 }
 
-void CFullTopicFrame::PrintTopic() {
+void CFullTopicFrame::PrintTopic(TopicPrintCommand command) {
     if (CTopicTextView* view = PrintableView()) {
-        services_.frame->PrintTopic(*view, Title());
+        services_.frame->PrintTopic(*view, Title(), command);
     }
 }
 

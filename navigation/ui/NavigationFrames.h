@@ -78,7 +78,7 @@ public:
     void CloseWindow() override;
     bool IsMinimised() const override { return isMinimized(); }
     bool IsActive() const override { return IsActiveChild(); }
-    void PrintTopic() override;
+    void PrintTopic(TopicPrintCommand command) override;
 
 private:
     NavigationServices& services_;

@@ -5,6 +5,7 @@
 #include "pictures/ui/Artwork.h"
 #include "pictures/ui/PictureButton.h"
 #include "platform/qt/QtConversions.h"
+#include "search/ResultSnippets.h"
 #include "textengine/ui/TextPane.h"
 
 #include <QPainter>
@@ -96,6 +97,24 @@ std::string CPreviewVw::ShortText(std::uint32_t record) const {
     return copy;
 }
 
+void CPreviewVw::SetResultSearch(std::string query, bool wholeWord) {
+    resultQuery_ = std::move(query);
+    resultWholeWord_ = wholeWord;
+}
+
+std::string CPreviewVw::Snippets(std::uint32_t record) const {
+    if (!resultQuery_ || record == 0) {
+        return {};
+    }
+    const auto text = services_.content.TopicText(record);
+    if (!text) {
+        return {};
+    }
+    return MakeResultSnippets(*text, *resultQuery_,
+                              resultWholeWord_ ? WordRule::WholeWord : WordRule::Anywhere)
+        .markup;
+}
+
 void CPreviewVw::ShowRow(std::int32_t row) {
     row_ = row;
     if (row_ < 0) {
@@ -103,6 +122,7 @@ void CPreviewVw::ShowRow(std::int32_t row) {
     }
     const std::uint32_t entry = row_ >= 0 ? list_.RowEntry(row_, 0) : 0;
     const std::uint32_t next = row_ >= 0 ? list_.RowEntry(row_, 1) : 0;
+    rowRecord_ = entry & 0xFFFFu;
     PreviewFacts facts;
     facts.hasNotes = [this](std::uint16_t number) {
         const auto key = PersonalKey(kTableKind, number, kAnchorTableSub);
@@ -129,7 +149,8 @@ void CPreviewVw::Apply(const PreviewPlan& plan) {
         paneA_->SetMargins(ToMargins(plan.paneAMargins));
     }
     if (plan.paneAText) {
-        paneA_->SetText(ShortText(*plan.paneAText));
+        // Snippets only for a topic's own row: the text pane shows the hits of that section.
+        paneA_->SetText(Snippets(rowRecord_) + ShortText(*plan.paneAText));
     } else if (plan.clearPaneA) {
         paneA_->SetText("");
     }

@@ -11,6 +11,7 @@
 
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 namespace qvr {
 namespace pictures {
@@ -54,6 +55,9 @@ public:
 
     // Shows row r (the selection changed, or its bookmark did).
     void ShowRow(std::int32_t row);
+    // The pane previews a search result: a topic row shows, above its short text, the sentences
+    // around the hits of query in the row's own section.
+    void SetResultSearch(std::string query, bool wholeWord);
     // Colours or font changed: both panes lay out and repaint.
     void SettingsChanged();
 
@@ -70,6 +74,8 @@ private:
     void Apply(const PreviewPlan& plan);
     void LayOut();
     std::string ShortText(std::uint32_t record) const;
+    // The snippets of the result search in record's text; empty for an ordinary list.
+    std::string Snippets(std::uint32_t record) const;
 
     NavigationServices& services_;
     const ListPaneQuery& list_; // not owned
@@ -77,7 +83,10 @@ private:
     CPreviewPane* paneB_ = nullptr;
     CPreviewStrip* strip_ = nullptr;
     std::int32_t row_ = -1;
+    std::uint32_t rowRecord_ = 0; // the record of the row shown
     bool unknown_ = false;
+    std::optional<std::string> resultQuery_; // a search result's query
+    bool resultWholeWord_ = false;
 };
 
 } // namespace qvr

@@ -7,6 +7,7 @@
 #include "pictures/ui/Artwork.h"
 #include "pictures/ui/QvrSplitterWnd.h"
 #include "platform/QvrMessages.h"
+#include "platform/qt/CodePageText.h"
 #include "platform/qt/QtConversions.h"
 #include "shell/ui/ToolBarEx.h"
 
@@ -49,6 +50,9 @@ CTopicListPanes::CTopicListPanes(NavigationServices& services, TopicListSpec spe
     // The preview asks the list pane beside it directly.
     preview_ = new CPreviewVw(services_, *tree_, splitter_);
     preview_->setObjectName("previewPane");
+    if (spec_.searchResult) {
+        preview_->SetResultSearch(spec_.query, spec_.wholeWord);
+    }
     splitter_->addWidget(tree_);
     splitter_->addWidget(preview_);
     splitter_->setStretchFactor(0, 1);
@@ -78,6 +82,8 @@ void CTopicListPanes::MakeToolBar() {
     findBox_->setMinimumWidth(180);
     toolBar_->addWidget(label);
     toolBar_->addWidget(findBox_);
+    bar->TrackControl(findBox_, cmd::kFindBox);
+    bar->SetPromptSink([frame = services_.frame](CommandId id) { frame->ShowStatusPrompt(id); });
     auto* findNext = new QAction(tr("Find next"), toolBar_);
     findNext->setIcon(pictures::Artwork::Shared().Icon(pictures::ArtKind::Bitmap,
                                                        pictures::art::kTopicListToolbar));
@@ -86,6 +92,7 @@ void CTopicListPanes::MakeToolBar() {
     findButton_->setFocusPolicy(Qt::NoFocus);
     connect(findNext, &QAction::triggered, this, [this] { FindNext(); });
     connect(findBox_, &QLineEdit::returnPressed, this, [this] { FindNext(); });
+    connect(findBox_, &QLineEdit::textChanged, this, [this] { TypedInFindBox(); });
     findBox_->installEventFilter(this);
 }
 
@@ -204,11 +211,18 @@ void CTopicListPanes::FindNext() {
     if (!findBox_) {
         return;
     }
-    const auto result = tree_->FindInList(qt::ToStdString(findBox_->text()));
+    const auto result = tree_->FindInList(AnsiFromQString(findBox_->text()));
     if (result.outcome == CListFinder::Outcome::NotFound ||
         result.outcome == CListFinder::Outcome::Declined) {
         FocusFind();
     }
+}
+
+void CTopicListPanes::TypedInFindBox() {
+    const auto result = tree_->TypeInList(AnsiFromQString(findBox_->text()));
+    const bool inside = result.outcome == CListFinder::Outcome::Found &&
+                        result.match == CListFinder::Match::InsideTitle;
+    services_.frame->ShowStatusText(inside ? kFoundInsideTitle : std::string_view());
 }
 
 void CTopicListPanes::OpenCurrentRow() {

@@ -66,6 +66,8 @@ private:
     void OpenCurrentRow();
     void ToggleBookmark();
     void FindNext();
+    // Each change of the Find box's text: the list goes to the first title that matches.
+    void TypedInFindBox();
 
     NavigationServices& services_;
     TopicListSpec spec_;

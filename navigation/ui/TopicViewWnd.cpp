@@ -1,13 +1,16 @@
 #include "navigation/ui/TopicViewWnd.h"
 
 #include "navigation/ui/NavigationServices.h"
+#include "navigation/ui/TopicFindBar.h"
 #include "pictures/ui/Artwork.h"
 #include "platform/QvrMessages.h"
 #include "platform/qt/QtConversions.h"
 #include "shell/ReaderColours.h"
 #include "textengine/ui/TextPane.h"
 
+#include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
 #include <QResizeEvent>
@@ -135,8 +138,10 @@ bool CTopicViewWnd::eventFilter(QObject* watched, QEvent* event) {
 }
 
 CTopicViewWnd::~CTopicViewWnd() {
-    // The pane's view saves the topic's notes and highlights through environment_ as it goes,
-    // so it goes first.
+    // The find bar gives the view its own search back, so it goes before the view; the pane's
+    // view saves the topic's notes and highlights through environment_ as it goes, so it goes
+    // before the rest.
+    delete findBar_;
     delete pane_;
 }
 
@@ -232,11 +237,34 @@ TopicViewGeometry CTopicViewWnd::Geometry() const {
     if (section_ == TopicSection::Info && !shape.quickFind && HasQuickFind(topicKey_, section_)) {
         shape.quickFind = true;
     }
-    return LayOutTopicView(shape, Size{width(), height()});
+    // The find bar takes the bottom of the window; the rest is laid out as without it.
+    const int bar = findBar_ && findBar_->isVisible() ? findBar_->sizeHint().height() : 0;
+    return LayOutTopicView(shape, Size{width(), std::max(0, height() - bar)});
+}
+
+void CTopicViewWnd::OpenFindBar() {
+    if (!findBar_) {
+        findBar_ = new CTopicFindBar(this);
+        connect(findBar_, &CTopicFindBar::closed, this, [this] { FindBarClosed(); });
+        auto* watcher = new CommandStateWatcher(services_, findBar_);
+        watcher->Watch(findBar_->Edit());
+    }
+    findBar_->Open(pane_->TopicView());
+    LayOut();
+}
+
+void CTopicViewWnd::FindBarClosed() {
+    LayOut();
+    update();
+    pane_->ViewWindow()->setFocus(Qt::OtherFocusReason);
 }
 
 void CTopicViewWnd::LayOut() {
     const TopicViewGeometry g = Geometry();
+    if (findBar_ && findBar_->isVisible()) {
+        const int bar = findBar_->sizeHint().height();
+        findBar_->setGeometry(0, std::max(0, height() - bar), width(), bar);
+    }
     pane_->setGeometry(ToQ(g.textPane));
     if (quickFind_ && g.quickFind) {
         quickFind_->setGeometry(ToQ(*g.quickFind));
@@ -301,7 +329,9 @@ void CTopicViewWnd::paintEvent(QPaintEvent*) {
         QMetaObject::invokeMethod(
             this,
             [this] {
-                if (owner_ != nullptr && owner_->IsActive()) {
+                // Find in Topic chosen before this first paint keeps the focus in the bar.
+                const bool inBar = findBar_ && findBar_->isAncestorOf(QApplication::focusWidget());
+                if (owner_ != nullptr && owner_->IsActive() && !inBar) {
                     pane_->ViewWindow()->setFocus(Qt::OtherFocusReason);
                 }
             },
@@ -321,11 +351,16 @@ std::optional<bool> CTopicViewWnd::CommandEnabled(int id) const {
     case kBookmark:
         return services_.personal.Bookmarks() != nullptr;
     case kPrint:
+    case kPrintDialog:
+    case kPrintPreview:
+    case kSaveAsPdf:
         return owner_ != nullptr;
     case kHelloDoctor:
         return hello_ != nullptr;
     case kExtraExtra:
         return extra_ != nullptr;
+    case kFindInTopic:
+        return pane_->View().LineCount() > 0;
     default:
         return std::nullopt;
     }
@@ -359,8 +394,11 @@ bool CTopicViewWnd::OnCommand(int id) {
         ToggleBookmark();
         break;
     case kPrint:
+    case kPrintDialog:
+    case kPrintPreview:
+    case kSaveAsPdf:
         if (owner_ != nullptr) {
-            owner_->PrintTopic();
+            owner_->PrintTopic(*TopicPrintCommandFor(static_cast<CommandId>(id)));
         }
         break;
     case kHelloDoctor:
@@ -368,6 +406,9 @@ bool CTopicViewWnd::OnCommand(int id) {
         break;
     case kExtraExtra:
         OpenSection(TopicSection::Extra);
+        break;
+    case kFindInTopic:
+        OpenFindBar();
         break;
     default:
         break;

@@ -6,6 +6,7 @@
 #include "navigation/LineOpening.h"
 #include "navigation/TopicViewLayout.h"
 #include "shell/CommandIds.h"
+#include "shell/FrameServices.h"
 
 #include <QWidget>
 #include <functional>
@@ -18,6 +19,7 @@ class QToolButton;
 namespace qvr {
 
 class CFullTopicPane;
+class CTopicFindBar;
 struct NavigationServices;
 
 // What a topic view asks of the topic window around it.
@@ -29,8 +31,8 @@ public:
     virtual bool IsMinimised() const = 0;
     // The window is the active one of the area.
     virtual bool IsActive() const = 0;
-    // Hands the view and the window's title to the print job.
-    virtual void PrintTopic() = 0;
+    // Hands the view and the window's title to a printing command.
+    virtual void PrintTopic(TopicPrintCommand command) = 0;
 };
 
 class CTopicViewWnd final : public QWidget {
@@ -65,6 +67,8 @@ public:
     QToolButton* HelloButton() const { return hello_; }
     QToolButton* ExtraButton() const { return extra_; }
     QToolButton* InfoButton() const { return info_; }
+    // The find bar, once Find in Topic has opened it.
+    CTopicFindBar* FindBar() const { return findBar_; }
     TopicViewGeometry Geometry() const;
 
 protected:
@@ -82,6 +86,8 @@ private:
     void OpenInfo();
     void ToggleBookmark();
     void QuickFindChosen(int entry);
+    void OpenFindBar();
+    void FindBarClosed();
     LResult PaneMessage(MessageId message, WParam wParam, LParam lParam);
 
     NavigationServices& services_;
@@ -95,6 +101,7 @@ private:
     QToolButton* hello_ = nullptr;
     QToolButton* extra_ = nullptr;
     QToolButton* info_ = nullptr;
+    CTopicFindBar* findBar_ = nullptr;
     int labelHeight_ = 20;
     bool extentSet_ = false;
     bool firstPaint_ = true;

@@ -99,6 +99,19 @@ CListFinder::Result CTreeView::FindInList(std::string_view text) {
     return result;
 }
 
+CListFinder::Result CTreeView::TypeInList(std::string_view text) {
+    if (!model_) {
+        return {};
+    }
+    const CRecordFile* file = services_.content.TitlesFile();
+    const auto count = static_cast<std::uint32_t>(file ? std::max(0, file->RecordCount()) : 0);
+    const CListFinder::Result result = finder_.Type(text, *model_, *titles_, count);
+    if (result.outcome == CListFinder::Outcome::Found && result.row != currentRow_) {
+        SelectRow(result.row);
+    }
+    return result;
+}
+
 std::uint32_t CTreeView::RowEntry(std::int32_t row, std::uint32_t offset) const {
     return model_ ? model_->RowEntry(row, offset) : 0;
 }

@@ -53,6 +53,9 @@ public:
     // Find in List for text, with the wait cursor; the found row becomes the selection. True
     // when a row was found (the focus then stays where it was).
     CListFinder::Result FindInList(std::string_view text);
+    // The Find box's text changed: the first matching title becomes the selection, without a
+    // message or a wait cursor.
+    CListFinder::Result TypeInList(std::string_view text);
 
     // ListPaneQuery
     std::int32_t SelectedRow() const override { return model_ ? currentRow_ : -1; }

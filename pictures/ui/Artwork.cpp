@@ -162,6 +162,10 @@ QIcon Artwork::FrameIcon(ArtKind kind, int number, int frame) {
     if (!entry || frame < 0 || frame >= entry->frames || !Loads(*entry)) {
         return {};
     }
+    const auto key = std::make_pair(entry, frame);
+    if (const auto made = icons_.find(key); made != icons_.end()) {
+        return made->second;
+    }
     QIcon icon;
     const QSize natural(entry->FrameWidth(), entry->height);
     for (const qreal dpr : {1.0, 1.5, 2.0, 3.0}) {
@@ -178,6 +182,7 @@ QIcon Artwork::FrameIcon(ArtKind kind, int number, int frame) {
                     : RenderFrame(*entry, frame, size, 1.0)));
         }
     }
+    icons_.emplace(key, icon);
     return icon;
 }
 

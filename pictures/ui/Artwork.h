@@ -55,7 +55,8 @@ public:
     QImage Render(const ArtworkEntry& entry, const QRectF& source, QSize target, qreal dpr);
 
     // An icon for Qt's windows and buttons: the picture at its own size and at larger sizes for
-    // dense screens; null when it cannot be read.
+    // dense screens; null when it cannot be read. Made once per picture and frame: every new
+    // window takes its icon, and rendering the ten sizes cost most of a result list's making.
     QIcon Icon(ArtKind kind, int number);
     QIcon FrameIcon(ArtKind kind, int number, int frame);
 
@@ -76,6 +77,8 @@ private:
     std::map<std::string_view, std::unique_ptr<QSvgRenderer>> renderers_;
     // Made images by (picture, frame, dpr in hundredths); frame -1 is the whole picture.
     std::map<std::tuple<const ArtworkEntry*, int, int>, QImage> images_;
+    // Made icons by (picture, frame); shared copies are handed out.
+    std::map<std::pair<const ArtworkEntry*, int>, QIcon> icons_;
 };
 
 } // namespace qvr::pictures

@@ -40,6 +40,21 @@ bool IsFolder(const std::string& path) {
     return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
+FolderUse CheckWritableFolder(const std::string& folder) {
+    struct stat info {};
+    if (folder.empty() || ::stat(folder.c_str(), &info) != 0) {
+        struct stat link {};
+        const bool dangling =
+            !folder.empty() && ::lstat(folder.c_str(), &link) == 0 && S_ISLNK(link.st_mode);
+        return dangling ? FolderUse::DanglingLink : FolderUse::Missing;
+    }
+    if (!S_ISDIR(info.st_mode)) {
+        return FolderUse::NotAFolder;
+    }
+    const bool writable = (info.st_mode & 0222) != 0 && ::access(folder.c_str(), W_OK | X_OK) == 0;
+    return writable ? FolderUse::Usable : FolderUse::ReadOnly;
+}
+
 bool CreatePrivateFolders(const std::string& folder) {
     if (folder.empty()) {
         return false;

@@ -21,6 +21,11 @@ std::string ExecutableFolder();
 // whatever the umask; folders that exist keep their mode. True when folder exists afterwards.
 bool CreatePrivateFolders(const std::string& folder);
 
+// Whether files can be made in folder, and if not, why.
+enum class FolderUse { Usable, Missing, DanglingLink, NotAFolder, ReadOnly };
+// A folder its owner made read-only is ReadOnly even for the superuser, who could still write it.
+FolderUse CheckWritableFolder(const std::string& folder);
+
 // True when path names a folder (following links).
 bool IsFolder(const std::string& path);
 

@@ -4,7 +4,6 @@
 
 #include <QComboBox>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -99,7 +98,7 @@ void CPrintSetupDlg::Browse() {
 void CPrintSetupDlg::accept() {
     const QString folder = folder_->text().trimmed();
     const bool pdf = printer_->currentData().toString().isEmpty();
-    if (pdf && !(QFileInfo(folder).isDir() && QFileInfo(folder).isWritable())) {
+    if (pdf && PdfFolderProblemOf(folder)) {
         QMessageBox::warning(this, QStringLiteral("Print Setup"),
                              QStringLiteral("The PDF folder cannot be written:\n%1").arg(folder));
         folder_->setFocus();

@@ -8,14 +8,14 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace qvr::qt {
-
-namespace {
-
-constexpr int kPdfResolution = 1200;
-
-} // namespace
 
 CQtJobPrinter::~CQtJobPrinter() = default;
 
@@ -118,10 +118,12 @@ void CSystemJobPrinter::Finish(bool succeeded) {
     EndPainting();
 }
 
-CPdfJobPrinter::CPdfJobPrinter(const QString& folder, std::string_view title,
-                               const QPageLayout& layout)
-    : folder_(folder), title_(ToQString(title).toStdString()),
-      writer_(std::make_unique<QPdfWriter>(&file_)) {
+CPreviewJobPrinter::CPreviewJobPrinter(QPrinter& printer) {
+    SetDevice(printer);
+}
+
+CPdfWriterJobPrinter::CPdfWriterJobPrinter(std::string_view title, const QPageLayout& layout)
+    : title_(ToQString(title).toStdString()), writer_(std::make_unique<QPdfWriter>(&file_)) {
     writer_->setResolution(kPdfResolution);
     QPageLayout full = layout;
     full.setMargins(QMarginsF(0, 0, 0, 0));
@@ -130,24 +132,58 @@ CPdfJobPrinter::CPdfJobPrinter(const QString& folder, std::string_view title,
     SetDevice(*writer_);
 }
 
-CPdfJobPrinter::~CPdfJobPrinter() {
+CPdfWriterJobPrinter::~CPdfWriterJobPrinter() {
     if (file_.isOpen() && !kept_) {
         Finish(false);
     }
 }
 
-bool CPdfJobPrinter::OpenOutput(std::string_view name) {
+bool CPdfWriterJobPrinter::OpenOutput(std::string_view name) {
     writer_->setTitle(QString::fromStdString(title_));
     writer_->setCreator(QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())));
+    return OpenFile();
+}
+
+void CPdfWriterJobPrinter::Finish(bool succeeded) {
+    const bool painted = EndPainting();
+    if (!file_.isOpen()) {
+        return;
+    }
+    // The contents reach the disk before the file is put in place.
+    const bool flushed = file_.flush() && ::fsync(file_.handle()) == 0;
+    file_.close();
+    kept_ = succeeded && painted && flushed && file_.error() == QFileDevice::NoError && Keep();
+    if (!kept_) {
+        file_.remove();
+    }
+}
+
+CPdfJobPrinter::CPdfJobPrinter(const QString& folder, std::string_view title,
+                               const QPageLayout& layout)
+    : CPdfWriterJobPrinter(title, layout), folder_(folder) {}
+
+QString CPdfJobPrinter::NextFreeName(const QString& folder, std::string_view titleUtf8) {
+    const QDir dir(folder);
+    for (int copy = 1; copy <= kMaxCopies; ++copy) {
+        const QString candidate =
+            dir.filePath(QString::fromStdString(PdfFileName(titleUtf8, copy)));
+        if (!QFileInfo::exists(candidate) && !QFileInfo(candidate).isSymLink()) {
+            return candidate;
+        }
+    }
+    return {};
+}
+
+bool CPdfJobPrinter::OpenFile() {
     const QDir dir(folder_);
     for (int copy = 1; copy <= kMaxCopies; ++copy) {
-        const QString candidate = dir.filePath(QString::fromStdString(PdfFileName(title_, copy)));
-        file_.setFileName(candidate);
+        const QString candidate = dir.filePath(QString::fromStdString(PdfFileName(Title(), copy)));
+        File().setFileName(candidate);
         // NewOnly creates the file or fails: a name that exists, also as a link, is never
         // opened.
-        if (file_.open(QIODevice::WriteOnly | QIODevice::NewOnly,
-                       QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
-            path_ = candidate;
+        if (File().open(QIODevice::WriteOnly | QIODevice::NewOnly,
+                        QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+            SetPath(candidate);
             return true;
         }
         if (!QFileInfo::exists(candidate) && !QFileInfo(candidate).isSymLink()) {
@@ -157,17 +193,68 @@ bool CPdfJobPrinter::OpenOutput(std::string_view name) {
     return false;
 }
 
-void CPdfJobPrinter::Finish(bool succeeded) {
-    const bool painted = EndPainting();
-    if (!file_.isOpen()) {
-        return;
+CPdfFileJobPrinter::Target CPdfFileJobPrinter::Inspect(const QString& path) {
+    struct stat info {};
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0) {
+        return errno == ENOENT ? Target::New : Target::Refused;
     }
-    const bool flushed = file_.flush();
-    file_.close();
-    kept_ = succeeded && painted && flushed && file_.error() == QFileDevice::NoError;
-    if (!kept_) {
-        file_.remove();
+    return S_ISREG(info.st_mode) ? Target::Existing : Target::Refused;
+}
+
+CPdfFileJobPrinter::CPdfFileJobPrinter(const QString& path, std::string_view title,
+                                       const QPageLayout& layout)
+    : CPdfWriterJobPrinter(title, layout), target_(path) {}
+
+bool CPdfFileJobPrinter::OpenFile() {
+    const auto mode = QIODevice::WriteOnly | QIODevice::NewOnly;
+    const auto privateFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    switch (Inspect(target_)) {
+    case Target::New:
+        File().setFileName(target_);
+        SetPath(target_);
+        return File().open(mode, privateFile);
+    case Target::Existing:
+        break;
+    case Target::Refused:
+        return false;
     }
+    // A hidden temporary beside the file, under a name no one can guess ahead.
+    const QFileInfo info(target_);
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        temporary_ = info.dir().filePath(
+            QStringLiteral(".%1.%2.tmp")
+                .arg(info.fileName())
+                .arg(QRandomGenerator::system()->generate64(), 16, 16, QLatin1Char('0')));
+        File().setFileName(temporary_);
+        if (File().open(mode, privateFile)) {
+            SetPath(target_);
+            return true;
+        }
+        if (!QFileInfo::exists(temporary_) && !QFileInfo(temporary_).isSymLink()) {
+            break;
+        }
+    }
+    temporary_.clear();
+    return false;
+}
+
+bool CPdfFileJobPrinter::Keep() {
+    if (temporary_.isEmpty()) {
+        return true;
+    }
+    // rename replaces whatever is at the name, a link included, and never follows it.
+    if (::rename(QFile::encodeName(temporary_).constData(),
+                 QFile::encodeName(target_).constData()) != 0) {
+        return false;
+    }
+    const QByteArray folder = QFile::encodeName(QFileInfo(target_).absolutePath());
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        (void)::fsync(fd);
+        ::close(fd);
+    }
+    File().setFileName(target_);
+    return true;
 }
 
 } // namespace qvr::qt

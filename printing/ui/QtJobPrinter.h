@@ -23,6 +23,9 @@ struct PrintAbortFlag {
     bool aborted = false;
 };
 
+// The resolution PDF files are drawn at.
+inline constexpr int kPdfResolution = 1200;
+
 class CQtJobPrinter : public JobPrinter {
 public:
     ~CQtJobPrinter() override;
@@ -71,27 +74,85 @@ private:
     std::unique_ptr<QPrinter> printer_;
 };
 
-// A PDF file in folder named after the title, created only when the first page is drawn: made
-// exclusively (never over an existing file, never through a link), readable by the user only,
-// with " (2)", " (3)" … added to the name while one is taken. A job that fails or is cancelled
-// leaves no file.
-class CPdfJobPrinter final : public CQtJobPrinter {
+// The pages of a print preview: drawn on the preview's own printer, which records them. Nothing
+// is printed, and the preview is not interrupted to handle input.
+class CPreviewJobPrinter final : public CQtJobPrinter {
 public:
-    static constexpr int kMaxCopies = 9999;
+    // printer belongs to the preview and outlives this object.
+    explicit CPreviewJobPrinter(QPrinter& printer);
+    ~CPreviewJobPrinter() override { EndPainting(); }
+    bool AbortRequested() override { return false; }
+    void Finish(bool) override { EndPainting(); }
+    std::string OutputPath() const override { return {}; }
 
-    CPdfJobPrinter(const QString& folder, std::string_view title, const QPageLayout& layout);
-    ~CPdfJobPrinter() override;
+private:
+    bool OpenOutput(std::string_view) override { return true; }
+};
+
+// A PDF file drawn at 1200 dpi on pages of the given layout, readable by the user only. Where
+// the file comes from is the derived printer's; a job that fails or is cancelled leaves no file.
+class CPdfWriterJobPrinter : public CQtJobPrinter {
+public:
+    ~CPdfWriterJobPrinter() override;
     void Finish(bool succeeded) override;
     std::string OutputPath() const override { return kept_ ? path_.toStdString() : std::string(); }
 
+protected:
+    CPdfWriterJobPrinter(std::string_view title, const QPageLayout& layout);
+    // Opens File() for writing; false when no file can be had.
+    virtual bool OpenFile() = 0;
+    // Once everything is written, flushed and the file closed: puts it in place; false when
+    // it could not be kept.
+    virtual bool Keep() { return true; }
+    // The file the job wrote, once it is in place.
+    void SetPath(const QString& path) { path_ = path; }
+    QFile& File() { return file_; }
+    const std::string& Title() const { return title_; }
+
 private:
-    bool OpenOutput(std::string_view name) override;
-    QString folder_;
+    bool OpenOutput(std::string_view name) final;
     std::string title_; // UTF-8, for the file name
     QFile file_;
     std::unique_ptr<QPdfWriter> writer_;
     QString path_;
     bool kept_ = false;
+};
+
+// A PDF file in folder named after the title, created only when the first page is drawn: made
+// exclusively (never over an existing file, never through a link), with " (2)", " (3)" … added
+// to the name while one is taken.
+class CPdfJobPrinter final : public CPdfWriterJobPrinter {
+public:
+    static constexpr int kMaxCopies = 9999;
+
+    CPdfJobPrinter(const QString& folder, std::string_view title, const QPageLayout& layout);
+
+    // The name the next job of this title would take in folder (nothing is created).
+    static QString NextFreeName(const QString& folder, std::string_view titleUtf8);
+
+private:
+    bool OpenFile() override;
+    QString folder_;
+};
+
+// A PDF at a name the user chose. A new name is created exclusively. An existing ordinary file
+// (the user agreed to replace it) is replaced only when the job succeeded, by a temporary file
+// beside it, flushed and renamed over it: a failed job leaves the old file as it was, and a link
+// put at the name meanwhile is replaced, never written through.
+class CPdfFileJobPrinter final : public CPdfWriterJobPrinter {
+public:
+    enum class Target { New, Existing, Refused };
+    // What is at path now: nothing, an ordinary file, or something never written to (a link, a
+    // folder, a device).
+    static Target Inspect(const QString& path);
+
+    CPdfFileJobPrinter(const QString& path, std::string_view title, const QPageLayout& layout);
+
+private:
+    bool OpenFile() override;
+    bool Keep() override;
+    QString target_;
+    QString temporary_; // while a replacing job writes
 };
 
 } // namespace qvr::qt

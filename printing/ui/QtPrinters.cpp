@@ -1,5 +1,9 @@
 #include "printing/ui/QtPrinters.h"
 
+#include "platform/posix/PosixFolders.h"
+
+#include <QFile>
+
 #include <QDir>
 #include <QFileInfo>
 #include <QPageSize>
@@ -17,12 +21,23 @@ QPageLayout LayoutFor(const QString& printerName) {
                        QMarginsF(0, 0, 0, 0));
 }
 
-bool WritableFolder(const QString& folder) {
-    const QFileInfo info(folder);
-    return !folder.isEmpty() && info.isDir() && info.isWritable();
-}
-
 } // namespace
+
+std::optional<PdfFolderProblem> PdfFolderProblemOf(const QString& folder) {
+    switch (CheckWritableFolder(QFile::encodeName(folder).toStdString())) {
+    case FolderUse::Usable:
+        return std::nullopt;
+    case FolderUse::Missing:
+        return PdfFolderProblem::Missing;
+    case FolderUse::DanglingLink:
+        return PdfFolderProblem::DanglingLink;
+    case FolderUse::NotAFolder:
+        return PdfFolderProblem::NotAFolder;
+    case FolderUse::ReadOnly:
+        break;
+    }
+    return PdfFolderProblem::ReadOnly;
+}
 
 CQtPrinters::CQtPrinters(ProfileFile& settings) : settings_(settings) {}
 
@@ -90,8 +105,10 @@ std::unique_ptr<JobPrinter> CQtPrinters::Open(std::string_view title) {
         }
         // The chosen printer is gone: the PDF printer stands in.
     }
+    why_.clear();
     const QString folder = PdfFolder();
-    if (!WritableFolder(folder)) {
+    if (const auto problem = PdfFolderProblemOf(folder)) {
+        why_ = UnusablePdfFolderMessage(folder.toStdString(), *problem);
         return nullptr;
     }
     auto pdf = std::make_unique<CPdfJobPrinter>(folder, title, PageLayout());

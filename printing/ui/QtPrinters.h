@@ -11,6 +11,8 @@
 #include <QPageLayout>
 #include <QString>
 #include <QStringList>
+#include <optional>
+#include <string>
 
 namespace qvr::qt {
 
@@ -38,6 +40,7 @@ public:
     bool Choose(const QString& printerName, const QPageLayout& layout, const QString& pdfFolder);
 
     std::unique_ptr<JobPrinter> Open(std::string_view title) override;
+    std::string WhyNoPrinter() const override { return why_; }
     // The flag jobs opened from now on read between lines and pages.
     void SetAbortFlag(PrintAbortFlag* flag) { abort_ = flag; }
 
@@ -51,6 +54,11 @@ private:
     mutable QString printerName_;
     mutable QPageLayout layout_;
     PrintAbortFlag* abort_ = nullptr;
+    std::string why_; // why the last Open gave no printer, when the PDF folder was the cause
 };
+
+// Why folder cannot take printed topics; nothing when it can. The one rule Print Setup and the
+// PDF printer share.
+std::optional<PdfFolderProblem> PdfFolderProblemOf(const QString& folder);
 
 } // namespace qvr::qt

@@ -3,9 +3,10 @@
 #include "content/BookChangeCheck.h"
 #include "navigation/ui/NavigationWindows.h"
 #include "platform/MessageBoxes.h"
+#include "platform/qt/CodePageText.h"
 #include "platform/qt/QtWaitCursor.h"
 #include "search/SearchCommand.h"
-#include "search/ui/CodePageText.h"
+#include "search/SearchHistory.h"
 #include "search/ui/SearchDlg.h"
 #include "search/ui/SearchProgressDlg.h"
 #include "shell/CommandIds.h"
@@ -14,7 +15,9 @@
 
 #include <QApplication>
 
+#include <algorithm>
 #include <optional>
+#include <thread>
 
 namespace qvr {
 namespace {
@@ -47,21 +50,32 @@ CSearchCommand::~CSearchCommand() {
 }
 
 void CSearchCommand::Run() {
-    CMainFrame* frame = &frame_;
-    std::optional<SearchRequest> request;
-    {
-        ModalNotice notice(parts_.desktop);
-        CSearchDialogLogic logic(parts_.settings);
-        CSearchDlg dialog(logic, parts_.boxes, frame);
-        if (searchHook_) {
-            searchHook_(dialog);
-        }
-        if (dialog.exec() != QDialog::Accepted) {
-            return;
-        }
-        request = BuildSearchRequest(logic.Fields());
+    if (const std::optional<SearchRequest> request = AskForSearch()) {
+        RunSearch(*request, Suggesting::Yes);
     }
-    CSearchProgressDlg searching(parts_.content, *request, parts_.system, frame);
+}
+
+std::optional<SearchRequest> CSearchCommand::AskForSearch() {
+    ModalNotice notice(parts_.desktop);
+    CSearchDialogLogic logic(parts_.settings);
+    CSearchDlg dialog(logic, parts_.boxes, &frame_);
+    if (searchHook_) {
+        searchHook_(dialog);
+    }
+    if (dialog.exec() != QDialog::Accepted) {
+        return std::nullopt;
+    }
+    return BuildSearchRequest(logic.Fields());
+}
+
+void CSearchCommand::RunSearch(const SearchRequest& request, Suggesting suggesting) {
+    CMainFrame* frame = &frame_;
+    if (!suggestions_) {
+        suggestions_ = std::make_unique<CSuggestionFinder>(
+            parts_.content, std::max(1u, std::min(8u, std::thread::hardware_concurrency())));
+    }
+    CSearchProgressDlg searching(parts_.content, request, parts_.system, frame);
+    searching.SuggestWith(suggesting == Suggesting::Yes ? suggestions_.get() : nullptr);
     if (progressHook_) {
         progressHook_(searching);
     }
@@ -79,11 +93,23 @@ void CSearchCommand::Run() {
         return; // closed before the search could start
     }
     const CSearchHits& hits = searching.Result()->hits;
-    switch (FinishSearch(parts_.app, *request, searching.End(), hits)) {
+    switch (FinishSearch(parts_.app, request, searching.End(), hits)) {
     case SearchCommandStep::End:
         return;
     case SearchCommandStep::NothingFound:
-        parts_.boxes.Show(NoEntriesFoundText(request->query), strings::kProgramTitle,
+        if (const std::optional<std::string>& word = searching.Suggestion()) {
+            const MessageResult answer =
+                parts_.boxes.Show(DidYouMeanText(request.query, *word), strings::kProgramTitle,
+                                  MessageIcon::Question, MessageButtons::YesNo, true);
+            if (answer == MessageResult::Yes) {
+                CSearchHistory::RecordSearched(parts_.settings, *word);
+                SearchRequest again = request;
+                again.query = *word;
+                RunSearch(again, Suggesting::No); // the word was found a moment ago
+            }
+            return;
+        }
+        parts_.boxes.Show(NoEntriesFoundText(request.query), strings::kProgramTitle,
                           MessageIcon::Warning, MessageButtons::Ok, true);
         return;
     case SearchCommandStep::ShowResults:
@@ -95,7 +121,7 @@ void CSearchCommand::Run() {
     }
     const qt::WaitCursor wait;
     // The list shows its own message when it cannot be made.
-    (void)windows->OpenResultList(hits, request->query, request->wordRule == WordRule::WholeWord);
+    (void)windows->OpenResultList(hits, request.query, request.wordRule == WordRule::WholeWord);
 }
 
 CSearchCommand* SearchCommandOf(CMainFrame* frame) {

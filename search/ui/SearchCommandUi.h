@@ -4,8 +4,12 @@
 // the book; then "No entries found for: " or the search-result topic list. What becomes the last
 // search is FinishSearch's rule.
 
+#include "search/SearchCommand.h"
+
 #include <QObject>
 #include <functional>
+#include <memory>
+#include <optional>
 
 namespace qvr {
 
@@ -48,8 +52,17 @@ public:
     void OnProgressDialog(ProgressDlgHook hook) { progressHook_ = std::move(hook); }
 
 private:
+    // The Search dialog; nothing when it was not closed with Search.
+    std::optional<SearchRequest> AskForSearch();
+    // The Searching dialog over request, then the message or the result list; with
+    // Suggesting::Yes a search that finds nothing may offer a word instead.
+    enum class Suggesting { No, Yes };
+    void RunSearch(const SearchRequest& request, Suggesting suggesting);
+
     CMainFrame& frame_;
     Parts parts_;
+    // The "Did you mean" words, read from the book on the first search that finds nothing.
+    std::unique_ptr<CSuggestionFinder> suggestions_;
     SearchDlgHook searchHook_;
     ProgressDlgHook progressHook_;
 };

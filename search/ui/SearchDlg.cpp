@@ -1,7 +1,7 @@
 #include "search/ui/SearchDlg.h"
 
 #include "platform/MessageBoxes.h"
-#include "search/ui/CodePageText.h"
+#include "platform/qt/CodePageText.h"
 #include "shell/HelpContexts.h"
 #include "shell/StringTable.h"
 

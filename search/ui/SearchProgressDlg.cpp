@@ -1,7 +1,7 @@
 #include "search/ui/SearchProgressDlg.h"
 
 #include "pictures/ui/Artwork.h"
-#include "search/ui/CodePageText.h"
+#include "platform/qt/CodePageText.h"
 #include "shell/HelpContexts.h"
 
 #include <QCloseEvent>
@@ -71,6 +71,9 @@ void CSearchProgressDlg::StartSearch() {
     cancel_->setFocus();
     running_ = true;
     result_ = progress_.Run(book_, request_);
+    if (suggestions_ && progress_.End() == SearchDialogEnd::Ok && !result_->hits.Found()) {
+        suggestion_ = suggestions_->After(request_);
+    }
     running_ = false;
     CQvrDialog::done(progress_.End() == SearchDialogEnd::Ok ? Accepted : Rejected);
 }

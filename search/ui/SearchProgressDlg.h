@@ -6,6 +6,7 @@
 // box only set its flag, so the search stops before its next record and the dialog then closes.
 
 #include "platform/qt/QtDialog.h"
+#include "search/SearchCommand.h"
 #include "search/SearchProgress.h"
 
 #include <optional>
@@ -29,6 +30,11 @@ public:
     const std::optional<SearchResult>& Result() const { return result_; }
     bool Running() const { return running_; }
 
+    // After a search that ran to its end and found nothing, the dialog stays while suggestions
+    // looks for a word to offer (suggestions outlives the dialog; null: none is looked for).
+    void SuggestWith(CSuggestionFinder* suggestions) { suggestions_ = suggestions; }
+    const std::optional<std::string>& Suggestion() const { return suggestion_; }
+
     QPushButton* CancelButton() const { return cancel_; }
     QLabel* ProgressLine() const { return line_; }
     int IconIndex() const { return progress_.IconIndex(); }
@@ -50,6 +56,8 @@ private:
     const SearchRequest& request_;
     CSearchProgress progress_;
     std::optional<SearchResult> result_;
+    CSuggestionFinder* suggestions_ = nullptr;
+    std::optional<std::string> suggestion_;
     QLabel* line_ = nullptr;
     QLineEdit* iconPlace_ = nullptr; // control 194: hidden, disabled, only a place
     QPushButton* cancel_ = nullptr;

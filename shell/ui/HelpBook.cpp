@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QFile>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -18,6 +19,7 @@
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace qvr {
 namespace {
@@ -220,10 +222,44 @@ CHelpWindow& CHelpBook::Shown() {
     if (!window_) {
         window_ = std::make_unique<CHelpWindow>();
     }
+    // Asked for from a modal dialog, the help window would be blocked with the rest of the
+    // program and left beneath it: it is kept above that dialog, and usable, while the dialog
+    // lasts, and brought to the front again once the dialog is gone.
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal != nullptr && modal->window() != window_.get()) {
+        window_->winId();
+        QWindow* above = modal->window()->windowHandle();
+        if (window_->windowHandle()->transientParent() != above) {
+            const bool wasVisible = window_->isVisible();
+            window_->hide(); // the window manager reads whom it belongs to when it maps it
+            window_->windowHandle()->setTransientParent(above);
+            if (wasVisible) {
+                window_->show();
+            }
+            QObject::connect(modal->window(), &QObject::destroyed, window_.get(),
+                             [this] { BringToFront(); });
+            if (auto* dialog = qobject_cast<QDialog*>(modal->window())) {
+                QObject::connect(
+                    dialog, &QDialog::finished, window_.get(), [this] { BringToFront(); },
+                    Qt::QueuedConnection);
+            }
+        }
+    }
     window_->show();
     window_->raise();
     window_->activateWindow();
     return *window_;
+}
+
+void CHelpBook::BringToFront() {
+    if (!window_) {
+        return;
+    }
+    window_->windowHandle()->setTransientParent(nullptr);
+    if (window_->isVisible()) {
+        window_->raise();
+        window_->activateWindow();
+    }
 }
 
 void CHelpBook::ShowContents() {

@@ -103,6 +103,8 @@ protected:
 
 private:
     CHelpWindow& Shown();
+    // The modal dialog the window was kept above has gone: it comes to the front on its own.
+    void BringToFront();
     void LeaveContextMode();
     bool ClickedInContextMode(QObject* watched, const QPoint& globalPos);
 

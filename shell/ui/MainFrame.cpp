@@ -125,7 +125,13 @@ void CMainFrame::CreateMenus() {
         }
         connect(menu, &QMenu::aboutToShow, this, [this] { UpdateCommandStates(); });
         // Menu items show their prompts at once; the bubble belongs to the toolbar only.
-        connect(menu, &QMenu::hovered, this, [this](QAction* a) { ShowPrompt(CommandOf(a)); });
+        // A toolbar button shares its menu item's action, whose hover the menu hears too; the
+        // button's prompt waits for its bubble.
+        connect(menu, &QMenu::hovered, this, [this, menu](QAction* a) {
+            if (menu->isVisible()) {
+                ShowPrompt(CommandOf(a));
+            }
+        });
         connect(menu, &QMenu::aboutToHide, this, [this] { ShowPrompt(0); });
         if (title.menu == Menu::Window) {
             windowMenu_ = menu;
@@ -257,6 +263,14 @@ void CMainFrame::ShowPrompt(CommandId id) {
     const std::string_view text =
         id == 0 ? LoadString(kIdlePromptString) : PromptPart(LoadString(id));
     message_->setText(qt::ToQString(text));
+}
+
+void CMainFrame::ShowStatusText(std::string_view text) {
+    if (text.empty()) {
+        ShowPrompt(0);
+    } else {
+        message_->setText(qt::ToQString(text));
+    }
 }
 
 void CMainFrame::SetLockReader(LockReader reader) {

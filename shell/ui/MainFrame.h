@@ -70,6 +70,8 @@ public:
 
     // The status bar's message pane: the prompt of id (its first line), 0 for the idle prompt.
     void ShowPrompt(CommandId id);
+    // The message pane shows text; empty shows the idle prompt.
+    void ShowStatusText(std::string_view text);
     // The lock-key panes from a reader that answers caps, num, scroll; a null reader leaves
     // them empty.
     using LockReader = std::function<bool(bool& caps, bool& num, bool& scroll)>;

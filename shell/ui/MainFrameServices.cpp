@@ -44,13 +44,36 @@ LResult MainFrameServices::SendToMainWindow(MessageId message, WParam wParam, LP
     return frame_.HandleMessage(message, wParam, lParam);
 }
 
-void MainFrameServices::PrintTopic(CTopicTextView& view, std::string_view title) {
-    printing_.PrintTopic(view, title, font_.Description());
+void MainFrameServices::PrintTopic(CTopicTextView& view, std::string_view title,
+                                   TopicPrintCommand command) {
+    const LogicalFont font = font_.Description();
+    switch (command) {
+    case TopicPrintCommand::PrintNow:
+        printing_.PrintTopic(view, title, font);
+        break;
+    case TopicPrintCommand::PrintDialog:
+        printing_.PrintTopicWithDialog(view, title, font);
+        break;
+    case TopicPrintCommand::Preview:
+        printing_.PreviewTopic(view, title, font);
+        break;
+    case TopicPrintCommand::SaveAsPdf:
+        printing_.SaveTopicAsPdf(view, title, font);
+        break;
+    }
 }
 
 std::optional<Size> MainFrameServices::ClientArea() const {
     const QSize size = frame_.MdiArea()->viewport()->size();
     return Size{size.width(), size.height()};
+}
+
+void MainFrameServices::ShowStatusPrompt(CommandId id) {
+    frame_.ShowPrompt(id);
+}
+
+void MainFrameServices::ShowStatusText(std::string_view text) {
+    frame_.ShowStatusText(text);
 }
 
 bool MainFrameServices::PicturesOn() const {

@@ -26,9 +26,12 @@ public:
     void PostCommand(CommandId id) override;
     void CommandsChanged() override;
     LResult SendToMainWindow(MessageId message, WParam wParam, LParam lParam) override;
-    void PrintTopic(CTopicTextView& view, std::string_view title) override;
+    void PrintTopic(CTopicTextView& view, std::string_view title,
+                    TopicPrintCommand command) override;
     std::optional<Size> ClientArea() const override;
     bool PicturesOn() const override;
+    void ShowStatusPrompt(CommandId id) override;
+    void ShowStatusText(std::string_view text) override;
     MessageBoxes& Boxes() override { return boxes_; }
 
 private:

@@ -4,16 +4,16 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QLocalServer>
-#include <QLocalSocket>
+#include <QFile>
 #include <QMainWindow>
+#include <QSocketNotifier>
 
 namespace qvr {
 namespace {
 
 constexpr int kAnswerWaitMs = 1500;
-constexpr char kRaiseRequest[] = "raise\n";
-constexpr char kRaisedAnswer[] = "ok\n";
+// How long the first copy waits for a connected copy's request, from its event loop.
+constexpr int kRequestWaitMs = 200;
 
 } // namespace
 
@@ -28,56 +28,28 @@ CSingleInstance::CSingleInstance(QString socketPath) : path_(std::move(socketPat
 
 CSingleInstance::~CSingleInstance() = default;
 
-bool CSingleInstance::AskRunningCopy() {
-    QLocalSocket socket;
-    socket.connectToServer(path_);
-    if (!socket.waitForConnected(kAnswerWaitMs)) {
-        return false;
-    }
-    socket.write(kRaiseRequest);
-    if (!socket.waitForBytesWritten(kAnswerWaitMs)) {
-        return false;
-    }
-    // A copy that accepted the request answers; one that hangs still holds the settings file,
-    // so a connection alone counts as running.
-    socket.waitForReadyRead(kAnswerWaitMs);
-    return true;
-}
-
 CSingleInstance::Outcome CSingleInstance::Claim() {
     if (path_.isEmpty()) {
         return Outcome::Unguarded;
     }
-    if (AskRunningCopy()) {
+    const std::string path = QFile::encodeName(path_).toStdString();
+    if (AskRunningCopy(path, kAnswerWaitMs)) {
         return Outcome::OtherRaised;
     }
-    server_ = std::make_unique<QLocalServer>();
-    server_->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!server_->listen(path_)) {
-        // Nobody answered, so a socket left there is a dead copy's; a copy starting at this
-        // very moment would have answered or taken the name first.
-        if (AskRunningCopy()) {
-            server_.reset();
-            return Outcome::OtherRaised;
-        }
-        QLocalServer::removeServer(path_);
-        if (!server_->listen(path_)) {
-            server_.reset();
-            return Outcome::Unguarded;
-        }
+    auto listener = std::make_unique<InstanceListener>();
+    switch (listener->Listen(path, kAnswerWaitMs)) {
+    case InstanceListener::Outcome::Taken:
+        return Outcome::OtherRaised;
+    case InstanceListener::Outcome::Failed:
+        return Outcome::Unguarded;
+    case InstanceListener::Outcome::Listening:
+        break;
     }
-    connect(server_.get(), &QLocalServer::newConnection, this, [this] {
-        while (QLocalSocket* client = server_->nextPendingConnection()) {
-            connect(client, &QLocalSocket::disconnected, client, &QObject::deleteLater);
-            connect(client, &QLocalSocket::readyRead, client, [this, client] {
-                if (client->readAll().contains('\n')) {
-                    client->write(kRaisedAnswer);
-                    client->flush();
-                    if (raise_) {
-                        raise_();
-                    }
-                }
-            });
+    listener_ = std::move(listener);
+    notifier_ = new QSocketNotifier(listener_->Fd(), QSocketNotifier::Read, this);
+    connect(notifier_, &QSocketNotifier::activated, this, [this] {
+        if (listener_->AnswerWaitingRequests(kRequestWaitMs) > 0 && raise_) {
+            raise_();
         }
     });
     return Outcome::First;

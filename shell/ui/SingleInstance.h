@@ -1,14 +1,17 @@
 #pragma once
 // One copy of the program at a time for each settings file: the first copy listens on a local
 // socket in the user's runtime folder; a later start finds it there, asks it to come to the
-// front and ends, so that only one copy ever writes the settings file.
+// front and ends, so that only one copy ever writes the settings file. The socket is our own
+// (platform/posix/InstanceSocket.h), watched from the event loop.
+
+#include "platform/posix/InstanceSocket.h"
 
 #include <QObject>
 #include <QString>
 #include <functional>
 #include <memory>
 
-class QLocalServer;
+class QSocketNotifier;
 
 namespace qvr {
 
@@ -35,10 +38,9 @@ public:
     void OnRaise(std::function<void()> raise) { raise_ = std::move(raise); }
 
 private:
-    bool AskRunningCopy();
-
     QString path_;
-    std::unique_ptr<QLocalServer> server_;
+    std::unique_ptr<InstanceListener> listener_;
+    QSocketNotifier* notifier_ = nullptr; // a child of this object
     std::function<void()> raise_;
 };
 

@@ -48,11 +48,14 @@ void CBubble::StopBubbleTimer() {
     timer_.stop();
 }
 
+int CBubble::WidthFor(std::string_view text) const {
+    return QFontMetrics(font()).horizontalAdvance(qt::ToQString(text)) + 6 * kBorder;
+}
+
 void CBubble::ShowBubbleWindow(Point position, std::string_view text) {
     text_ = qt::ToQString(text);
     const QFontMetrics metrics(font());
-    resize(metrics.horizontalAdvance(text_) + 6 * kBorder,
-           metrics.height() + metrics.leading() + 6 * kBorder);
+    resize(WidthFor(text), metrics.height() + metrics.leading() + 6 * kBorder);
     move(position.x, position.y);
     show();
     raise();
@@ -122,7 +125,30 @@ QToolButton* CToolBarEx::AddCommandButton(QAction* action, CommandId id) {
     return button;
 }
 
-void CToolBarEx::Track(QToolButton* button, QPoint globalPosition) {
+void CToolBarEx::TrackControl(QWidget* control, CommandId id) {
+    control->setProperty("qvrCommand", static_cast<int>(id));
+    control->setProperty("qvrTrackedControl", true);
+    control->setToolTip(QString());
+    control->setStatusTip(QString());
+    control->setAttribute(Qt::WA_Hover);
+    control->installEventFilter(this);
+}
+
+CommandId CToolBarEx::CommandOf(const QWidget* item) {
+    return static_cast<CommandId>(item->property("qvrCommand").toInt());
+}
+
+QPoint CToolBarEx::BubblePlace(QWidget* item, QPoint pointer) const {
+    if (item->property("qvrTrackedControl").toBool()) {
+        const int width = CBubble::Instance().WidthFor(BubblePart(LoadString(CommandOf(item))));
+        const QPoint below = item->mapToGlobal(QPoint(item->width() / 2, item->height()));
+        return QPoint(below.x() - width / 2, below.y());
+    }
+    const int cursorHeight = 20; // the pointer's height; the bubble sits half of it lower
+    return QPoint(pointer.x(), pointer.y() + cursorHeight / 2);
+}
+
+void CToolBarEx::Track(QWidget* button, QPoint globalPosition) {
     CBubble& bubble = CBubble::Instance();
     // The Find box or another control of the bar has the focus: no bubbles.
     if (QWidget* focus = QApplication::focusWidget(); focus != nullptr && isAncestorOf(focus)) {
@@ -141,14 +167,13 @@ void CToolBarEx::Track(QToolButton* button, QPoint globalPosition) {
         bubble.Logic().Hide();
         return;
     }
-    const int cursorHeight = 20; // the pointer's height; the bubble sits half of it lower
-    bubble.Logic().Show(Point{globalPosition.x(), globalPosition.y() + cursorHeight / 2},
-                        static_cast<CommandId>(button->property("qvrCommand").toInt()));
+    const QPoint place = BubblePlace(button, globalPosition);
+    bubble.Logic().Show(Point{place.x(), place.y()}, CommandOf(button));
 }
 
 bool CToolBarEx::eventFilter(QObject* watched, QEvent* event) {
-    auto* button = qobject_cast<QToolButton*>(watched);
-    if (button == nullptr) {
+    auto* button = qobject_cast<QWidget*>(watched);
+    if (button == nullptr || !button->property("qvrCommand").isValid()) {
         return QToolBar::eventFilter(watched, event);
     }
     switch (event->type()) {
@@ -177,7 +202,10 @@ bool CToolBarEx::event(QEvent* event) {
     case QEvent::HoverEnter: {
         // Over the bar itself, between buttons: the bubble goes, shown mode stays.
         const QPoint at = static_cast<QHoverEvent*>(event)->position().toPoint();
-        if (qobject_cast<QToolButton*>(childAt(at)) == nullptr && last_ != nullptr) {
+        QWidget* under = childAt(at);
+        const bool tracked = under != nullptr && (qobject_cast<QToolButton*>(under) != nullptr ||
+                                                  under->property("qvrCommand").isValid());
+        if (!tracked && last_ != nullptr) {
             last_ = nullptr;
             CBubble::Instance().Logic().Hide();
         }

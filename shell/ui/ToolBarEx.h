@@ -24,6 +24,8 @@ public:
     static CBubble& Instance();
     CBubbleLogic& Logic() { return logic_; }
     QString Text() const { return text_; }
+    // The width the bubble takes for text.
+    int WidthFor(std::string_view text) const;
 
     // Where the status prompt goes: the frame of the toolbar being tracked.
     using PromptSink = std::function<void(CommandId)>;
@@ -55,6 +57,9 @@ public:
 
     // Adds the button of a command: no tooltip, no status tip, its bubble text as its name.
     QToolButton* AddCommandButton(QAction* action, CommandId id);
+    // Tracks a control already on the bar (the Find box) as a button, with the texts of id; its
+    // bubble goes below it, centred on it.
+    void TrackControl(QWidget* control, CommandId id);
 
     void SetPromptSink(CBubble::PromptSink sink) { prompt_ = std::move(sink); }
 
@@ -63,9 +68,13 @@ protected:
     bool event(QEvent* event) override;
 
 private:
-    void Track(QToolButton* button, QPoint globalPosition);
+    void Track(QWidget* item, QPoint globalPosition);
+    // Where the bubble of a tracked item goes: below a control, centred; below the pointer for
+    // a button.
+    QPoint BubblePlace(QWidget* item, QPoint pointer) const;
+    static CommandId CommandOf(const QWidget* item);
     CBubble::PromptSink prompt_;
-    QToolButton* last_ = nullptr; // the button the bubble was last shown for; not owned
+    QWidget* last_ = nullptr; // the button or control the bubble was last shown for; not owned
 };
 
 } // namespace qvr

@@ -20,9 +20,9 @@ pids+=($pid)
 wid=$(wait_window Quillory 20)
 sleep 3 # the splash's time, and the first list window
 xdotool windowactivate --sync "$wid"
-# The new list has the focus in its Find box: find the Foreword and open it.
+# The new list has the focus in its Find box: typing selects the Foreword (Enter would go on to
+# the next match), and Ctrl+I opens it.
 xdotool type --delay 30 "Foreword"
-xdotool key Return
 sleep 0.5
 xdotool key ctrl+i
 sleep 2

@@ -105,8 +105,9 @@ sed -i 's/^welcome=.*/welcome=0/' "$ini"
 fresh_desktop
 start_program
 sleep 2.5 # the splash
+# Typing selects the first title beginning with Co; Enter would go on to the next one.
 type_text "$main" Co
-keys "$main" Return ctrl+i
+keys "$main" ctrl+i
 sleep 1
 # Only the topic window stays (Ctrl+F6 to the list, Ctrl+F4 closes it), tiled over the whole
 # window area (Window > Tile Vertical), so that its parts lie where the screenshot finds them.
@@ -207,8 +208,8 @@ echo "journey 4: a bookmark, a highlight and a note survive a kill"
 fresh_desktop
 start_program
 sleep 2.5
-type_text "$main" Fe
-keys "$main" Return ctrl+i
+type_text "$main" Fe # typing selects Fever, the first title beginning with Fe
+keys "$main" ctrl+i
 sleep 1
 keys "$main" ctrl+b
 keys "$main" ctrl+Home Down Down Home shift+End ctrl+h
@@ -236,8 +237,8 @@ keys "$(wait_window 'List of Notes')" Escape
 
 echo "journey 6: the topic with its note printed to the PDF printer"
 mkdir -p "$tmp/pdf"
-type_text "$main" Fe
-keys "$main" Return ctrl+i
+type_text "$main" Fe # typing selects Fever, the first title beginning with Fe
+keys "$main" ctrl+i
 sleep 1
 keys "$main" alt+f r
 setup=$(wait_window 'Print Setup')
@@ -268,8 +269,8 @@ wait_gone Preferences
 [ "$(setting "$ini" OPTIONS save)" = 1 ] || fail "Preferences did not store save=1"
 keys "$main" ctrl+o
 sleep 1
-type_text "$main" Head
-keys "$main" Return ctrl+i
+type_text "$main" Head # selected as typed
+keys "$main" ctrl+i
 sleep 1
 shot 5-before-exit
 end_program "journey 5, first run"

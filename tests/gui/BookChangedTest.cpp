@@ -173,7 +173,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"ShortTextsCutWhilePreviewing", "KBXSmall.MED", Change::CutToNothing, Action::Preview},
         Case{"ShortOffsetsCutWhilePreviewing", "KBXSmall.MDX", Change::CutToNothing,
              Action::Preview}),
-    [](const ::testing::TestParamInfo<Case>& tested) { return std::string(tested.param.label); });
+    [](const ::testing::TestParamInfo<Case>& test) { return std::string(test.param.label); });
 
 } // namespace
 } // namespace qvr::test

@@ -103,6 +103,15 @@ const std::vector<Expected>& ExpectedRows() {
          "Open Topic List"},
         {5007, "&File", "&Close", {"Ctrl+F4"}, 0, "Close the current window", ""},
         {6003, "&File", "&Print", {"Ctrl+P"}, 2, "Print current  topic", "Print"},
+        {6040, "&File", "Print Pre&view", {}, 0, "Show the pages as they will print", ""},
+        {6041,
+         "&File",
+         "Print&...",
+         {"Ctrl+Shift+P"},
+         0,
+         "Choose the pages, copies and notes to print",
+         ""},
+        {6042, "&File", "Save &as PDF...", {}, 0, "Save the topic as a PDF file", ""},
         {57606, "&File", "P&rint Setup", {}, 0, "Change the printer and printing options", ""},
         {33625, "&File", "Clear Recent &Topics", {}, 0, "Clear the list of recent topics", ""},
         {6008, "&File", "E&xit", {"Alt+F4"}, 0, "Quit Quillory", ""},
@@ -112,6 +121,13 @@ const std::vector<Expected>& ExpectedRows() {
          {"Ctrl+C", "Ctrl+Ins"},
          0,
          "Copy the selected text to the Clipboard",
+         ""},
+        {33601,
+         "&Edit",
+         "&Find in Topic...",
+         {"Ctrl+F"},
+         0,
+         "Find a word or phrase in the current topic",
          ""},
         {32776,
          "&Edit",
@@ -381,10 +397,12 @@ TEST(MainFrame, MenusButtonsAndKeysAreTheTableAndEveryKeyReachesItsCommand) {
     }
     // Menu hover shows the prompt alone.
     QMenu* file = f.frame->menuBar()->actions()[0]->menu();
+    file->popup(f.frame->mapToGlobal(QPoint(10, 10)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(file));
     emit file->hovered(f.frame->Action(6001));
     EXPECT_EQ(f.frame->MessagePane()->text(),
               QStringLiteral("Open a new list of all the topics in the book"));
-    emit file->aboutToHide();
+    file->hide();
     EXPECT_EQ(f.frame->MessagePane()->text(), QStringLiteral("For Help, press F1"));
     f.desktop.CloseAll();
 }
@@ -482,6 +500,8 @@ TEST(Bubble, RestingOnAButtonShowsItAfterTheDelayTheNextAfterThePauseAKeyEndsIt)
     QTest::mouseMove(search, search->rect().center());
     QTest::qWait(kBubblePauseMs + kBubbleDelayMs / 2);
     EXPECT_FALSE(bubble.isVisible()) << "not before about a second";
+    EXPECT_EQ(f.frame->MessagePane()->text(), QStringLiteral("For Help, press F1"))
+        << "nor the prompt";
     QTest::qWait(kBubbleDelayMs / 2 + 200);
     ASSERT_TRUE(bubble.isVisible());
     EXPECT_EQ(bubble.Text(), QStringLiteral("Search"));

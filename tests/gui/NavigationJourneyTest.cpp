@@ -10,6 +10,7 @@
 #include "navigation/ui/TreeView.h"
 #include "personal/ui/ListDialogForms.h"
 #include "tests/gui/NavigationBook.h"
+#include "tests/gui/WhenModal.h"
 #include "textengine/AnnotationRecords.h"
 #include "textengine/ui/NoteDialog.h"
 #include "textengine/ui/TextPane.h"
@@ -48,23 +49,6 @@ void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     ASSERT_NE(target, nullptr);
     QTest::keyClick(target, key, modifiers);
     Settle();
-}
-
-// Runs act on the modal dialog of type Dialog once it is up (looking for five seconds).
-template <class Dialog> void WhenModal(std::function<void(Dialog&)> act) {
-    auto* timer = new QTimer(qApp);
-    auto tries = std::make_shared<int>(0);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, tries, act] {
-        if (auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget())) {
-            timer->stop();
-            timer->deleteLater();
-            act(*dialog);
-        } else if (++*tries > 500) {
-            timer->stop();
-            timer->deleteLater();
-        }
-    });
-    timer->start(10);
 }
 
 std::string PictureFolder() {

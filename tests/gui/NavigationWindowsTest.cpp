@@ -14,7 +14,9 @@
 #include "search/SearchHits.h"
 #include "shell/StringTable.h"
 #include "shell/ui/HelpBook.h"
+#include "shell/ui/MainFrame.h"
 #include "shell/ui/ShellDialogCommands.h"
+#include "shell/ui/ToolBarEx.h"
 #include "shell/ui/WelcomeDlg.h"
 #include "tests/gui/NavigationBook.h"
 #include "textengine/ui/NoteDialog.h"
@@ -24,6 +26,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
@@ -118,18 +121,36 @@ TEST_F(NavigationWindowsTest, NewListHasItsFindBoxFocusedAndFindsByPrefix) {
     EXPECT_TRUE(boxes.shown.empty());
     EXPECT_EQ(list->Panes()->ListPane()->CurrentRow(), 0);
 
-    QTest::keyClicks(find, "ab");
-    Key(find, Qt::Key_Return);
+    // Typing moves the selection at once, without a message; Enter goes on from the match the
+    // reader sees (here the only one, so it asks whether to go on from the top).
+    QTest::keyClicks(find, "a");
+    EXPECT_EQ(list->Panes()->ListPane()->CurrentRow(), 1) << "Advisors";
+    QTest::keyClicks(find, "b");
     EXPECT_EQ(list->Panes()->ListPane()->CurrentRow(), 3) << "Abscess";
     EXPECT_TRUE(boxes.shown.empty());
+    Key(find, Qt::Key_Backspace);
+    EXPECT_EQ(list->Panes()->ListPane()->CurrentRow(), 1) << "deleting finds again";
 
     find->clear();
     QTest::keyClicks(find, "fever"); // only inside a title
+    EXPECT_EQ(list->Panes()->ListPane()->CurrentRow(), 6) << "Cabin fever";
+    EXPECT_EQ(run->Frame()->MessagePane()->text(), QStringLiteral("Found inside a title"));
+    boxes.answers = {MessageResult::No};
     Key(find, Qt::Key_Return);
     ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].text, "Unable to find fever.");
+    EXPECT_EQ(boxes.shown[0].text,
+              "You have reached the end of the topic list.  Do you wish to continue?");
     EXPECT_EQ(QApplication::focusWidget(), find);
-    EXPECT_EQ(list->Panes()->ListPane()->CurrentRow(), 3);
+
+    boxes.shown.clear();
+    find->clear();
+    QTest::keyClicks(find, "zzz");
+    EXPECT_EQ(list->Panes()->ListPane()->CurrentRow(), 6) << "no match: the row stays";
+    EXPECT_NE(run->Frame()->MessagePane()->text(), QStringLiteral("Found inside a title"));
+    Key(find, Qt::Key_Return);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, "Unable to find zzz.");
+    EXPECT_EQ(QApplication::focusWidget(), find);
 }
 
 TEST_F(NavigationWindowsTest, AListThatCannotBeBuiltSaysSoOnce) {
@@ -222,12 +243,44 @@ TEST_F(NavigationWindowsTest, SectionButtonsAreInTheF6CycleAndPressWithSpaceAndE
     EXPECT_EQ(QApplication::focusWidget(), acne->View()->TextPane()->ViewWindow());
 }
 
+TEST_F(NavigationWindowsTest, TheFindBoxAndFindNextHaveBubblesAndPromptsTogether) {
+    CTopicListFrame* list = OpenList();
+    ASSERT_NE(list, nullptr);
+    list->Panes()->FocusList(); // with the focus in the Find box its bar shows no bubbles
+    Settle();
+    QLineEdit* find = list->Panes()->FindBox();
+    CBubble& bubble = CBubble::Instance();
+    QLabel* status = run->Frame()->MessagePane();
+    QTest::mouseMove(find, find->rect().center());
+    QTest::qWait(kBubblePauseMs + kBubbleDelayMs / 2);
+    EXPECT_FALSE(bubble.isVisible());
+    EXPECT_EQ(status->text(), QStringLiteral("For Help, press F1"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bubble.isVisible(); }, 1500));
+    EXPECT_EQ(bubble.Text(), QStringLiteral("Topic to find"));
+    EXPECT_EQ(status->text(), QStringLiteral("Topic to find"));
+    // Below the box, centred on it.
+    const QPoint below = find->mapToGlobal(QPoint(find->width() / 2, find->height()));
+    EXPECT_EQ(bubble.y(), below.y());
+    EXPECT_LE(std::abs(bubble.geometry().center().x() - below.x()), 1);
+
+    QToolButton* next = list->findChild<QToolButton*>("findNext");
+    ASSERT_NE(next, nullptr);
+    QTest::mouseMove(next, next->rect().center());
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return bubble.isVisible() && bubble.Text() == QStringLiteral("Find Next"); }, 1000));
+    EXPECT_EQ(
+        status->text(),
+        QStringLiteral("Find the next topic whose title begins with the text in the Find box"));
+    QTest::keyClick(list->Panes()->ListPane(), Qt::Key_Shift);
+    EXPECT_FALSE(bubble.isVisible());
+}
+
 TEST_F(NavigationWindowsTest, RepeatingAfterTheLastMatchAsksAndYesStartsAtTheTop) {
     CTopicListFrame* list = OpenList();
     QLineEdit* find = list->Panes()->FindBox();
-    QTest::keyClicks(find, "co");
-    Key(find, Qt::Key_Return);
+    QTest::keyClicks(find, "co"); // typing selects Colds, the last row
     ASSERT_EQ(list->Panes()->ListPane()->CurrentRow(), 7) << "Colds, the last row";
+    EXPECT_TRUE(boxes.shown.empty());
     boxes.answers = {MessageResult::Yes};
     QTest::mouseClick(list->findChild<QToolButton*>("findNext"), Qt::LeftButton);
     Settle();
@@ -455,11 +508,13 @@ public:
     LResult SendToMainWindow(MessageId message, WParam wParam, LParam lParam) override {
         return frame_.SendToMainWindow(message, wParam, lParam);
     }
-    void PrintTopic(CTopicTextView& view, std::string_view title) override {
-        frame_.PrintTopic(view, title);
+    void PrintTopic(CTopicTextView& view, std::string_view title,
+                    TopicPrintCommand command) override {
+        frame_.PrintTopic(view, title, command);
     }
     std::optional<Size> ClientArea() const override { return frame_.ClientArea(); }
     bool PicturesOn() const override { return frame_.PicturesOn(); }
+    void ShowStatusText(std::string_view text) override { frame_.ShowStatusText(text); }
     MessageBoxes& Boxes() override { return frame_.Boxes(); }
 
     std::vector<CommandId> posted;

@@ -1,5 +1,6 @@
-// The Print command from the running program: Ctrl+P in a topic window prints it to the PDF
-// printer, with the window's title in the box, and tells the user where the file went.
+// The printing commands from the running program: Ctrl+P in a topic window prints it to the PDF
+// printer, with the window's title in the box, and tells the user where the file went; the Print
+// dialog, Print Preview and Save as PDF open from their keys.
 
 #include "navigation/ui/NavigationFrames.h"
 #include "navigation/ui/NavigationWindows.h"
@@ -18,6 +19,7 @@
 #include <QMenuBar>
 #include <QProcess>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -118,6 +120,72 @@ TEST(PrintJourneyTest, TheMenuItemAndTheToolbarButtonPrintLikeCtrlP) {
     files.sort();
     expected.sort();
     EXPECT_EQ(files, expected);
+    run->Exit();
+}
+
+// The commands beside Print, from the keyboard: Ctrl+Shift+P opens the desktop's Print dialog,
+// File > Print Preview the preview and File > Save as PDF the file dialog; each closed with Esc
+// prints nothing, and Ctrl+P still prints at once afterwards.
+TEST(PrintJourneyTest, PrintDialogPreviewAndSaveAsPdfOpenFromTheKeyboard) {
+    NavigationBook book;
+    RecordingMessageBoxes boxes;
+    std::unique_ptr<ProgramRun> run = book.Start(boxes);
+    ASSERT_NE(run, nullptr);
+    const QString folder = PrintIntoFolder(*run, book.folder);
+    ASSERT_NE(OpenTopicWindow(*run, 1, "Acne", kSectionInfo), nullptr);
+    auto fileMenu = [](Qt::Key item) {
+        return [item] {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_F, Qt::AltModifier);
+            ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget(); }));
+            QTest::keyClick(QApplication::activePopupWidget(), item);
+        };
+    };
+    struct Way {
+        const char* label;
+        std::function<void()> press;
+        const char* dialogClass;
+    };
+    const std::vector<Way> ways{
+        {"Ctrl+Shift+P",
+         [] {
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_P,
+                             Qt::ControlModifier | Qt::ShiftModifier);
+         },
+         "QPrintDialog"},
+        {"File > Print Preview", fileMenu(Qt::Key_V), "qvr::qt::CPrintPreviewDlg"},
+        {"File > Save as PDF", fileMenu(Qt::Key_A), "QFileDialog"},
+    };
+    auto backToTheTopic = [&] {
+        run->Frame()->activateWindow();
+        (void)QTest::qWaitForWindowActive(run->Frame());
+        ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::focusWidget() != nullptr; }));
+        run->Frame()->UpdateCommandStates();
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.label);
+        backToTheTopic();
+        std::string opened;
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, [&] {
+            if (QWidget* modal = QApplication::activeModalWidget(); modal && opened.empty()) {
+                opened = modal->metaObject()->className();
+                QTimer::singleShot(0, modal, [modal] { QTest::keyClick(modal, Qt::Key_Escape); });
+            }
+        });
+        closer.start(20);
+        boxes.shown.clear();
+        way.press();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !opened.empty(); }));
+        ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activeModalWidget() == nullptr; }));
+        closer.stop();
+        EXPECT_EQ(opened, way.dialogClass);
+        EXPECT_TRUE(boxes.shown.empty());
+        EXPECT_TRUE(QDir(folder).entryList(QDir::Files).isEmpty());
+    }
+    backToTheTopic();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_P, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 1);
     run->Exit();
 }
 

@@ -1,29 +1,19 @@
 // Printing a topic to the PDF printer and reading the file back with poppler's tools: the title
 // box, page numbers, icons, the notes, the margins, styles, cancel and the file names.
 
-#include "platform/posix/PosixFileSystem.h"
 #include "printing/ui/PrintAbortDlg.h"
-#include "printing/ui/PrintService.h"
-#include "tests/support/FakeSystemInfo.h"
-#include "tests/support/FakeTextViewHost.h"
-#include "tests/support/MemoryAnnotationStore.h"
-#include "tests/support/RecordingMessageBoxes.h"
-#include "tests/support/TempFolder.h"
-#include "textengine/DisplayFont.h"
-#include "textengine/TopicAnnotationRecords.h"
-#include "textengine/TopicTextView.h"
+#include "tests/gui/PdfReading.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QFileInfo>
 #include <QImage>
 #include <QLabel>
-#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <map>
@@ -32,128 +22,16 @@
 namespace qvr::test {
 namespace {
 
-constexpr std::int32_t kTopic = 77;
 // A4 in points, and the margins: 1.25 inches left and right, 1 inch at the bottom.
 constexpr double kPageWidth = 595.0;
 constexpr double kPageHeight = 842.0;
 constexpr double kRightLimit = kPageWidth - 1.25 * 72;
 constexpr double kBottomLimit = kPageHeight - 72;
 
-QString RunTool(const QString& tool, const QStringList& arguments) {
-    QProcess process;
-    process.start(tool, arguments);
-    EXPECT_TRUE(process.waitForFinished(30000)) << tool.toStdString();
-    EXPECT_EQ(process.exitCode(), 0) << tool.toStdString();
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-struct Word {
-    double xMin, yMin, xMax, yMax;
-    QString text;
-    int page;
-};
-
-// Every word with its box and page, from pdftotext -bbox.
-std::vector<Word> Words(const QString& pdf) {
-    const QString html = RunTool("pdftotext", {"-bbox", pdf, "-"});
-    std::vector<Word> words;
-    int page = 0;
-    static const QRegularExpression pageOpen("<page ");
-    static const QRegularExpression word(
-        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
-    for (const QString& line : html.split('\n')) {
-        if (line.contains(pageOpen)) {
-            ++page;
-        }
-        const auto m = word.match(line);
-        if (m.hasMatch()) {
-            words.push_back({m.captured(1).toDouble(), m.captured(2).toDouble(),
-                             m.captured(3).toDouble(), m.captured(4).toDouble(), m.captured(5),
-                             page});
-        }
-    }
-    return words;
-}
-
-QString PageText(const QString& pdf, int page) {
-    return RunTool("pdftotext",
-                   {"-layout", "-f", QString::number(page), "-l", QString::number(page), pdf, "-"});
-}
-
-// The page's lines that hold anything.
-QStringList PageLines(const QString& pdf, int page) {
-    QStringList lines;
-    for (const QString& line : PageText(pdf, page).split('\n')) {
-        if (!line.trimmed().isEmpty()) {
-            lines.push_back(line);
-        }
-    }
-    return lines;
-}
-
-int PageCount(const QString& pdf) {
-    static const QRegularExpression pages(R"(Pages:\s+(\d+))");
-    return pages.match(RunTool("pdfinfo", {pdf})).captured(1).toInt();
-}
-
 bool IsPageNumber(const QString& text) {
     static const QRegularExpression number(R"(^\(\d+\)$)");
     return number.match(text).hasMatch();
 }
-
-std::string Paragraphs(int count) {
-    std::string text;
-    for (int i = 0; i < count; ++i) {
-        text += "Paragraph " + std::to_string(i) +
-                " tells of rest, fluids and the doctor's advice for a child with a fever.\\R";
-    }
-    return text;
-}
-
-struct PdfFixture {
-    PdfFixture() {
-        pdfFolder = QString::fromStdString(folder.File("pdf"));
-        QDir().mkpath(pdfFolder);
-        service.Printers().Choose(
-            {}, QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()),
-            pdfFolder);
-        view.SetLayoutWidth(392);
-    }
-    void Load(std::string_view text, std::string_view hits = {}) {
-        view.SetTopic(kTopic);
-        view.LoadText(text, hits, {});
-    }
-    void AddNote(int number, std::int32_t anchor, std::string_view text) {
-        table.Use(number, anchor);
-        store.records[PersonalKey(kTableKind, kTopic, kAnchorTableSub)] = table.Serialise();
-        CTopicAnnotationRecords::ForTopic(store, kTopic).WriteNote(number, text);
-    }
-    // Prints and gives the file the information box named; empty when none was named.
-    QString Print(std::string_view title = "Fever") {
-        const std::size_t before = boxes.shown.size();
-        service.PrintTopic(view, title, CDisplayFont::DefaultDescription());
-        for (std::size_t i = before; i < boxes.shown.size(); ++i) {
-            const std::string& text = boxes.shown[i].text;
-            const std::string prefix = "The topic was printed to:\r";
-            if (text.rfind(prefix, 0) == 0 && boxes.shown[i].caption == "Print") {
-                return QString::fromStdString(text.substr(prefix.size()));
-            }
-        }
-        return {};
-    }
-
-    TempFolder folder;
-    PosixFileSystem files;
-    ProfileFile settings{files, folder.File("QUILLORY.INI")};
-    RecordingMessageBoxes boxes;
-    FakeSystemInfo system;
-    qt::CPrintService service{settings, boxes, system, nullptr};
-    FakeTextViewHost host;
-    MemoryAnnotationStore store;
-    CTopicTextView view{host, host, store};
-    CNoteAnchorTable table;
-    QString pdfFolder;
-};
 
 TEST(PrintPdfTest, PagesCarryTheTitleBoxNumbersAndStayInsideTheMargins) {
     PdfFixture f;
@@ -451,14 +329,44 @@ TEST(PrintPdfTest, APlantedLinkIsSkippedNotFollowed) {
     EXPECT_EQ(f.folder.Read("victim"), "keep");
 }
 
-TEST(PrintPdfTest, AFolderThatCannotBeWrittenMeansNoPrinter) {
-    PdfFixture f;
-    f.Load("text");
-    f.settings.WriteText("OPTIONS", "pdf_folder", f.folder.File("missing"));
-    EXPECT_TRUE(f.Print().isEmpty());
-    ASSERT_EQ(f.boxes.shown.size(), 1u);
-    EXPECT_EQ(f.boxes.shown[0].text, "You currently have no printer driver.");
-    EXPECT_EQ(f.boxes.shown[0].caption, "Print Error");
+// A folder for printed topics that cannot be used is named, with why and where to choose another.
+TEST(PrintPdfTest, AnUnusablePdfFolderIsNamedWithWhyAndWhereToChooseAnother) {
+    const struct {
+        const char* label;
+        const char* why;
+    } cases[] = {
+        {"missing", "That folder does not exist."},
+        {"a file", "That name is not a folder."},
+        {"a FIFO", "That name is not a folder."},
+        {"read-only", "That folder cannot be written to."},
+        {"a dangling link", "That name is a link to something that no longer exists."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        PdfFixture f;
+        f.Load("text");
+        const std::string label = c.label;
+        const std::string folder = f.folder.File("printed");
+        if (label == "a file") {
+            f.folder.Write("printed", "");
+        } else if (label == "a FIFO") {
+            ASSERT_EQ(::mkfifo(folder.c_str(), 0600), 0);
+        } else if (label == "read-only") {
+            ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+            ASSERT_EQ(::chmod(folder.c_str(), 0555), 0);
+        } else if (label == "a dangling link") {
+            ASSERT_EQ(::symlink(f.folder.File("gone").c_str(), folder.c_str()), 0);
+        }
+        f.settings.WriteText("OPTIONS", "pdf_folder", folder);
+        EXPECT_TRUE(f.Print().isEmpty());
+        ASSERT_EQ(f.boxes.shown.size(), 1u);
+        EXPECT_EQ(f.boxes.shown[0].text,
+                  "Topics cannot be printed to the folder\r" + folder + "\r" + c.why +
+                      "\rChoose another folder for printed topics with Print Setup on the File "
+                      "menu.");
+        EXPECT_EQ(f.boxes.shown[0].caption, "Print Error");
+        (void)::chmod(folder.c_str(), 0700);
+    }
 }
 
 } // namespace

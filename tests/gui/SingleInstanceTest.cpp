@@ -4,7 +4,6 @@
 #include "shell/ui/SingleInstance.h"
 #include "tests/support/TempFolder.h"
 
-#include <QLocalServer>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <sys/socket.h>

@@ -163,6 +163,45 @@ TEST(PrintCommandTest, NoViewDoesNothing) {
     EXPECT_TRUE(f.boxes.shown.empty());
 }
 
+// The Print dialog is asked once the checks passed, knowing the pages; cancelling it prints
+// nothing, and its answer is the job's.
+class RecordingChooser final : public PrintOptionsChooser {
+public:
+    bool Choose(CPrintSettings& job, int pageCount) override {
+        offered.push_back(pageCount);
+        job.pages.spans = {{1, 1}};
+        job.copies = 2;
+        return answer;
+    }
+    bool answer = true;
+    std::vector<int> offered;
+};
+
+TEST(PrintCommandTest, ThePrintDialogIsAskedAfterTheChecksAndItsCancelPrintsNothing) {
+    CommandFixture f;
+    RecordingChooser chooser;
+    auto run = [&] {
+        f.command.RunWithChoice(f.view.get(), "Fever", CDisplayFont::DefaultDescription(), nullptr,
+                                chooser);
+    };
+    chooser.answer = false;
+    run();
+    EXPECT_EQ(chooser.offered, (std::vector<int>{1}));
+    EXPECT_TRUE(f.printers.document.pages.empty());
+    EXPECT_EQ(f.printers.finished, (std::vector<bool>{false})) << "the printer is given back";
+    EXPECT_TRUE(f.boxes.shown.empty());
+
+    chooser.answer = true;
+    run();
+    EXPECT_EQ(f.printers.document.pages.size(), 2u) << "page 1, twice";
+
+    f.printers.available = false;
+    run();
+    EXPECT_EQ(chooser.offered.size(), 2u) << "no printer: no dialog";
+    ASSERT_FALSE(f.boxes.shown.empty());
+    EXPECT_EQ(f.boxes.shown.back().text, "You currently have no printer driver.");
+}
+
 struct NameCase {
     const char* title;
     int copy;

@@ -119,21 +119,44 @@ std::uint32_t Seed() {
 
 // Each block width the processor has, narrowest last so that the widest is left in force.
 constexpr std::size_t kBlockWidths[] = {16, 32, 64};
+// One thread, and pools of workers over books of any size, in chunks of a few records so that
+// even a small book is shared out.
+constexpr int kThreadCounts[] = {1, 2, 3, 8};
+
+SearchOptions ThreadsOver(int threads, std::int32_t chunkRecords) {
+    SearchOptions options;
+    options.threads = threads;
+    options.parallelFromBytes = 0;
+    options.chunkRecords = chunkRecords;
+    return options;
+}
 
 void ExpectAgreement(const test::SearchTestBook& book, const std::string& query,
-                     const SearchAreas& areas, const std::string& where) {
+                     const SearchAreas& areas, const std::string& where,
+                     std::int32_t chunkRecords) {
     for (const auto width : kBlockWidths) {
         CTextMatcher::LimitBlockWidth(width);
         for (const auto rule : {WordRule::Anywhere, WordRule::WholeWord}) {
             const SearchRequest request{query, rule, areas};
-            test::RecordingSearchCallback callback;
-            const auto fast = RunSearch(book.Set(), request, callback);
             const auto expected = ReferenceSearch(book.Set(), request);
-            ASSERT_EQ(fast.hits.RecordCount() + 1, static_cast<std::int32_t>(expected.size()));
-            for (std::size_t r = 0; r < expected.size(); ++r) {
-                ASSERT_EQ(fast.hits.Flag(static_cast<std::int64_t>(r)), expected[r])
-                    << where << " record " << r << " query \"" << query << "\" whole word "
-                    << (rule == WordRule::WholeWord) << " blocks of " << width;
+            test::RecordingSearchCallback single;
+            (void)RunSearch(book.Set(), request, single, ThreadsOver(1, chunkRecords));
+            for (const int threads : kThreadCounts) {
+                test::RecordingSearchCallback callback;
+                const auto fast =
+                    RunSearch(book.Set(), request, callback, ThreadsOver(threads, chunkRecords));
+                ASSERT_EQ(fast.hits.RecordCount() + 1, static_cast<std::int32_t>(expected.size()));
+                for (std::size_t r = 0; r < expected.size(); ++r) {
+                    ASSERT_EQ(fast.hits.Flag(static_cast<std::int64_t>(r)), expected[r])
+                        << where << " record " << r << " query \"" << query << "\" whole word "
+                        << (rule == WordRule::WholeWord) << " blocks of " << width << ", "
+                        << threads << " threads";
+                }
+                // The progress hears of the same records in the same order, and the icon
+                // changes at the same ones.
+                ASSERT_EQ(callback.records, single.records) << where << ", " << threads;
+                ASSERT_EQ(callback.icons, single.icons) << where << ", " << threads;
+                EXPECT_EQ(fast.outcome, SearchOutcome::Completed);
             }
         }
     }
@@ -169,8 +192,8 @@ TEST(SearchEngineDifferentialTest, AgreesWithTheReferenceOnRandomBooks) {
         ASSERT_TRUE(book.Opened());
         for (int q = 0; q < 6; ++q) {
             const std::string query = q == 0 ? planted : generate.Query();
-            ExpectAgreement(book, query, RandomAreas(generate, 8),
-                            "round " + std::to_string(round));
+            ExpectAgreement(book, query, RandomAreas(generate, 8), "round " + std::to_string(round),
+                            static_cast<std::int32_t>(1 + generate.Below(9)));
         }
     }
 }
@@ -217,8 +240,53 @@ TEST(SearchEngineDifferentialTest, AgreesWithTheReferenceOnOddLayouts) {
         ASSERT_TRUE(book.Opened());
         for (int q = 0; q < 6; ++q) {
             const std::string query = q == 0 ? planted : generate.Query();
-            ExpectAgreement(book, query, RandomAreas(generate, 2),
-                            "round " + std::to_string(round));
+            ExpectAgreement(book, query, RandomAreas(generate, 2), "round " + std::to_string(round),
+                            static_cast<std::int32_t>(1 + generate.Below(9)));
+        }
+    }
+}
+
+// A search on several threads cancelled at a random point keeps the hits of the records before
+// the one it says it stopped at, and of no other: those of one thread cancelled there. No record
+// after the point the progress had reached is kept.
+TEST(SearchEngineDifferentialTest, ACancelledSearchOnThreadsKeepsWhatOneThreadKeepsAtItsStop) {
+    const std::uint32_t seed = Seed();
+    std::cout << "QVR_SEARCH_SEED=" << seed << std::endl;
+    SCOPED_TRACE("QVR_SEARCH_SEED=" + std::to_string(seed));
+    Generator generate(seed);
+    const std::string query = "ab";
+    std::vector<std::string> texts;
+    for (int r = 1; r <= 3000; ++r) {
+        texts.push_back(generate.TopicText(query));
+    }
+    const test::SearchTestBook book(texts);
+    ASSERT_TRUE(book.Opened());
+    for (int round = 0; round < 40; ++round) {
+        const SearchRequest request{query, WordRule::Anywhere, RandomAreas(generate, 2)};
+        const int threads = kThreadCounts[generate.Below(std::size(kThreadCounts))];
+        test::RecordingSearchCallback callback;
+        callback.cancelAt = 1 + generate.Below(1500);
+        const auto cut =
+            RunSearch(book.Set(), request, callback,
+                      ThreadsOver(threads, static_cast<std::int32_t>(3 + generate.Below(60))));
+        SCOPED_TRACE("round " + std::to_string(round) + ", " + std::to_string(threads) +
+                     " threads, cancelled at call " + std::to_string(callback.cancelAt));
+        if (callback.records.size() < callback.cancelAt) {
+            EXPECT_EQ(cut.outcome, SearchOutcome::Completed); // fewer records than the cancel
+            continue;
+        }
+        ASSERT_EQ(cut.outcome, SearchOutcome::Cancelled);
+        ASSERT_GT(cut.stoppedAt, 0);
+        EXPECT_LE(cut.stoppedAt, callback.records.back()) << "nothing past the progress";
+        struct StopAt final : SearchCallback {
+            std::int32_t stop = 0;
+            bool BeforeRecord(std::int32_t record) override { return record < stop; }
+            void IconChanged(int) override {}
+        } single;
+        single.stop = cut.stoppedAt;
+        const auto one = RunSearch(book.Set(), request, single, ThreadsOver(1, 1));
+        for (std::int32_t r = 0; r <= cut.hits.RecordCount(); ++r) {
+            ASSERT_EQ(cut.hits.Flag(r), one.hits.Flag(r)) << "record " << r;
         }
     }
 }

@@ -54,6 +54,32 @@ TEST(SearchProgressTest, InputIsProcessedBeforeTheFirstRecordThenAtMostEvery10ms
     }
 }
 
+// Records counted by the search's workers come in batches: one look at the clock and the cancel
+// flag for each, with input processed when it is due, as for a single record.
+TEST(SearchProgressTest, ABatchOfCountedRecordsIsOneTurnOfTheInputRule) {
+    test::FakeSystemInfo clock;
+    ScriptedView view;
+    CSearchProgress progress(view, clock);
+    const std::vector<std::int32_t> batch{10, 11, 12, 13};
+    struct Step {
+        std::uint64_t now;
+        bool cancel;
+        std::size_t passed;
+        int rounds;
+    };
+    const Step steps[] = {
+        {1000, false, 4, 1}, {1005, false, 4, 1}, {1010, false, 4, 2}, {1011, true, 0, 2}};
+    for (const Step& step : steps) {
+        clock.milliseconds = step.now;
+        if (step.cancel) {
+            progress.RequestCancel();
+        }
+        EXPECT_EQ(progress.BeforeRecords(batch), step.passed) << "at " << step.now;
+        EXPECT_EQ(view.inputRounds, step.rounds) << "at " << step.now;
+    }
+    EXPECT_EQ(progress.BeforeRecords({}), 0u);
+}
+
 TEST(SearchProgressTest, ARunWithAFrozenClockProcessesInputOnce) {
     const test::SearchTestBook book(test::FillerTexts(700, kHit));
     test::FakeSystemInfo clock;

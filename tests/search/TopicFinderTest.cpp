@@ -1,5 +1,7 @@
 #include "search/TopicFinder.h"
 
+#include "search/TopicFindSession.h"
+
 #include "tests/textengine/ViewFixture.h"
 
 #include <gtest/gtest.h>
@@ -140,6 +142,38 @@ TEST(TopicFinderTest, GivingTheSearchBackRestoresTermsAndMarks) {
     EXPECT_EQ(f.view->CollectRanges(4), hits);
     ASSERT_EQ(f.view->SearchTerms().size(), 1u);
     EXPECT_EQ(f.view->SearchTerms()[0].text, "flu");
+}
+
+TEST(TopicFindSessionTest, TypingMovesToMatchesAndClosingGivesTheSearchBack) {
+    TopicFixture f;
+    f.Load("T\\Ra cold\\Rflu\\Rcold again\\Rcold", "flu");
+    const std::vector<CharRange> ownHits = f.view->CollectRanges(4);
+    {
+        CTopicFindSession session(*f.view);
+        f.view->PlaceCaret(2, 0); // on "flu": the first match at or after it is line 3's
+        session.SetQuery("c", WordRule::Anywhere);
+        EXPECT_EQ(f.view->Caret(), (TextPosition{3, 0}));
+        session.SetQuery("cold", WordRule::Anywhere);
+        EXPECT_EQ(f.view->Caret(), (TextPosition{3, 0})) << "a longer text stays on its match";
+        EXPECT_EQ(session.CountText(), "2 of 3");
+        ASSERT_EQ(f.view->SearchTerms().size(), 1u);
+        EXPECT_EQ(f.view->SearchTerms()[0].text, "cold");
+        session.Next();
+        EXPECT_EQ(f.view->Caret(), (TextPosition{4, 0}));
+        session.Next();
+        EXPECT_EQ(f.view->Caret(), (TextPosition{1, 2})) << "round the end";
+        session.Previous();
+        EXPECT_EQ(session.CountText(), "3 of 3");
+        session.SetQuery("cold again", WordRule::WholeWord);
+        EXPECT_EQ(session.CountText(), "1 of 1");
+        session.SetQuery("", WordRule::Anywhere);
+        EXPECT_EQ(f.view->CollectRanges(4), ownHits) << "an empty text shows the own search";
+        session.SetQuery("zzz", WordRule::Anywhere);
+        EXPECT_EQ(session.CountText(), "No matches");
+        EXPECT_TRUE(f.view->CollectRanges(4).empty());
+    }
+    EXPECT_EQ(f.view->CollectRanges(4), ownHits);
+    EXPECT_EQ(f.view->SearchTerms().at(0).text, "flu");
 }
 
 } // namespace

@@ -55,6 +55,11 @@ TEST_F(BookSearchTest, PrintsEachMatchingRecordAndTheCount) {
          "records found\n"},
         {"count only", {"--count"}, "DOCTOR", "3\n"},
         {"count of nothing", {"--areas", "extra", "--count"}, "doctor", "0\n"},
+        {"on one thread", {"--count", "--threads", "1"}, "DOCTOR", "3\n"},
+        {"on eight threads (a book this small runs on one)",
+         {"--threads", "8", "--count"},
+         "DOCTOR",
+         "3\n"},
     };
     for (const auto& c : cases) {
         std::vector<std::string> arguments{"search", Book(), c.query};
@@ -70,6 +75,10 @@ TEST_F(BookSearchTest, BadArgumentsAndMissingBooks) {
     EXPECT_EQ(RunTool({"search", Book(), "doctor", "--areas", "topics,index"}).status, 2);
     EXPECT_EQ(RunTool({"search", Book(), "doctor", "--areas"}).status, 2);
     EXPECT_EQ(RunTool({"search", Book(), "doctor", "--fast"}).status, 2);
+    for (const char* threads : {"0", "9", "12", "x", ""}) {
+        EXPECT_EQ(RunTool({"search", Book(), "doctor", "--threads", threads}).status, 2) << threads;
+    }
+    EXPECT_EQ(RunTool({"search", Book(), "doctor", "--threads"}).status, 2);
     const Outcome missing = RunTool({"search", out.File("nothing"), "doctor"});
     EXPECT_EQ(missing.status, 1);
     EXPECT_NE(missing.err.find("cannot open the book files"), std::string::npos);

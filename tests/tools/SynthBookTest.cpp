@@ -19,8 +19,14 @@ TEST(SynthBookTest, WritesASoundBookWithLongTopics) {
     PosixFolders folders;
     const BookImage image = LayOutBook(SynthesizeBook({500, 7}));
     WriteBook(image, out.Path(), files, folders);
+    // Its texts hold Windows-1252 letters above 0x7F on purpose, so that the search benchmarks
+    // have such bytes to find; a compiled book never holds them, and the check says so. Nothing
+    // else may be wrong with it.
     const std::vector<std::string> problems = CheckBook(out.Path(), files);
-    EXPECT_TRUE(problems.empty()) << problems.front();
+    EXPECT_FALSE(problems.empty());
+    for (const std::string& problem : problems) {
+        EXPECT_NE(problem.find("holds a byte from 0x80 up"), std::string::npos) << problem;
+    }
     qvr::test::FakeSystemInfo system;
     CContentSet content(files, system, out.Path());
     ASSERT_TRUE(content.Open());

@@ -271,5 +271,29 @@ TEST(VListControl, OwnerAnsweringANegativeCountIsPagedByValue) {
     EXPECT_TRUE(f.control->ByValue());
 }
 
+// A paint can ask for a row the list no longer holds (the rows were emptied or cut by a resize
+// since the paint was queued): nothing is drawn and the owner is not asked.
+TEST(VListControl, DrawingARowTheListDoesNotHoldAsksTheOwnerNothing) {
+    struct NoDrawing : ListDrawing {
+        void FillRect(const Rect&, Colour) override {}
+        void DrawText(int, int, std::string_view, Colour) override {}
+        void DrawLine(int, int, int, int, Colour) override {}
+        void DrawIcon(int, int, int) override {}
+        void DrawFocusRect(const Rect&) override {}
+    } drawing;
+    ControlFixture f(100, 10, VLBS_OWNERDRAWFIXED | VLBS_HASSTRINGS);
+    const Rect rect{0, 0, 200, 16};
+    f.control->DrawRow(0, drawing, rect, kDrawEntire, 0); // nothing loaded yet
+    f.Send(VLB_START);
+    for (const int row : {-1, 10, 11, 1 << 30}) {
+        SCOPED_TRACE(row);
+        f.control->DrawRow(row, drawing, rect, kDrawEntire, 0);
+    }
+    EXPECT_TRUE(f.owner.drawn.empty());
+    f.control->DrawRow(9, drawing, rect, kDrawEntire, 0);
+    ASSERT_EQ(f.owner.drawn.size(), 1u);
+    EXPECT_EQ(f.owner.drawn[0].itemData, ItemValue(9));
+}
+
 } // namespace
 } // namespace qvr::test

@@ -100,6 +100,31 @@ TEST(VListPaging, LineScrollMovesASelectedRowWithItsItem) {
     EXPECT_EQ(f.owner.rowsGone, (std::vector<std::int32_t>{0, 10}));
 }
 
+// A scroll up by several rows pushes a selected row down: to the bottom row, or past it, where
+// the selection leaves the view (and comes back with its item) instead of naming a row past the
+// last one.
+TEST(VListPaging, ScrollingUpPastASelectedRowTakesTheSelectionOutOfView) {
+    const struct {
+        int by; // rows, from items 45 to 54 with item 49 (row 4) selected
+        int selected;
+    } cases[] = {{5, 9}, {6, -1}, {9, -1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.by);
+        ControlFixture f(100, 10);
+        f.Send(VLB_START);
+        f.control->OnScroll(ScrollAction::ThumbPosition, 50);
+        f.Send(VLB_SELECT, VLQ_AT, 49);
+        ASSERT_EQ(f.inner.selected, 4);
+        const auto wParam = static_cast<WParam>(static_cast<std::uint16_t>(c.by - 10));
+        ASSERT_EQ(f.Send(VLB_SCROLLUP, wParam), 0);
+        EXPECT_EQ(f.Shown(), ControlFixture::Items(45 - c.by, 10));
+        EXPECT_EQ(f.inner.selected, c.selected);
+        EXPECT_EQ(f.Send(VLB_GETSELECTION), 49);
+        f.control->OnScroll(ScrollAction::ThumbPosition, 50); // the item is back in row 4
+        EXPECT_EQ(f.inner.selected, 4);
+    }
+}
+
 TEST(VListPaging, PageDownFromRowZeroThenAgain) {
     ControlFixture f(100, 10);
     f.Send(VLB_START);

@@ -13,13 +13,16 @@ namespace qvr::book {
 namespace {
 
 constexpr std::string_view kUsage =
-    "usage: qvrbook search DIR QUERY [--whole-word] [--areas LIST] [--count]\n"
+    "usage: qvrbook search DIR QUERY [--whole-word] [--areas LIST] [--count] [--threads N]\n"
     "  LIST: credits,advisors,foreword,topics,hello,extra (default topics,hello,extra)\n"
-    "  --count: print only the number of records found\n";
+    "  --count: print only the number of records found\n"
+    "  --threads N: search a large book on N threads, 1 to 8 (default: as the program, the\n"
+    "    processor count up to 8)\n";
 
-struct SearchOptions {
+struct SearchCommandLine {
     SearchRequest request;
     bool countOnly = false;
+    qvr::SearchOptions engine;
 };
 
 // Nobody presses Cancel in a command-line run.
@@ -49,11 +52,11 @@ std::string TitleOf(const CRecordFile& titles, std::int32_t record) {
         WithoutTrailingSpaces(titles.RecordText(record).value_or(std::string_view())));
 }
 
-std::optional<SearchOptions> ParseOptions(std::span<const std::string> arguments) {
+std::optional<SearchCommandLine> ParseOptions(std::span<const std::string> arguments) {
     if (arguments.size() < 2) {
         return std::nullopt;
     }
-    SearchOptions options;
+    SearchCommandLine options;
     SearchRequest& request = options.request;
     request.query = arguments[1];
     request.areas.topics = request.areas.hello = request.areas.extra = true;
@@ -68,6 +71,12 @@ std::optional<SearchOptions> ParseOptions(std::span<const std::string> arguments
             request.areas = *areas;
         } else if (arguments[i] == "--count") {
             options.countOnly = true;
+        } else if (arguments[i] == "--threads" && i + 1 < arguments.size()) {
+            const std::string& count = arguments[++i];
+            if (count.size() != 1 || count[0] < '1' || count[0] > '0' + kMaxSearchThreads) {
+                return std::nullopt;
+            }
+            options.engine.threads = count[0] - '0';
         } else {
             return std::nullopt;
         }
@@ -114,7 +123,7 @@ int RunSearch(std::span<const std::string> arguments, CommandContext& context) {
         return 1;
     }
     RunToTheEnd callback;
-    const SearchResult result = qvr::RunSearch(book, options->request, callback);
+    const SearchResult result = qvr::RunSearch(book, options->request, callback, options->engine);
     if (options->countOnly) {
         context.out << result.hits.Count() << '\n';
         return 0;

@@ -14,15 +14,19 @@ constexpr std::array<std::string_view, 24> kSyllables = {
     "ba",  "cor", "den", "fa",  "gul", "hes", "ir",  "jo",  "kal", "lum", "mer", "nos",
     "par", "qui", "ros", "sen", "tal", "ul",  "ven", "wis", "xan", "yor", "zel", "tri"};
 
-constexpr std::array<std::string_view, 64> kWords = {
-    "rest",   "fluids",    "symptoms", "doctor",  "skin",       "swelling", "pain",      "gently",
-    "warm",   "cool",      "water",    "days",    "often",      "may",      "should",    "helps",
-    "the",    "a",         "and",      "of",      "to",         "in",       "with",      "for",
-    "when",   "most",      "people",   "body",    "infection",  "fever",    "breathing", "sleep",
-    "hours",  "treatment", "home",     "clean",   "dry",        "soft",     "wash",      "hands",
-    "eat",    "drink",     "medicine", "package", "directions", "follow",   "signs",     "watch",
-    "worse",  "better",    "usually",  "weeks",   "child",      "adult",    "muscle",    "joint",
-    "throat", "nose",      "cough",    "stomach", "bandage",    "ice",      "heat",      "is"};
+// The last words carry Windows-1252 letters above 0x7F, as a book's loan words do, so that a
+// search for such bytes has something to find.
+constexpr std::array<std::string_view, 70> kWords = {
+    "rest",      "fluids",  "symptoms",   "doctor",   "skin",     "swelling",   "pain",
+    "gently",    "warm",    "cool",       "water",    "days",     "often",      "may",
+    "should",    "helps",   "the",        "a",        "and",      "of",         "to",
+    "in",        "with",    "for",        "when",     "most",     "people",     "body",
+    "infection", "fever",   "breathing",  "sleep",    "hours",    "treatment",  "home",
+    "clean",     "dry",     "soft",       "wash",     "hands",    "eat",        "drink",
+    "medicine",  "package", "directions", "follow",   "signs",    "watch",      "worse",
+    "better",    "usually", "weeks",      "child",    "adult",    "muscle",     "joint",
+    "throat",    "nose",    "cough",      "stomach",  "bandage",  "ice",        "heat",
+    "is",        "caf\xe9", "\xe9t\xe9",  "cr\xe8me", "na\xefve", "p\xe2t\xe9", "br\xfblure"};
 
 // Raw mt19937 output, so the book is the same on every standard library.
 class Dice {
@@ -49,11 +53,15 @@ std::string Capitalised(std::string word) {
     return word;
 }
 
-std::string Sentence(Dice& dice) {
+// Words a tip may hold: the tips file is plain ASCII.
+constexpr std::size_t kAsciiWords = 64;
+static_assert(kAsciiWords < kWords.size());
+
+std::string Sentence(Dice& dice, std::size_t wordCount = kWords.size()) {
     const std::size_t words = 6 + dice.Below(14);
     std::string sentence;
     for (std::size_t i = 0; i < words; ++i) {
-        std::string word(kWords[dice.Below(kWords.size())]);
+        std::string word(kWords[dice.Below(wordCount)]);
         if (i == 0) {
             word = Capitalised(word);
         } else if (dice.OneIn(40)) {
@@ -155,7 +163,8 @@ BookSource SynthesizeBook(const SynthOptions& options) {
     std::sort(titles.begin(), titles.end());
     source.tips.sentence = "Choose Goto Topic to read more about %s.";
     for (std::size_t t = 0; t < kTipCount; ++t) {
-        source.tips.tips.push_back({titles[t % titles.size()], Sentence(dice), {"synth", 1}});
+        source.tips.tips.push_back(
+            {titles[t % titles.size()], Sentence(dice, kAsciiWords), {"synth", 1}});
     }
     return source;
 }

@@ -1,6 +1,8 @@
 #pragma once
 // A large made-up book for benchmarks and load tests: many topics with text lengths and markup
 // like a real book's (some topics far beyond 64 KB), laid out by the same rules as the real one.
+// Unlike a compiled book, its texts hold a few words with Windows-1252 letters above 0x7F, so
+// that a search for such bytes has something to find (qvrbook check reports them).
 
 #include "tools/qvrbook/BookSource.h"
 

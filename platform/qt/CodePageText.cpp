@@ -1,4 +1,4 @@
-#include "search/ui/CodePageText.h"
+#include "platform/qt/CodePageText.h"
 
 #include <array>
 
