@@ -6,6 +6,7 @@
 #include "platform/posix/PosixFolders.h"
 #include "search/ui/SearchCommandUi.h"
 #include "search/ui/SearchStartup.h"
+#include "shell/CommandLine.h"
 #include "shell/SettingsLocation.h"
 #include "shell/ui/ProgramRun.h"
 #include "shell/ui/SingleInstance.h"
@@ -18,6 +19,13 @@
 
 int main(int argc, char** argv) {
     qvr::IgnoreFileSizeSignal();
+    // --help and --version print and end before any window or running copy is involved, so they
+    // work without a display and never bring another copy to the front.
+    if (const auto request = qvr::FindInfoRequest(std::vector<std::string>(argv + 1, argv + argc));
+        request != qvr::InfoRequest::None) {
+        std::cout << qvr::InfoText(request) << std::flush;
+        return std::cout ? 0 : 1;
+    }
     QApplication application(argc, argv); // takes Qt's own options out of argv
     QApplication::setApplicationName(QStringLiteral("Quillory"));
     // Paths stay the bytes the system gave: a folder or file name need not be UTF-8.

@@ -2,6 +2,8 @@
 // The program's string table: each command's status-bar prompt and bubble text (one entry,
 // "prompt\nbubble"), the idle prompt, and the fixed texts of the start and failure messages.
 
+#include "shell/ProgramVersion.h"
+
 #include <cstdint>
 #include <string_view>
 
@@ -24,7 +26,7 @@ std::string_view BubblePart(std::string_view entry);
 
 namespace strings {
 inline constexpr std::string_view kProgramTitle = "Quillory";
-inline constexpr std::string_view kProgramVersion = "1.0";
+inline constexpr std::string_view kProgramVersion = kVersionNumber;
 inline constexpr std::string_view kDataFilesMissing = "Couldn't load the data files.";
 inline constexpr std::string_view kBookFilesChanged =
     "The book files changed while Quillory was running. Quillory will close now; start it again "

@@ -564,13 +564,16 @@ void CTopicTextView::AddNote() {
         return;
     }
     std::string text;
-    const int result = Window().RunNoteEditor(text);
-    if (result != kNoteOk || text.empty()) {
-        Window().ActivateAndFocus();
-        return;
-    }
+    (void)Window().RunNoteEditor(text, [this, number](int result, const std::string& chosen) {
+        if (result == kNoteOk && !chosen.empty()) {
+            InsertNewNote(number, chosen);
+        }
+    });
+    Window().ActivateAndFocus();
+}
+
+void CTopicTextView::InsertNewNote(int number, const std::string& text) {
     if (!Records().WriteNote(number, text)) {
-        Window().ActivateAndFocus();
         return;
     }
     const TextPosition again = NoteWordEnd();
@@ -584,7 +587,6 @@ void CTopicTextView::AddNote() {
     RebuildAnchorTable();
     SaveAnchorTable();
     AfterNoteChange(true);
-    Window().ActivateAndFocus();
 }
 
 void CTopicTextView::OpenNote(int number) {
@@ -597,15 +599,16 @@ void CTopicTextView::OpenNote(int number) {
         return;
     }
     noteText_ = std::move(stored.text);
-    const int result = Window().RunNoteEditor(noteText_);
-    TextPosition where;
-    if ((result == kNoteOk && noteText_.empty()) || result == kNoteDelete) {
-        if (FindMarker(number, where)) {
-            DeleteNoteAt(number, where);
+    (void)Window().RunNoteEditor(noteText_, [this, number](int result, const std::string& chosen) {
+        TextPosition where;
+        if ((result == kNoteOk && chosen.empty()) || result == kNoteDelete) {
+            if (FindMarker(number, where)) {
+                DeleteNoteAt(number, where);
+            }
+        } else if (result == kNoteOk) {
+            Records().WriteNote(number, chosen);
         }
-    } else if (result == kNoteOk) {
-        Records().WriteNote(number, noteText_);
-    }
+    });
     Window().ActivateAndFocus();
 }
 

@@ -132,6 +132,8 @@ private:
     int MarkersBefore(const LineRecord& line, int column) const;
     bool FindMarker(int number, TextPosition& where) const;
     void DeleteNoteAt(int number, TextPosition where);
+    // Stores a new note and puts its marker after the word at the caret (the editor's OK).
+    void InsertNewNote(int number, const std::string& text);
     void AfterNoteChange(bool added);
     CTopicAnnotationRecords Records();
     StoredAnchorTable AnchorState() const;

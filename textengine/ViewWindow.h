@@ -7,6 +7,7 @@
 #include "platform/Surface.h"
 #include "platform/Types.h"
 
+#include <functional>
 #include <string>
 
 namespace qvr {
@@ -43,9 +44,14 @@ public:
     // Activates the view's window and gives the view the focus.
     virtual void ActivateAndFocus() = 0;
 
-    // Runs the note editor modally over this window with text; returns kNoteOk (text holds the
-    // edited note), kNoteCancel or kNoteDelete.
-    virtual int RunNoteEditor(std::string& text) = 0;
+    // What the view does with the user's choice in the note editor (kNoteOk with the edited text,
+    // or kNoteDelete): called while the editor still shows, so that the note is on disk before
+    // the dialog goes.
+    using NoteChoice = std::function<void(int result, const std::string& text)>;
+    // Runs the note editor modally over this window with text, calling choose on OK or a
+    // confirmed Delete before the editor closes; returns kNoteOk (text holds the edited note),
+    // kNoteCancel or kNoteDelete.
+    virtual int RunNoteEditor(std::string& text, const NoteChoice& choose) = 0;
 
     // The owning pane and window.
     virtual LResult SendToOwner(MessageId message, WParam wParam, LParam lParam) = 0;

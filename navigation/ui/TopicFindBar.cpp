@@ -100,7 +100,10 @@ void CTopicFindBar::Step(bool forward) {
 }
 
 void CTopicFindBar::ShowCount() {
-    count_->setText(session_ ? QString::fromStdString(session_->CountText()) : QString());
+    const QString count = session_ ? QString::fromStdString(session_->CountText()) : QString();
+    count_->setText(count);
+    // A screen reader finds the label by its name and reads the count as its description.
+    count_->setAccessibleDescription(count);
 }
 
 bool CTopicFindBar::eventFilter(QObject* watched, QEvent* event) {

@@ -134,6 +134,10 @@ void QtSurface::DrawRun(Point origin, std::string_view text, BackgroundMode mode
     }
     const QtFont& font = Current();
     const QString characters = ToQString(text);
+    if (textDrawing_ == TextDrawing::Strings) {
+        DrawRunAsString(font, origin, text, mode);
+        return;
+    }
     QList<quint32> glyphs = font.Raw().glyphIndexesForString(characters);
     QList<QPointF> positions;
     positions.reserve(static_cast<qsizetype>(text.size()));
@@ -157,6 +161,23 @@ void QtSurface::DrawRun(Point origin, std::string_view text, BackgroundMode mode
     run.setStrikeOut(font.Face().strikeOut());
     painter_->setPen(ToQColor(text_));
     painter_->drawGlyphRun(QPointF(origin.x, origin.y), run);
+}
+
+void QtSurface::DrawRunAsString(const QtFont& font, Point origin, std::string_view text,
+                                BackgroundMode mode) {
+    QFont face = font.Face();
+    face.setKerning(false);
+    painter_->setFont(face);
+    if (mode == BackgroundMode::Opaque) {
+        int width = 0;
+        for (const char c : text) {
+            width += font.Advance(static_cast<std::uint8_t>(c));
+        }
+        painter_->fillRect(QRect(origin.x, origin.y - font.Ascent(), width, font.CellHeight()),
+                           ToQColor(back_));
+    }
+    painter_->setPen(ToQColor(text_));
+    painter_->drawText(QPointF(origin.x, origin.y), ToQString(text));
 }
 
 Colour QtSurface::SetTextColour(Colour colour) {

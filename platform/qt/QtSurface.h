@@ -78,11 +78,19 @@ public:
     // when its document starts.
     void SetPainter(QPainter* painter) { painter_ = painter; }
 
+    // How runs of text reach the painter: as glyphs at the surface's own advances (exact to the
+    // unit), or as strings in the run's font without kerning, for a device that records what is
+    // drawn (a print preview keeps glyph runs as outlines, hundreds of times larger).
+    enum class TextDrawing { Glyphs, Strings };
+    void SetTextDrawing(TextDrawing how) { textDrawing_ = how; }
+
     // The font used while none is selected: the application font, kerning off.
     const QtFont& DefaultFont() const { return *defaultFont_; }
 
 private:
     const QtFont& Current() const { return selected_ ? *selected_ : *defaultFont_; }
+    void DrawRunAsString(const QtFont& font, Point origin, std::string_view text,
+                         BackgroundMode mode);
 
     QtSurface(std::unique_ptr<QImage> image);
 
@@ -96,6 +104,7 @@ private:
     Colour text_ = 0;
     Colour back_ = RGB(255, 255, 255);
     int penWidth_ = 1;
+    TextDrawing textDrawing_ = TextDrawing::Glyphs;
 };
 
 } // namespace qvr::qt

@@ -120,6 +120,8 @@ void CSystemJobPrinter::Finish(bool succeeded) {
 
 CPreviewJobPrinter::CPreviewJobPrinter(QPrinter& printer) {
     SetDevice(printer);
+    // The preview records its pages; glyph runs would be kept as outlines.
+    DeviceSurface().SetTextDrawing(QtSurface::TextDrawing::Strings);
 }
 
 CPdfWriterJobPrinter::CPdfWriterJobPrinter(std::string_view title, const QPageLayout& layout)

@@ -47,6 +47,7 @@ protected:
     virtual bool OpenOutput(std::string_view name) = 0;
     virtual bool DeviceFailed() const { return false; }
     bool Painting() const { return painter_.isActive(); }
+    QtSurface& DeviceSurface() { return *surface_; }
     bool EndPainting();
 
 private:

@@ -1,15 +1,19 @@
 #!/usr/bin/env bash
-# A user's day in a real X server: the built program under openbox, driven only by xdotool keys
-# and clicks, checked through screenshots, QUILLORY.INI and USER.DAT (read with qvrdat once the
-# program has ended). Fails, never skips, when the X server cannot start. Screenshots stay in
-# BUILD_DIR/tests/e2e-shots.
-# Usage: user_day_test.sh BUILD_DIR
+# A user's day in a real X server, one journey a run: the built program under openbox, driven
+# only by xdotool keys and clicks, followed through the accessibility bus (atspi.py: windows and
+# widgets found by accessible name, waits on their state instead of fixed sleeps) and checked
+# through QUILLORY.INI, USER.DAT (read with qvrdat once the program has ended) and screenshots
+# where a colour or a place is the behaviour. Fails, never skips, when the X server or the bus
+# cannot start. Screenshots stay in BUILD_DIR/tests/e2e-shots/JOURNEY.
+# Usage: user_day_test.sh BUILD_DIR JOURNEY
+#   JOURNEY: welcome, quick_find, search, marks (a kill, then printing), desktop, one_copy
 set -euo pipefail
 build=$(cd "$1" && pwd)
 app=$build/app
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/xsession.sh"
-SHOTS=$build/tests/e2e-shots
+journey=${2:?usage: user_day_test.sh BUILD_DIR JOURNEY}
+SHOTS=$build/tests/e2e-shots/$journey
 rm -rf "$SHOTS"
 mkdir -p "$SHOTS"
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/quillory-day.XXXXXXXX")
@@ -20,7 +24,9 @@ cleanup() {
   [ -n "${QVR_KEEP_E2E:-}" ] && echo "kept $tmp" >&2 || rm -rf "$tmp"
 }
 trap cleanup EXIT
+trap 'exit 143' TERM INT HUP
 start_x_session "$tmp"
+start_a11y_bus "$tmp"
 
 home=$tmp/home
 mkdir -p "$home/run" "$tmp/data"
@@ -40,6 +46,11 @@ start_program() {
   program_pid=$!
   main=$(wait_window Quillory)
 }
+
+# The program has started and shows a fresh topic list, its Find box ready for typing.
+list_ready() { atspi wait 'Find in List' --role text --state focused --timeout 30; }
+# The topic window TITLE (a NAME ending in * is a prefix) is open and its text has the focus.
+topic_ready() { atspi wait "$1" --role label --state focused --timeout 20; }
 
 end_program() { # File > Exit, then the program must end with status 0
   keys "$main" alt+F4
@@ -66,16 +77,11 @@ desktop_entries() {
        /^\[/ { on = 0 } on && !/^(generic|wholeword)=/' "$ini"
 }
 
-# Forgets the saved windows, so that the next start opens one fresh topic list.
-fresh_desktop() {
-  awk '/^\[/ { skip = ($0 ~ /^\[(DESKTOP|DOCUMENT[0-9]+)\]$/) } !skip' "$ini" >"$ini.new"
-  mv "$ini.new" "$ini"
-}
-
 tip_key() { # the record key of tip entry N
   grep "^$1 " "$app/TIPS.TXT" | cut -c$((${#1} + 2))-$((${#1} + 4)) | sed 's/^0*//'
 }
 
+journey_welcome() {
 echo "journey 1: first start, the welcome window and its tips"
 started=$SECONDS
 start_program
@@ -93,26 +99,27 @@ shot 1-welcome-tip52
   fail "Next did not change the tip"
 keys "$welcome" alt+g
 wait_gone 'Welcome to Quillory!'
-sleep 1
+topic_ready '*'
 shot 1-goto-topic
 end_program "journey 1"
 [ "$(setting "$ini" OPTIONS wcount)" = 2 ] || fail "wcount is '$(setting "$ini" OPTIONS wcount)'"
 grep -qx "data=$(( 0x30000 | $(tip_key 52) ))\|data=$(tip_key 52)" "$ini" ||
   fail "Goto Topic did not open the topic of tip 52 (record $(tip_key 52))"
+}
 
+journey_quick_find() {
 echo "journey 2: Find in List, Topic Information, Quick Find, Hello Doctor and back"
-sed -i 's/^welcome=.*/welcome=0/' "$ini"
-fresh_desktop
 start_program
-sleep 2.5 # the splash
+list_ready
 # Typing selects the first title beginning with Co; Enter would go on to the next one.
 type_text "$main" Co
 keys "$main" ctrl+i
-sleep 1
+topic_ready 'Cold sores'
 # Only the topic window stays (Ctrl+F6 to the list, Ctrl+F4 closes it), tiled over the whole
 # window area (Window > Tile Vertical), so that its parts lie where the screenshot finds them.
-keys "$main" ctrl+F6 ctrl+F4 alt+w v
-sleep 1
+keys "$main" ctrl+F6 ctrl+F4
+atspi gone 'List of Topics' --role frame
+keys "$main" alt+w v
 shot 2-topic
 c=$(column 2-topic 300)
 menubar=$(first_where "$c" '$2 == 239 && $3 == 239 && $4 == 239')
@@ -127,7 +134,6 @@ selected=$(first_where "$c" "$is_blue" $((title_end + 5)))
 selected_end=$(last_of_run "$c" "$is_blue" "$selected")
 second=$((selected_end + (selected_end - selected) / 2 + 1))
 xdotool mousemove --sync $quick_x $second click 1
-sleep 0.7
 shot 2-quick-find-part
 c=$(column 2-quick-find-part $quick_x)
 echo "$c" | awk -v y=$second '$1 == y' | awk "{ exit !($is_blue) }" ||
@@ -135,9 +141,8 @@ echo "$c" | awk -v y=$second '$1 == y' | awk "{ exit !($is_blue) }" ||
 echo "$c" | awk -v y=$(((selected + selected_end) / 2)) '$1 == y' | awk "{ exit ($is_blue) }" ||
   fail "the first \"Quick Find:\" entry is still selected"
 keys "$main" ctrl+d
-sleep 1
+topic_ready 'Cold sores - Hello, Doctor?'
 keys "$main" alt+w v
-sleep 1
 shot 2-hello
 # The Hello window is the active (blue) one of the two side by side; its Info button lies 5
 # pixels under its white text pane, in the middle.
@@ -152,7 +157,7 @@ c=$(column 2-hello $middle | awk -v top=$((title + 20)) '$1 > top && $1 < 955')
 pane_end=$(last_where "$c" "$is_white")
 [ -n "$pane_end" ] || fail "no text pane in the Hello, Doctor? window"
 xdotool mousemove --sync $middle $((pane_end + 30)) click 1
-sleep 1
+atspi gone 'Cold sores - Hello, Doctor?' --role frame
 shot 2-back-to-info
 end_program "journey 2"
 desktop_entries >"$tmp/j2"
@@ -160,17 +165,18 @@ grep -qx 'name=Cold sores' "$tmp/j2" || fail "Co, Enter and Ctrl+I did not open 
 if grep -q 'Hello, Doctor?' "$tmp/j2"; then
   fail "the Info button did not bring the Info window back (the Hello window is still open)"
 fi
+}
 
+journey_search() {
 echo "journey 3: a whole-word search and its result list"
-fresh_desktop
 start_program
-sleep 2.5
+list_ready
 keys "$main" F3
 search=$(wait_window Search)
 type_text "$search" fever
 keys "$search" alt+l Return
 wait_gone Search 30
-sleep 1
+atspi wait 'Search Result*' --role frame --state focused
 shot 3-result-list
 # The result list is the active (blue) window, one cascade step below and right of the first
 # list; a double click on its title bar maximises it, and the main window's title then carries
@@ -180,17 +186,20 @@ menubar=$(first_where "$(column 3-result-list 5)" '$2 == 239 && $3 == 239 && $4 
 title=$(first_where "$c" "$is_blue" "$menubar")
 [ -n "$title" ] || fail "no result list on the screen"
 xdotool mousemove --sync 300 $((title + 8)) click --repeat 2 --delay 80 1
-sleep 1
-shot 3-result-maximised
 expected=$("$app/qvrbook" search "$app" fever --whole-word --count)
-name=$(xdotool getwindowname "$main")
+for _ in $(seq 50); do
+  name=$(xdotool getwindowname "$main")
+  [ "$name" != Quillory ] && break
+  sleep 0.1
+done
+shot 3-result-maximised
 [ "$name" = "Quillory - [Search Result  - $expected topics found]" ] ||
   fail "the result list says '$name', the book has $expected whole-word hits"
 # The first result opens (in the maximised state the list left) with its hits marked in the
-# search colour, RGB(128,0,128); Tab goes on to the next hit.
-first=$("$app/qvrbook" search "$app" fever --whole-word | head -1 | cut -f2)
+# search colour, RGB(128,0,128); Tab goes on to the next line with a hit.
+first=$({ "$app/qvrbook" search "$app" fever --whole-word || true; } | head -1 | cut -f2)
 keys "$main" ctrl+i
-sleep 1.5
+topic_ready "$first"
 shot 3-result-opened
 name=$(xdotool getwindowname "$main")
 [ "$name" = "Quillory - [$first]" ] || fail "Ctrl+I opened '$name', not the first result '$first'"
@@ -198,19 +207,19 @@ marked=$(convert "$SHOTS/3-result-opened.png" -fill black +opaque 'rgb(128,0,128
   -opaque 'rgb(128,0,128)' -format '%[fx:int(mean*w*h)]' info:)
 [ "$marked" -gt 50 ] || fail "the opened result shows no hit in the search colour ($marked pixels)"
 keys "$main" Tab
-shot 3-next-hit
-moved=$(convert "$SHOTS/3-result-opened.png" "$SHOTS/3-next-hit.png" -compose difference \
-  -composite -threshold 1% -format '%[fx:int(mean*w*h)]' info:)
-[ "$moved" -gt 0 ] || fail "Tab did not move to the next hit"
+caret=$(atspi caret "$first")
+grep -qi fever <<<"${caret#*	}" ||
+  fail "after Tab the caret is at ${caret%%	*}, on '${caret#*	}', a line without a hit"
 end_program "journey 3"
+}
 
+journey_marks() {
 echo "journey 4: a bookmark, a highlight and a note survive a kill"
-fresh_desktop
 start_program
-sleep 2.5
+list_ready
 type_text "$main" Fe # typing selects Fever, the first title beginning with Fe
 keys "$main" ctrl+i
-sleep 1
+topic_ready Fever
 keys "$main" ctrl+b
 keys "$main" ctrl+Home Down Down Home shift+End ctrl+h
 keys "$main" ctrl+Home ctrl+t
@@ -226,7 +235,7 @@ kill_program
 grep -q "Ask the doctor about the fever on Monday." "$tmp/export.md" || fail "the note is lost"
 "$app/qvrdat" list "$userdat" | grep -qi highlight || fail "the highlight is lost"
 start_program
-sleep 2.5
+list_ready
 keys "$main" alt+v b
 wait_window 'List of Bookmarks' 10 >/dev/null
 shot 4-bookmarks
@@ -239,7 +248,7 @@ echo "journey 6: the topic with its note printed to the PDF printer"
 mkdir -p "$tmp/pdf"
 type_text "$main" Fe # typing selects Fever, the first title beginning with Fe
 keys "$main" ctrl+i
-sleep 1
+topic_ready Fever
 keys "$main" alt+f r
 setup=$(wait_window 'Print Setup')
 keys "$setup" alt+p End alt+f ctrl+a
@@ -256,37 +265,40 @@ pdftotext -layout "$tmp/pdf/Fever.pdf" "$tmp/fever.txt"
 for expected in 'Fever' 'What a fever is' '(1)' 'Ask the doctor about the fever on Monday.'; do
   grep -qF "$expected" "$tmp/fever.txt" || { cat "$tmp/fever.txt" >&2; fail "the PDF lacks '$expected'"; }
 done
+}
 
+journey_desktop() {
 echo "journey 5: the desktop comes back"
 sed -i 's/^save=.*/save=0/' "$ini"
-fresh_desktop
 start_program
-sleep 2.5
+list_ready
 keys "$main" alt+v r
 prefs=$(wait_window Preferences)
 keys "$prefs" alt+d Return
 wait_gone Preferences
 [ "$(setting "$ini" OPTIONS save)" = 1 ] || fail "Preferences did not store save=1"
 keys "$main" ctrl+o
-sleep 1
+atspi wait 'Find in List' --role text --state focused
 type_text "$main" Head # selected as typed
 keys "$main" ctrl+i
-sleep 1
+topic_ready 'Head*'
 shot 5-before-exit
 end_program "journey 5, first run"
 desktop_entries >"$tmp/j5-first"
 [ "$(setting "$ini" DESKTOP count)" -ge 3 ] || fail "fewer than three windows were saved"
 start_program
-sleep 3
+# The saved windows are back when the last of them, the topic, has the focus again.
+topic_ready 'Head*'
 shot 5-restored
 end_program "journey 5, second run"
 desktop_entries >"$tmp/j5-second"
 diff "$tmp/j5-first" "$tmp/j5-second" >&2 || fail "the windows did not come back in their places"
+}
 
+journey_one_copy() {
 echo "one copy at a time: a second start brings the first to the front"
-fresh_desktop
 start_program
-sleep 2.5
+list_ready
 xdotool windowminimize --sync "$main"
 env HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" \
   XDG_RUNTIME_DIR="$home/run" QT_QPA_PLATFORM=xcb timeout 10 "$app/quillory" --ini "$ini" \
@@ -296,4 +308,12 @@ for _ in $(seq 50); do [ "$(xdotool getactivewindow 2>/dev/null)" = "$main" ] &&
 shot 6-raised
 end_program "second start"
 
-echo "user's day: every journey passed in $SECONDS s"
+}
+
+case "$journey" in
+  welcome) ;;
+  *) sed -i 's/^\[OPTIONS\]$/[OPTIONS]\nwelcome=0/' "$ini" ;; # the later days of the user
+esac
+declare -F "journey_$journey" >/dev/null || fail "no journey '$journey'"
+"journey_$journey"
+echo "user's day, $journey: passed in $SECONDS s"

@@ -6,6 +6,7 @@
 x_pids=()
 x_server=
 x_cleanup() {
+  stop_a11y_bus
   for pid in "${x_pids[@]}"; do kill -9 "$pid" 2>/dev/null || true; done
   # The X server is asked to end, so that it removes its lock and socket for the next one.
   if [ -n "$x_server" ]; then
@@ -69,6 +70,63 @@ start_x_session() {
   fail "the window manager did not start"
 }
 
+# start_a11y_bus WORKDIR: a private D-Bus session with the accessibility bus on it, as a desktop
+# gives its screen reader; the program started after it exposes its widgets there
+# (QT_LINUX_ACCESSIBILITY_ALWAYS_ON), and atspi.py reads them. Fails, never skips, when either
+# bus cannot start.
+a11y_launcher=/usr/libexec/at-spi-bus-launcher
+atspi_py=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/atspi.py
+atspi() { /usr/bin/python3 "$atspi_py" "$@"; }
+# listen_reader FILE: the focus and caret events, one a line, from a listener in the background
+# whose pid is added to pids (the python itself, so that the clean-up ends it).
+listen_reader() {
+  /usr/bin/python3 "$atspi_py" listen "$1" &
+  pids+=($!)
+}
+start_a11y_bus() {
+  local work=$1 out
+  command -v dbus-daemon >/dev/null || fail "dbus-daemon is missing (scripts/setup installs it)"
+  [ -x "$a11y_launcher" ] || fail "at-spi-bus-launcher is missing (scripts/setup installs it)"
+  /usr/bin/python3 -c 'import pyatspi' 2>/dev/null || fail "python3-pyatspi is missing"
+  # Its output goes to a file: a bus (or a service it starts) that kept the test's own output
+  # open would keep the test from ending.
+  out=$(dbus-daemon --session --fork --address="unix:tmpdir=$work" --print-address=1 \
+          --print-pid=1 2>>"$work/dbus.log" </dev/null) || fail "the session bus did not start"
+  DBUS_SESSION_BUS_ADDRESS=$(sed -n 1p <<<"$out")
+  export DBUS_SESSION_BUS_ADDRESS
+  session_bus=$(sed -n 2p <<<"$out")
+  "$a11y_launcher" --launch-immediately >"$work/a11y.log" 2>&1 </dev/null &
+  a11y_bus=$!
+  for _ in $(seq 100); do
+    dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
+      org.a11y.Bus.GetAddress >/dev/null 2>&1 && break
+    kill -0 "$a11y_bus" 2>/dev/null || break
+    sleep 0.1
+  done
+  dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
+    org.a11y.Bus.GetAddress >/dev/null 2>&1 ||
+    { cat "$work/a11y.log" >&2; fail "the accessibility bus did not start"; }
+  export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+}
+# descendants PID: the processes PID started, and theirs, deepest first.
+descendants() {
+  local child
+  for child in $(ps -o pid= --ppid "$1" 2>/dev/null); do
+    descendants "$child"
+    echo "$child"
+  done
+}
+# The buses and what they started (the registry, services) go first, then the buses.
+stop_a11y_bus() {
+  local bus pid
+  for bus in "${a11y_bus:-}" "${session_bus:-}"; do
+    [ -n "$bus" ] || continue
+    for pid in $(descendants "$bus") "$bus"; do kill "$pid" 2>/dev/null || true; done
+  done
+  a11y_bus=
+  session_bus=
+}
+
 # begin_x_test NAME: the opening of a test that starts the program by itself: a fresh folder
 # $tmp (with data/ and home/ in it), removed at the end with the X session and every pid the
 # test adds to pids, and the X session started.
@@ -76,6 +134,8 @@ begin_x_test() {
   tmp=$(mktemp -d "${TMPDIR:-/tmp}/quillory-$1.XXXXXXXX")
   pids=()
   trap begin_x_test_cleanup EXIT
+  # A test stopped from outside (a timeout) still cleans up: its listeners and buses go too.
+  trap 'exit 143' TERM INT HUP
   start_x_session "$tmp"
   mkdir -p "$tmp/data" "$tmp/home"
 }

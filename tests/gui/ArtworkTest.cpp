@@ -3,6 +3,7 @@
 // sheet (every picture at its size on one image) into the build folder for review.
 
 #include "pictures/ui/Artwork.h"
+#include "shell/ProgramVersion.h"
 
 #include <QDir>
 #include <QFile>
@@ -147,6 +148,16 @@ TEST(Artwork, SixteenPixelIconsComeFromTheirSmallDrawingWhenThereIsOne) {
         ++checked;
     }
     EXPECT_EQ(checked, 6);
+}
+
+TEST(Artwork, TheSplashNamesTheProgramsVersion) {
+    QFile splash(QStringLiteral(":/art/picture-splash.svg"));
+    ASSERT_TRUE(splash.open(QIODevice::ReadOnly));
+    const QByteArray text = splash.readAll();
+    EXPECT_TRUE(text.contains(">Version " +
+                              QByteArray(kVersionNumber.data(), qsizetype(kVersionNumber.size())) +
+                              "</text>"));
+    EXPECT_FALSE(text.contains('@'));
 }
 
 TEST(Artwork, AMissingDamagedOrOversizedSourceGivesNoPicture) {

@@ -1,6 +1,7 @@
 // The program on a book folder, told to give one command and then wait to be killed: the child
-// of the navigation kill test. Usage: navigation_kill_child FOLDER bookmark|highlight|note.
-// "done" on standard output says the command has returned.
+// of the navigation kill test. Usage: navigation_kill_child FOLDER
+// bookmark|highlight|note|note-at-hide. "done" on standard output says the command has returned
+// (for note-at-hide: that the note dialog is being hidden, where the child then waits).
 
 #include "navigation/ui/NavigationFrames.h"
 #include "navigation/ui/NavigationStartup.h"
@@ -39,6 +40,22 @@ qvr::CFullTopicFrame* OpenAcneHello(qvr::ProgramRun& run) {
     return qobject_cast<qvr::CFullTopicFrame*>(run.Frame()->MdiArea()->activeSubWindow());
 }
 
+// Says "done" the moment the note dialog is hidden, and waits there for the kill.
+class KillWhenHidden final : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Hide) {
+            std::fputs("done\n", stdout);
+            std::fflush(stdout);
+            for (;;) {
+                ::pause();
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -69,9 +86,12 @@ int main(int argc, char** argv) {
         if (what == "highlight") {
             hello->View()->TextPane()->View().MarkSelection({0, 0}, {0, 4});
             given = hello->OnCommand(qvr::cmd::kHighlighter);
-        } else if (what == "note") {
-            QTimer::singleShot(50, [] {
+        } else if (what == "note" || what == "note-at-hide") {
+            QTimer::singleShot(50, [what] {
                 if (auto* note = qobject_cast<qvr::CNoteDlg*>(QApplication::activeModalWidget())) {
+                    if (what == "note-at-hide") {
+                        note->installEventFilter(new KillWhenHidden(note));
+                    }
                     note->Edit()->setPlainText(QStringLiteral("Ask about the cream"));
                     note->OkButton()->click();
                 }

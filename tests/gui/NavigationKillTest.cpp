@@ -1,5 +1,6 @@
-// Bookmarks, highlights and notes are on disk the moment their command returns: the program is
-// killed (SIGKILL) right after each one, and the files are read afresh.
+// Bookmarks, highlights and notes are on disk the moment their command returns, a note even
+// before its dialog is hidden: the program is killed (SIGKILL) right then, and the files are
+// read afresh.
 
 #include "personal/RecordKinds.h"
 #include "platform/posix/PosixFileSystem.h"
@@ -76,6 +77,17 @@ TEST(NavigationKill, EachCommandSurvivesAKillRightAfterIt) {
         ASSERT_TRUE(RunAndKillAfterCommand(book.folder.Path(), c.command));
         c.check();
     }
+}
+
+// OK stores the note before it closes the dialog: killed at the moment the dialog is hidden,
+// before OK has returned, the program has the note and its table on disk.
+TEST(NavigationKill, ANoteSurvivesAKillAsItsDialogIsHidden) {
+    NavigationBook book;
+    ASSERT_TRUE(RunAndKillAfterCommand(book.folder.Path(), "note-at-hide"));
+    const std::string bytes = book.folder.Read("USER.DAT");
+    EXPECT_NE(bytes.find(PersonalKey('D', 14, 1)), std::string::npos);
+    EXPECT_NE(bytes.find(PersonalKey('N', 14, 1)), std::string::npos);
+    EXPECT_NE(bytes.find("Ask about the cream"), std::string::npos);
 }
 
 } // namespace

@@ -118,7 +118,11 @@ TEST(PrintPreviewTest, ShowsThePagesPrintWritesAndPagesThroughThem) {
     EXPECT_EQ(secondLabel, QStringLiteral("Page 2 of %1").arg(pages));
     ASSERT_EQ(PageCount(shown), pages);
     for (int page = 1; page <= pages; ++page) {
-        EXPECT_EQ(PageText(shown, page), PageText(printed, page)) << "page " << page;
+        // The same text in the same order; the preview draws runs as strings, so a blank of
+        // pdftotext's layout may fall a column to either side.
+        EXPECT_EQ(PageText(shown, page).simplified().toStdString(),
+                  PageText(printed, page).simplified().toStdString())
+            << "page " << page;
     }
     EXPECT_EQ(f.dialogs.offeredPages, -1) << "closing the preview prints nothing";
     EXPECT_EQ(QDir(f.pdfFolder).entryList(QDir::Files).size(), 1);

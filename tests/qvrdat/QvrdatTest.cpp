@@ -1,5 +1,7 @@
 #include "tools/qvrdat/Qvrdat.h"
 
+#include "shell/ProgramVersion.h"
+
 #include "textengine/AnnotationRecords.h"
 
 #include "tests/support/FaultyFiles.h"
@@ -239,6 +241,16 @@ TEST(QvrdatTest, HelpGoesToStandardOutput) {
     }
     EXPECT_EQ(Qvrdat(files, {"help", "frobnicate"}).status, 2);
     EXPECT_EQ(Qvrdat(files, {}).status, 2);
+}
+
+TEST(QvrdatTest, VersionGoesToStandardOutput) {
+    test::FaultyFiles files;
+    const ToolRun run = Qvrdat(files, {"--version"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "qvrdat (Quillory) " + std::string(kVersionNumber) + "\n");
+    EXPECT_TRUE(run.err.empty()) << run.err;
+    // A file may be called "--version": as the second argument it stays a path.
+    EXPECT_EQ(Qvrdat(files, {"check", "--version"}).out.find("(Quillory)"), std::string::npos);
 }
 
 } // namespace

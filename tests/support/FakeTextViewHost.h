@@ -63,12 +63,17 @@ public:
     void SetClipboardText(std::string_view text) override { clipboard = std::string(text); }
     MessageBoxes& Messages() override { return messages; }
     AnnotationStore& Annotations() override { return annotations; }
-    int RunNoteEditor(std::string& text) override {
+    // As the dialog does: the choice is handed to the view before the editor returns.
+    int RunNoteEditor(std::string& text, const NoteChoice& choose) override {
         editorInputs.push_back(text);
         if (!noteEditor) {
             return kNoteCancel;
         }
-        return noteEditor(text);
+        const int result = noteEditor(text);
+        if (result == kNoteOk || result == kNoteDelete) {
+            choose(result, text);
+        }
+        return result;
     }
     void NoteAddedToTopic(std::int32_t topic) override { notesAdded.push_back(topic); }
     void NoteRemovedFromTopic(std::int32_t topic) override { notesRemoved.push_back(topic); }

@@ -1,5 +1,7 @@
 #include "tools/qvrbook/Commands.h"
 
+#include "shell/ProgramVersion.h"
+
 #include "platform/posix/PosixFileSystem.h"
 #include "platform/posix/PosixFolders.h"
 #include "tests/tools/BookFixture.h"
@@ -185,6 +187,14 @@ TEST(CommandsTest, EachCommandsHelpGoesToStandardOutputAndShowNamesItsColumns) {
     for (const char* column : {"line", "indent", "raw", "char", "breaks", "height", "text"}) {
         EXPECT_NE(show.out.find(std::string("\n  ") + column + " "), std::string::npos) << column;
     }
+}
+
+TEST(CommandsTest, VersionGoesToStandardOutput) {
+    const Outcome version = RunTool({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "qvrbook (Quillory) " + std::string(kVersionNumber) + "\n");
+    EXPECT_TRUE(version.err.empty()) << version.err;
+    EXPECT_NE(RunTool({"--help"}).out.find("qvrbook --version"), std::string::npos);
 }
 
 TEST(CommandsTest, DumpPrintsEachKindOfFile) {

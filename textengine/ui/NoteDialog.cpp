@@ -100,6 +100,9 @@ void CNoteDlg::PressOk() {
         edit_->setFocus();
         return;
     }
+    if (chosen_) {
+        chosen_(kNoteOk, editor_.Text());
+    }
     done(kNoteOk);
 }
 
@@ -109,6 +112,9 @@ void CNoteDlg::reject() {
 
 void CNoteDlg::PressDelete() {
     if (editor_.PressDelete() != CNoteEditor::kStay) {
+        if (chosen_) {
+            chosen_(kNoteDelete, editor_.Text());
+        }
         done(kNoteDelete);
     }
 }

@@ -5,6 +5,7 @@
 #include "platform/qt/QtDialog.h"
 #include "textengine/NoteEditor.h"
 
+#include <functional>
 #include <string>
 
 class QPlainTextEdit;
@@ -32,6 +33,12 @@ public:
     // The edit field's text as the note stores it.
     std::string CurrentText() const;
 
+    // Called with kNoteOk and the note, or with kNoteDelete, before the dialog closes on OK or a
+    // confirmed Delete: a kill while the dialog is going loses nothing.
+    void OnChosen(std::function<void(int result, const std::string& text)> chosen) {
+        chosen_ = std::move(chosen);
+    }
+
     void reject() override;
 
 protected:
@@ -48,6 +55,7 @@ private:
     QPushButton* cancel_ = nullptr;
     QPushButton* delete_ = nullptr;
     bool limiting_ = false;
+    std::function<void(int, const std::string&)> chosen_;
 };
 
 } // namespace qvr

@@ -194,8 +194,9 @@ void CTextViewWidget::RedrawOwner() {
     pane_.update();
 }
 
-int CTextViewWidget::RunNoteEditor(std::string& text) {
+int CTextViewWidget::RunNoteEditor(std::string& text, const NoteChoice& choose) {
     CNoteDlg dialog(environment_.Messages(), text, this);
+    dialog.OnChosen(choose);
     const int result = dialog.exec();
     if (result == kNoteOk) {
         text = dialog.NoteText();

@@ -47,7 +47,7 @@ public:
     bool HasFocus() const override;
     bool IsActive() const override;
     void ActivateAndFocus() override;
-    int RunNoteEditor(std::string& text) override;
+    int RunNoteEditor(std::string& text, const NoteChoice& choose) override;
     LResult SendToOwner(MessageId message, WParam wParam, LParam lParam) override;
     void UpdateScrollBar() override;
     void CaretLineChanged(int line) override;

@@ -7,6 +7,8 @@
 #include "tools/qvrbook/RedFlagReport.h"
 #include "tools/qvrbook/SynthBook.h"
 
+#include "shell/ProgramVersion.h"
+
 #include <charconv>
 #include <ostream>
 
@@ -55,6 +57,8 @@ void PrintUsage(std::ostream& out) {
         out << "  qvrbook " << command.name << " " << command.usage << "\n      " << command.summary
             << "\n";
     }
+    out << "  qvrbook COMMAND --help\n      the command's own help\n"
+           "  qvrbook --version\n      the version of Quillory this compiler belongs to\n";
 }
 
 bool WrongCount(std::span<const std::string> arguments, std::size_t count, std::string_view name,
@@ -92,6 +96,10 @@ std::span<const Command> Commands() {
 }
 
 int RunQvrbook(std::span<const std::string> arguments, CommandContext& context) {
+    if (arguments.size() == 1 && arguments[0] == "--version") {
+        context.out << ToolVersionLine("qvrbook");
+        return 0;
+    }
     if (arguments.empty() || arguments[0] == "--help" || arguments[0] == "-h") {
         PrintUsage(arguments.empty() ? context.err : context.out);
         return arguments.empty() ? 2 : 0;

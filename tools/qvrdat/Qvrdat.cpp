@@ -3,6 +3,7 @@
 #include "personal/RecordKinds.h"
 #include "personal/UserDataCheck.h"
 #include "personal/UserDataFile.h"
+#include "shell/ProgramVersion.h"
 #include "tools/qvrdat/QvrdatExport.h"
 
 namespace qvr {
@@ -12,7 +13,8 @@ constexpr const char* kUsage = "usage: qvrdat list USER.DAT\n"
                                "       qvrdat export USER.DAT [--book DIR] --format md|json\n"
                                "       qvrdat check USER.DAT\n"
                                "       qvrdat repair USER.DAT\n"
-                               "       qvrdat [COMMAND] --help\n";
+                               "       qvrdat [COMMAND] --help\n"
+                               "       qvrdat --version\n";
 
 struct CommandHelp {
     const char* name;
@@ -280,6 +282,10 @@ int Repair(RandomAccessFiles& files, const std::string& path, std::ostream& out,
 
 int RunQvrdat(const std::vector<std::string>& args, RandomAccessFiles& files, std::ostream& out,
               std::ostream& err, const BookAccess* book) {
+    if (args.size() == 1 && args[0] == "--version") {
+        out << ToolVersionLine("qvrdat");
+        return 0;
+    }
     if (!args.empty() && (args[0] == "--help" || args[0] == "-h" || args[0] == "help")) {
         if (Help(args.size() > 1 ? args[1] : std::string(), out) == 0) {
             return 0;

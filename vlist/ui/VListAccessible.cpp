@@ -6,6 +6,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QPointer>
 #include <array>
 #include <deque>
 #include <string>
@@ -193,20 +194,37 @@ public:
         }
         const bool focus = HasFocus();
         const std::int32_t selection = Control().Selection();
-        if (focus && (selection != announcedSelection_ || !announcedFocus_)) {
-            if (QAccessibleInterface* cell = Cell(selection)) {
-                QAccessibleEvent moved(cell, QAccessible::Focus);
-                QAccessible::updateAccessibility(&moved);
-                QAccessibleEvent selected(cell, QAccessible::Selection);
-                QAccessible::updateAccessibility(&selected);
-            } else if (!announcedFocus_) {
-                QAccessibleEvent listFocus(this, QAccessible::Focus);
-                QAccessible::updateAccessibility(&listFocus);
-            }
+        if (focus && !announcedFocus_) {
+            // Qt names the frame as focused only after the focus has gone on to the rows: the
+            // row is named once that is done, so that it is what the reader hears last.
+            QMetaObject::invokeMethod(
+                widget(),
+                [list = QPointer<QWidget>(widget())] {
+                    if (list) {
+                        AnnounceFocusedRow(*static_cast<VListWidget*>(list.data()));
+                    }
+                },
+                Qt::QueuedConnection);
+        } else if (focus && selection != announcedSelection_) {
+            NameFocusedRow();
         }
         announcedSelection_ = selection;
         announcedFocus_ = focus;
     }
+
+    // A focus event naming the current row, or the list when no row is current.
+    void NameFocusedRow() {
+        if (!HasFocus()) {
+            return;
+        }
+        if (QAccessibleInterface* cell = Cell(Control().Selection())) {
+            QAccessibleEvent moved(cell, QAccessible::Focus);
+            QAccessible::updateAccessibility(&moved);
+            QAccessibleEvent selected(cell, QAccessible::Selection);
+            QAccessible::updateAccessibility(&selected);
+        }
+    }
+    static void AnnounceFocusedRow(VListWidget& list);
 
     // A position's index among the reader's rows: the position itself in index mode, its row
     // in view in value mode; -1 when it has none.
@@ -243,6 +261,13 @@ private:
     std::int32_t announcedSelection_ = -1;
     bool announcedFocus_ = false;
 };
+
+void VListAccessible::AnnounceFocusedRow(VListWidget& list) {
+    if (auto* reader =
+            dynamic_cast<VListAccessible*>(QAccessible::queryAccessibleInterface(&list))) {
+        reader->NameFocusedRow();
+    }
+}
 
 bool RowAccessible::isValid() const {
     return list_.isValid();

@@ -1,0 +1,197 @@
+#!/usr/bin/python3
+"""What a screen reader sees of the running program, through the accessibility bus (AT-SPI).
+
+The real-X tests call it to find windows and widgets by accessible name and to wait on their
+state instead of sleeping. Every command waits up to --timeout seconds for what it needs and
+exits 1 with a message (and the program's tree, for a missing object) when it does not come.
+
+  atspi.py wait NAME [--role ROLE] [--state STATE]   an object of that name (and role, state);
+                                                     a NAME ending in * is a prefix
+  atspi.py gone NAME [--role ROLE]                   until no object has that name
+  atspi.py text NAME                                 the text of the text object NAME
+  atspi.py caret NAME                                "OFFSET<TAB>the screen line of the caret"
+  atspi.py rows NAME [ROW...]                        the row count, then the name of each ROW
+  atspi.py listen FILE                               "EVENT<TAB>ROLE<TAB>NAME" of every focus
+                                                     event, one a line, until it is killed
+  atspi.py press NAME [--role ROLE]                  the object's first action ("press")
+  atspi.py tree                                      the program's tree, for a person to read
+Lists, tables and texts are not walked into: a list of 20,000 rows would take minutes.
+"""
+
+import argparse
+import sys
+import time
+
+import pyatspi
+
+APP = "Quillory"
+LEAVES = {pyatspi.ROLE_LIST, pyatspi.ROLE_TABLE, pyatspi.ROLE_TREE, pyatspi.ROLE_TREE_TABLE,
+          pyatspi.ROLE_LIST_BOX, pyatspi.ROLE_TEXT, pyatspi.ROLE_STATIC, pyatspi.ROLE_LABEL}
+
+
+def fail(message):
+    print("atspi: " + message, file=sys.stderr)
+    sys.exit(1)
+
+
+def application():
+    desktop = pyatspi.Registry.getDesktop(0)
+    for i in range(desktop.childCount):
+        try:
+            app = desktop.getChildAtIndex(i)
+            if app is not None and app.name == APP:
+                return app
+        except Exception:  # an application that went away while we looked
+            continue
+    return None
+
+
+def walk(node, depth=0):
+    """Every object under node, depth first, without entering lists, tables and texts."""
+    try:
+        count = node.childCount
+    except Exception:
+        return
+    yield node, depth
+    if node.getRole() in LEAVES:
+        return
+    for i in range(count):
+        try:
+            child = node.getChildAtIndex(i)
+        except Exception:
+            continue
+        if child is not None:
+            yield from walk(child, depth + 1)
+
+
+def role_named(name):
+    return getattr(pyatspi, "ROLE_" + name.upper())
+
+
+def state_named(name):
+    return getattr(pyatspi, "STATE_" + name.upper())
+
+
+def matches(node, name, role, state):
+    try:
+        if name.endswith("*") and not node.name.startswith(name[:-1]):
+            return False
+        if not name.endswith("*") and node.name != name:
+            return False
+        if role is not None and node.getRole() != role:
+            return False
+        return state is None or node.getState().contains(state)
+    except Exception:
+        return False
+
+
+def find(name, role=None, state=None, interface=None):
+    """The first object of that name (role, state) that offers the interface ("Text")."""
+    app = application()
+    if app is None:
+        return None
+    for node, _ in walk(app):
+        if matches(node, name, role, state):
+            if interface is None:
+                return node
+            try:
+                return getattr(node, "query" + interface)()
+            except NotImplementedError:
+                continue
+    return None
+
+
+def waiting(what, timeout, probe):
+    end = time.monotonic() + timeout
+    while True:
+        found = probe()
+        if found is not None:
+            return found
+        if time.monotonic() > end:
+            dump(sys.stderr)
+            fail("no %s within %gs" % (what, timeout))
+        time.sleep(0.1)
+
+
+def dump(out):
+    app = application()
+    if app is None:
+        print("(no application named %s on the bus)" % APP, file=out)
+        return
+    for node, depth in walk(app):
+        try:
+            print("%s%s '%s' %s" % ("  " * depth, node.getRoleName(), node.name,
+                                    ",".join(pyatspi.stateToString(s)
+                                             for s in node.getState().getStates())), file=out)
+        except Exception:
+            pass
+
+
+def described(args):
+    text = "'%s'" % args.name
+    if getattr(args, "role", None):
+        text += " (%s)" % args.role
+    if getattr(args, "state", None):
+        text += " [%s]" % args.state
+    return text
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("command")
+    parser.add_argument("name", nargs="?")
+    parser.add_argument("rest", nargs="*")
+    parser.add_argument("--role")
+    parser.add_argument("--state")
+    parser.add_argument("--timeout", type=float, default=20)
+    args = parser.parse_args()
+    role = role_named(args.role) if args.role else None
+    state = state_named(args.state) if args.state else None
+
+    if args.command == "tree":
+        dump(sys.stdout)
+    elif args.command == "wait":
+        waiting(described(args), args.timeout, lambda: find(args.name, role, state))
+    elif args.command == "gone":
+        waiting("end of " + described(args), args.timeout,
+                lambda: True if find(args.name, role) is None else None)
+    elif args.command == "press":
+        node = waiting(described(args), args.timeout, lambda: find(args.name, role))
+        node.queryAction().doAction(0)
+    elif args.command in ("text", "caret"):
+        text = waiting("text " + described(args), args.timeout,
+                       lambda: find(args.name, role, state, "Text"))
+        if args.command == "text":
+            sys.stdout.write(text.getText(0, -1))
+        else:
+            caret = text.caretOffset
+            line = text.getTextAtOffset(caret, pyatspi.TEXT_BOUNDARY_LINE_START)
+            sys.stdout.write("%d\t%s" % (caret, line[0]))
+    elif args.command == "rows":
+        table = waiting("list " + described(args), args.timeout,
+                        lambda: find(args.name, role, state, "Table"))
+        print(table.nRows)
+        for row in args.rest:
+            cell = table.getAccessibleAt(int(row), 0)
+            print(cell.name if cell is not None else "")
+    elif args.command == "listen":
+        out = open(args.name, "a", buffering=1)
+
+        def heard(event):
+            try:
+                if event.type.startswith("object:state-changed:focused") and not event.detail1:
+                    return
+                source = event.source
+                out.write("%s\t%s\t%s\n" % (event.type, source.getRoleName(), source.name))
+            except Exception:
+                pass
+        pyatspi.Registry.registerEventListener(heard, "object:state-changed:focused")
+        pyatspi.Registry.registerEventListener(heard, "object:text-caret-moved")
+        out.write("listening\n")
+        pyatspi.Registry.start()
+    else:
+        fail("unknown command " + args.command)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# Finding under a real X server, a window manager and the accessibility bus, driven only by
+# xdotool keys and read only through the bus by accessible name: typing "throat" into the new
+# list's Find box selects "Sore throat" (a word inside its title); Ctrl+I opens it, Ctrl+F opens
+# the find bar, typing a word there counts its matches, Enter goes to the second. Fails, never
+# skips, when the X server, the bus or the program cannot start. Debian's own python reads the
+# bus (its pyatspi is a Debian package).
+# Usage: finding_test.sh BUILD_DIR
+set -euo pipefail
+build=$(cd "$1" && pwd)
+app=$build/app
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/xsession.sh"
+begin_x_test finding
+query() { /usr/bin/python3 "$here/atspi_query.py" "$@"; }
+
+# A private session bus with the accessibility bus on it, so that nothing of another session's
+# desktop is read or changed.
+bus_out=$(dbus-daemon --session --fork --print-address=1 --print-pid=1) ||
+  fail "the session bus did not start"
+export DBUS_SESSION_BUS_ADDRESS=$(sed -n 1p <<<"$bus_out")
+pids+=("$(sed -n 2p <<<"$bus_out")")
+[ -n "$DBUS_SESSION_BUS_ADDRESS" ] || fail "the session bus gave no address"
+/usr/libexec/at-spi-bus-launcher --launch-immediately >"$tmp/at-spi.log" 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do
+  /usr/bin/python3 -c 'import pyatspi; pyatspi.Registry.getDesktop(0)' 2>/dev/null && break
+  sleep 0.1
+done
+/usr/bin/python3 -c 'import pyatspi; pyatspi.Registry.getDesktop(0)' 2>/dev/null ||
+  { cat "$tmp/at-spi.log" >&2; fail "the accessibility bus did not start"; }
+
+ini=$tmp/QUILLORY.INI
+printf '[OPTIONS]\nwelcome=0\n[PATHS]\nuser_data=%s/data/\n[MAINWIN]\ntop=0\nbottom=900\nleft=0\nright=1200\nshow=1\n' \
+  "$tmp" >"$ini"
+env HOME="$tmp/home" XDG_CONFIG_HOME="$tmp/home/config" XDG_DATA_HOME="$tmp/home/data" \
+  QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 \
+  "$app/quillory" --ini "$ini" >"$tmp/program.log" 2>&1 &
+program_pid=$!
+pids+=("$program_pid")
+main=$(wait_window Quillory 30)
+
+echo "the Find box selects as it is typed into, a word inside a title too"
+query wait-focused "Find in List" 30 || { query dump; fail "the new list's Find box has no focus"; }
+type_text "$main" throat
+query wait-selected "Sore throat" 10 || fail "typing throat did not select Sore throat"
+
+echo "the find bar counts the matches of the topic and Enter goes to the next"
+keys "$main" ctrl+i
+query wait-window "Sore throat" 10 || fail "Ctrl+I did not open Sore throat"
+keys "$main" ctrl+f
+query wait-focused "Find in topic" 10 || fail "Ctrl+F did not open the find bar"
+type_text "$main" throat
+query wait-description Matches '1 of [0-9]+' 10 || fail "no count of the matches"
+keys "$main" Return
+query wait-description Matches '2 of [0-9]+' 10 || fail "Enter did not go to the second match"
+type_text "$main" zq
+query wait-description Matches 'No matches' 10 || fail "no 'No matches'"
+keys "$main" Escape
+
+keys "$main" alt+F4
+for _ in $(seq 100); do kill -0 "$program_pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$program_pid" 2>/dev/null && { cat "$tmp/program.log" >&2; fail "the program did not end"; }
+status=0
+wait "$program_pid" || status=$?
+[ $status = 0 ] || { cat "$tmp/program.log" >&2; fail "exit status $status"; }
+echo "finding journey: ok"
