@@ -92,6 +92,7 @@ CWelcomeDlg::CWelcomeDlg(CWelcomeLogic& logic, QPixmap picture, OpenTopic openTo
     next_->setEnabled(tips);
     goto_->setEnabled(tips && logic_.GotoTopic().has_value());
     ShowTip();
+    FixSize();
 }
 
 void CWelcomeDlg::ShowTip() {
