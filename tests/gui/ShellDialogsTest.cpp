@@ -111,6 +111,16 @@ TEST_F(ShellDialogsTest, TheFixedDialogsHaveOneSizeAndOnlyACloseBox) {
         }
         dialog->hide();
     }
+    // The welcome window's panels lie below its picture, which keeps its shape.
+    welcome.show();
+    QApplication::processEvents();
+    const QRect picture = welcome.PictureRect();
+    EXPECT_EQ(picture.width() * 260, picture.height() * 530);
+    for (const char* panel : {"tip", "caution", "showAtStart"}) {
+        QWidget* widget = welcome.findChild<QWidget*>(QString::fromLatin1(panel));
+        ASSERT_NE(widget, nullptr) << panel;
+        EXPECT_GE(widget->geometry().top(), picture.bottom()) << panel;
+    }
     // The About box's text is written as paragraphs that its label wraps: a line ends only
     // where a sentence does.
     const QLabel* notices = about.findChild<QLabel*>(QStringLiteral("notices"));
