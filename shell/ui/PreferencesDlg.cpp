@@ -80,8 +80,10 @@ CPreferencesDlg::CPreferencesDlg(CQvrApp& app, QFont displayFont, ColourChooser 
     search->setObjectName(QStringLiteral("searchColour"));
     highlightSample_ = new CColourSample(logic_, MarkingColour::Highlight, displayFont);
     highlightSample_->setObjectName(QStringLiteral("highlightSample"));
+    highlightSample_->setAccessibleName(QStringLiteral("Highlight color sample"));
     searchSample_ = new CColourSample(logic_, MarkingColour::Search, displayFont);
     searchSample_->setObjectName(QStringLiteral("searchSample"));
+    searchSample_->setAccessibleName(QStringLiteral("Search color sample"));
     saveDesktop_ = new QCheckBox(QStringLiteral("Save &Desktop upon program exit"));
     saveDesktop_->setObjectName(QStringLiteral("saveDesktop"));
     saveDesktop_->setChecked(logic_.State().saveDesktop);

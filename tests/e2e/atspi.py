@@ -14,6 +14,7 @@ exits 1 with a message (and the program's tree, for a missing object) when it do
   atspi.py listen FILE                               "EVENT<TAB>ROLE<TAB>NAME" of every focus
                                                      event, one a line, until it is killed
   atspi.py press NAME [--role ROLE]                  the object's first action ("press")
+  atspi.py unnamed                                   the controls without a name (exit 1 if any)
   atspi.py tree                                      the program's tree, for a person to read
 Lists, tables and texts are not walked into: a list of 20,000 rows would take minutes.
 """
@@ -53,7 +54,12 @@ def walk(node, depth=0):
     except Exception:
         return
     yield node, depth
-    if node.getRole() in LEAVES:
+    # An object can go while the tree is walked (a dialog that closes): its subtree is skipped.
+    try:
+        leaf = node.getRole() in LEAVES
+    except Exception:
+        return
+    if leaf:
         return
     for i in range(count):
         try:
@@ -150,6 +156,18 @@ def main():
 
     if args.command == "tree":
         dump(sys.stdout)
+    elif args.command == "unnamed":
+        app = waiting("application", args.timeout, application)
+        controls = {pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_CHECK_BOX, pyatspi.ROLE_TOGGLE_BUTTON,
+                    pyatspi.ROLE_RADIO_BUTTON, pyatspi.ROLE_COMBO_BOX, pyatspi.ROLE_SPIN_BUTTON,
+                    pyatspi.ROLE_LIST, pyatspi.ROLE_TEXT, pyatspi.ROLE_TABLE, pyatspi.ROLE_TREE,
+                    pyatspi.ROLE_MENU_ITEM, pyatspi.ROLE_PAGE_TAB}
+        missing = ["%s under '%s'" % (node.getRoleName(), node.parent.name)
+                   for node, _ in walk(app)
+                   if node.getRole() in controls and not node.name]
+        for line in missing:
+            print(line)
+        sys.exit(1 if missing else 0)
     elif args.command == "wait":
         waiting(described(args), args.timeout, lambda: find(args.name, role, state))
     elif args.command == "gone":

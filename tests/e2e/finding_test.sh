@@ -12,29 +12,16 @@ app=$build/app
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/xsession.sh"
 begin_x_test finding
+# The selected row of a list and a label's description, which atspi.py does not read.
 query() { /usr/bin/python3 "$here/atspi_query.py" "$@"; }
 
-# A private session bus with the accessibility bus on it, so that nothing of another session's
-# desktop is read or changed.
-bus_out=$(dbus-daemon --session --fork --print-address=1 --print-pid=1) ||
-  fail "the session bus did not start"
-export DBUS_SESSION_BUS_ADDRESS=$(sed -n 1p <<<"$bus_out")
-pids+=("$(sed -n 2p <<<"$bus_out")")
-[ -n "$DBUS_SESSION_BUS_ADDRESS" ] || fail "the session bus gave no address"
-/usr/libexec/at-spi-bus-launcher --launch-immediately >"$tmp/at-spi.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do
-  /usr/bin/python3 -c 'import pyatspi; pyatspi.Registry.getDesktop(0)' 2>/dev/null && break
-  sleep 0.1
-done
-/usr/bin/python3 -c 'import pyatspi; pyatspi.Registry.getDesktop(0)' 2>/dev/null ||
-  { cat "$tmp/at-spi.log" >&2; fail "the accessibility bus did not start"; }
+start_a11y_bus "$tmp"
 
 ini=$tmp/QUILLORY.INI
 printf '[OPTIONS]\nwelcome=0\n[PATHS]\nuser_data=%s/data/\n[MAINWIN]\ntop=0\nbottom=900\nleft=0\nright=1200\nshow=1\n' \
   "$tmp" >"$ini"
 env HOME="$tmp/home" XDG_CONFIG_HOME="$tmp/home/config" XDG_DATA_HOME="$tmp/home/data" \
-  QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 \
+  QT_QPA_PLATFORM=xcb \
   "$app/quillory" --ini "$ini" >"$tmp/program.log" 2>&1 &
 program_pid=$!
 pids+=("$program_pid")

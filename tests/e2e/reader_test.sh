@@ -111,8 +111,9 @@ line=${caret#*	}
 grep -qi doctor <<<"$line" ||
   fail "Tab left the caret at offset ${caret%%	*}, on the line '$line', which holds no hit"
 
-echo "the section buttons are named"
+echo "the section buttons are named, and so is every other control"
 for name in 'Hello, Doctor?' 'Extra! Extra!'; do
   atspi wait "$name" --role push_button --timeout 5
 done
+atspi unnamed >"$tmp/unnamed" || { cat "$tmp/unnamed" >&2; fail "controls without a name"; }
 echo "reader: every check passed in $SECONDS s"

@@ -82,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
                  392,
                  {"^^^......"}},
         FindCase{"MarkupOnlyIsNoMatch", "T\\R\\F1x", "f1", WordRule::Anywhere, 392, {"."}}),
-    [](const auto& info) { return std::string(info.param.label); });
+    [](const auto& tested) { return std::string(tested.param.label); });
 
 TEST(TopicFinderTest, MatchesBesideANoteMarkerKeepTheirCharacters) {
     TopicFixture f;
