@@ -218,8 +218,6 @@ private:
     // Line records go back to the pool all views share; the layout pass takes from it.
     void ReturnLineRecords();
     bool RunPass(const LayoutPolicy& policy, int width, Surface& surface);
-    std::string_view TakeRun(Surface& surface, const Font* font, const LineRecord& line,
-                             int& column, int& width);
     int LastColumn(int line) const;
 
     ViewWindow& window_;           // not owned; outlives the view
