@@ -2,6 +2,12 @@
 // CTextView: a read-only text shown as laid-out lines, with a caret and a selection. It owns its
 // copy of the raw text and its line model; its window is reached through a ViewWindow, the
 // program's colours, fonts and services through a ViewEnvironment.
+//
+// The class is in several files: the model, the formatting a derived view may change and the
+// window's width in TextView.cpp; layout in TextLayout.cpp (the pass itself in
+// TextLayoutPass.cpp); painting and scrolling in TextPaint.cpp; the caret, the selection, keys
+// and the mouse in TextCaret.cpp; the print job in TextPrint.cpp (its pages in
+// TextPrintout.cpp).
 
 #include "platform/Surface.h"
 #include "textengine/LayoutSource.h"

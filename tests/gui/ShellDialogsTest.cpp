@@ -188,14 +188,14 @@ TEST_F(ShellDialogsTest, PreferencesKeepsRecentTopicsAndTheDesktopsColoursByKeyb
     dialog.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
     auto* recent = Child<QCheckBox>(dialog, "rememberRecent");
-    auto* colours = Child<QCheckBox>(dialog, "desktopColours");
+    auto* desktopColours = Child<QCheckBox>(dialog, "desktopColours");
     EXPECT_FALSE(recent->isChecked());
-    EXPECT_FALSE(colours->isChecked());
+    EXPECT_FALSE(desktopColours->isChecked());
     // A mnemonic clicks its box after the button's short press animation.
     QTest::keyClick(&dialog, Qt::Key_R, Qt::AltModifier);
     EXPECT_TRUE(QTest::qWaitFor([&] { return recent->isChecked(); }));
     QTest::keyClick(&dialog, Qt::Key_O, Qt::AltModifier);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return colours->isChecked(); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return desktopColours->isChecked(); }));
     Click(dialog, "ok");
     EXPECT_TRUE(app->RecentFlag());
     EXPECT_TRUE(app->SysColoursFlag());
