@@ -126,6 +126,8 @@ private:
     void ToggleBar(CommandId id);
     void FillWindowMenu();
     void SwitchPane(bool forward);
+    // The panes F6 steps through in a window's content.
+    static QList<QWidget*> PanesOf(QWidget& content);
     void ApplicationStateChanged(Qt::ApplicationState state);
     void CorrectPendingSize();
     ChildWindowCore* ActiveCore() const;

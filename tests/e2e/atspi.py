@@ -14,6 +14,7 @@ exits 1 with a message (and the program's tree, for a missing object) when it do
   atspi.py listen FILE                               "EVENT<TAB>ROLE<TAB>NAME" of every focus
                                                      event, one a line, until it is killed
   atspi.py press NAME [--role ROLE]                  the object's first action ("press")
+  atspi.py focused                                   "ROLE<TAB>NAME" of the focused widget
   atspi.py unnamed                                   the controls without a name (exit 1 if any)
   atspi.py tree                                      the program's tree, for a person to read
 Lists, tables and texts are not walked into: a list of 20,000 rows would take minutes.
@@ -156,6 +157,20 @@ def main():
 
     if args.command == "tree":
         dump(sys.stdout)
+    elif args.command == "focused":
+        def probe():
+            app = application()
+            found = None
+            for node, _ in walk(app) if app is not None else []:
+                try:
+                    if (node.getState().contains(pyatspi.STATE_FOCUSED)
+                            and node.getRole() != pyatspi.ROLE_FRAME):
+                        found = node
+                except Exception:
+                    continue
+            return found
+        node = waiting("focused widget", args.timeout, probe)
+        print("%s\t%s" % (node.getRoleName(), node.name))
     elif args.command == "unnamed":
         app = waiting("application", args.timeout, application)
         controls = {pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_CHECK_BOX, pyatspi.ROLE_TOGGLE_BUTTON,
