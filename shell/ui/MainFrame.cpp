@@ -160,8 +160,10 @@ void CMainFrame::FillWindowMenu() {
                                   : QStringLiteral("%1 %2").arg(number).arg(window->windowTitle());
         QAction* entry = windowMenu_->addAction(label);
         entry->setProperty("qvrWindowEntry", true);
-        entry->setCheckable(true);
-        entry->setChecked(window == mdiArea_->activeSubWindow());
+        // Only the active window's entry is a check item: the others would show empty boxes.
+        const bool active = window == mdiArea_->activeSubWindow();
+        entry->setCheckable(active);
+        entry->setChecked(active);
         QPointer<QMdiSubWindow> target(window);
         connect(entry, &QAction::triggered, this, [this, target] {
             if (target) {
