@@ -3,6 +3,21 @@
 set(QVR_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wold-style-cast
     -Wcast-align -Woverloaded-virtual -Wimplicit-fallthrough)
 
+# The test command (scripts/test) builds the project's own code with every warning an error, so
+# that none comes back; a user's build keeps warnings as warnings.
+option(QVR_WERROR "Treat warnings in the project's own code as errors" OFF)
+if(QVR_WERROR)
+  list(APPEND QVR_WARNINGS -Werror)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # At -O3 GCC 12 raises these from libstdc++'s own string code once it is inlined: restrict
+    # and stringop-overread name sizes near 2^63 bytes that no call passes, maybe-uninitialized
+    # names a string of an array of aggregates that an exception would unwind half built. They
+    # are the compiler's false positives; they stay visible as warnings without failing a build.
+    list(APPEND QVR_WARNINGS -Wno-error=restrict -Wno-error=stringop-overread
+         -Wno-error=maybe-uninitialized)
+  endif()
+endif()
+
 # The thread-sanitizer build, for the tests of what runs on several threads (the search).
 option(QVR_TSAN "Build with ThreadSanitizer" OFF)
 if(QVR_TSAN)

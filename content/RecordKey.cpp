@@ -1,5 +1,6 @@
 #include "content/RecordKey.h"
 
+#include "platform/TextLines.h"
 namespace qvr {
 
 std::string TitleOf(const CRecordFile* titles, std::uint32_t key) {
@@ -10,8 +11,7 @@ std::string TitleOf(const CRecordFile* titles, std::uint32_t key) {
     if (!text) {
         return {};
     }
-    const auto end = text->find_last_not_of(' ');
-    return end == std::string_view::npos ? std::string() : std::string(text->substr(0, end + 1));
+    return std::string(WithoutTrailingSpaces(*text));
 }
 
 } // namespace qvr

@@ -2,6 +2,7 @@
 
 #include "platform/AnsiText.h"
 #include "platform/FileSystem.h"
+#include "platform/TextLines.h"
 
 #include <cstdio>
 #include <vector>
@@ -55,12 +56,7 @@ TipsReadResult ParseTipsFile(std::string_view text) {
     int number = 0;
     while (!text.empty()) {
         ++number;
-        const std::size_t end = text.find('\n');
-        std::string_view line = text.substr(0, end);
-        text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
-        if (!line.empty() && line.back() == '\r') {
-            line.remove_suffix(1);
-        }
+        const std::string_view line = TakeLine(text);
         if (number == 1) {
             if (line != kTipsFileHeader) {
                 return Failure(1, "not a tips file (the first line must read \"" +

@@ -41,10 +41,11 @@ RowRequest RequestForRow(const CTopicListModel& model, std::int32_t row, const T
 
 // The commands of a topic list for its selected row.
 struct ListCommandState {
-    bool topicInformation = false; // 148, Enter, double click, the preview's picture button
-    bool hello = false;            // 32810
-    bool extra = false;            // 32811
-    bool bookmark = false;         // 32776
+    // cmd::kTopicInformation, also Enter, a double click and the preview's picture button.
+    bool topicInformation = false;
+    bool hello = false;    // cmd::kHelloDoctor
+    bool extra = false;    // cmd::kExtraExtra
+    bool bookmark = false; // cmd::kBookmark
 };
 ListCommandState CommandStateOf(const CTopicListModel& model, std::int32_t row,
                                 bool haveBookmarkList);

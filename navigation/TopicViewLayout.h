@@ -25,8 +25,10 @@ inline constexpr Size kMinTopicFrame{320, 240};
 inline constexpr int kHelloBackgroundPicture = 254;
 inline constexpr int kExtraBackgroundPicture = 253;
 
-int TopicDocumentType(TopicSection section); // 2, 5, 6
-int TopicIcon(TopicSection section);         // 143, 261, 262
+// kDocTopic, kDocTopicHello, kDocTopicExtra.
+int TopicDocumentType(TopicSection section);
+// pictures::art::kInfoWindowIcon, kHelloWindowIcon, kExtraWindowIcon.
+int TopicIcon(TopicSection section);
 
 // True when a section's text earns its button.
 inline bool HasSectionButton(std::optional<std::string_view> text) {

@@ -43,10 +43,8 @@ std::optional<std::uint32_t> BookNumber(std::string_view name) {
     if (name.size() <= kPrefix.size() || name.size() > kPrefix.size() + 10 || name[4] == '0') {
         return std::nullopt;
     }
-    for (std::size_t i = 0; i < kPrefix.size(); ++i) {
-        if ((name[i] | 0x20) != kPrefix[i]) {
-            return std::nullopt;
-        }
+    if (!EqualIgnoringAsciiCase(name.substr(0, kPrefix.size()), kPrefix)) {
+        return std::nullopt;
     }
     std::uint64_t value = 0;
     for (const char c : name.substr(kPrefix.size())) {
@@ -107,9 +105,7 @@ void CBookmarkList::LoadFrom(const std::vector<std::pair<std::string, std::strin
     std::optional<std::int32_t> number;
     std::map<std::uint32_t, std::string_view> books;
     for (const auto& [name, value] : lines) {
-        if (!number && name.size() == kNumber.size() &&
-            std::equal(name.begin(), name.end(), kNumber.begin(),
-                       [](char a, char b) { return (a | 0x20) == b; })) {
+        if (!number && EqualIgnoringAsciiCase(name, kNumber)) {
             number = ProfileFile::ParseLeadingInt(value);
         } else if (const auto n = BookNumber(name)) {
             books.emplace(*n, value);

@@ -15,9 +15,10 @@ public:
     virtual std::string Title(std::uint16_t recordNumber) const = 0;
 };
 
-// Some stored titles carry trailing blanks; they are removed one by one while the title is
-// longer than two characters.
-inline std::string TrimTitle(std::string title) {
+// The personal lists' rule for a stored title's trailing blanks: they are removed one by one
+// while the title is longer than two characters. Elsewhere a title loses all of them
+// (WithoutTrailingSpaces).
+inline std::string TrimTitleToTwo(std::string title) {
     while (title.size() > 2 && title.back() == ' ') {
         title.pop_back();
     }
@@ -25,7 +26,7 @@ inline std::string TrimTitle(std::string title) {
 }
 
 inline std::string LookUpTitle(const TitleLookup* titles, std::uint16_t recordNumber) {
-    return titles ? TrimTitle(titles->Title(recordNumber)) : std::string();
+    return titles ? TrimTitleToTwo(titles->Title(recordNumber)) : std::string();
 }
 
 } // namespace qvr

@@ -377,8 +377,8 @@ FileCheck CheckUserDataFile(RandomAccessFile& file) {
     if (check.scan.damage == ScanDamage::PastEnd && check.tornTail) {
         const std::uint64_t dataStart = check.scan.offset + RecordHeaderSize(kUserDataKeyLength);
         std::array<std::uint8_t, RecordHeaderSize(kUserDataKeyLength)> bytes{};
-        const auto n = file.ReadAt(check.scan.offset, bytes);
-        if (n && *n == bytes.size()) {
+        const auto got = file.ReadAt(check.scan.offset, bytes);
+        if (got && *got == bytes.size()) {
             const RecordHeader last = DecodeRecordHeader(bytes, kUserDataKeyLength);
             check.bytesPresent = *size - dataStart;
             check.lastValueWhole = last.used <= check.bytesPresent;

@@ -1,6 +1,7 @@
 #include "platform/Profile.h"
 
 #include "platform/AnsiText.h"
+#include "platform/TextLines.h"
 
 #include <algorithm>
 #include <vector>
@@ -21,30 +22,16 @@ struct Document {
     std::string newline = "\n";
 };
 
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t';
-}
-
-std::string_view Trim(std::string_view text) {
-    while (!text.empty() && IsBlank(text.front())) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && IsBlank(text.back())) {
-        text.remove_suffix(1);
-    }
-    return text;
-}
-
 // The name of a "[name]" line; nothing for any other line. A header without its closing bracket
 // still opens a section, named by the rest of the line.
 std::optional<std::string_view> SectionName(std::string_view line) {
-    line = Trim(line);
+    line = TrimBlanks(line);
     if (line.empty() || line.front() != '[') {
         return std::nullopt;
     }
     line.remove_prefix(1);
     const auto close = line.find(']');
-    return Trim(line.substr(0, close));
+    return TrimBlanks(line.substr(0, close));
 }
 
 struct KeyLine {
@@ -54,7 +41,7 @@ struct KeyLine {
 
 // Key and value of a "key=value" line. Comments and lines without '=' are no key lines.
 std::optional<KeyLine> ParseKeyLine(std::string_view line) {
-    const std::string_view trimmed = Trim(line);
+    const std::string_view trimmed = TrimBlanks(line);
     if (trimmed.empty() || trimmed.front() == ';' || trimmed.front() == '[') {
         return std::nullopt;
     }
@@ -62,7 +49,7 @@ std::optional<KeyLine> ParseKeyLine(std::string_view line) {
     if (equals == std::string_view::npos) {
         return std::nullopt;
     }
-    return KeyLine{Trim(line.substr(0, equals)), Trim(line.substr(equals + 1))};
+    return KeyLine{TrimBlanks(line.substr(0, equals)), TrimBlanks(line.substr(equals + 1))};
 }
 
 Document Parse(std::string_view bytes) {
@@ -134,7 +121,7 @@ std::optional<std::size_t> FindKey(const Document& document, SectionRange range,
 // Section and key names come from the program, but one holding a line break or the separator
 // would write a line that reads back as something else.
 bool IsWritableName(std::string_view name, char forbidden) {
-    if (Trim(name).empty()) {
+    if (TrimBlanks(name).empty()) {
         return false;
     }
     for (const char c : name) {
@@ -211,13 +198,7 @@ void SetKey(Document& document, std::string_view section, std::string_view key,
 // stop.
 template <class Visit> void ForEachLine(std::string_view bytes, Visit visit) {
     while (!bytes.empty()) {
-        const auto lf = bytes.find('\n');
-        std::string_view line = bytes.substr(0, lf);
-        bytes = lf == std::string_view::npos ? std::string_view() : bytes.substr(lf + 1);
-        if (!line.empty() && line.back() == '\r') {
-            line.remove_suffix(1);
-        }
-        if (!visit(line)) {
+        if (!visit(TakeLine(bytes))) {
             return;
         }
     }
@@ -477,7 +458,7 @@ bool ProfileFile::DeleteKey(std::string_view section, std::string_view key) {
 
 std::int32_t ProfileFile::ParseLeadingInt(std::string_view text) {
     std::size_t i = 0;
-    while (i < text.size() && IsBlank(text[i])) {
+    while (i < text.size() && IsAsciiBlank(text[i])) {
         ++i;
     }
     bool negative = false;

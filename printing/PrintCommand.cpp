@@ -1,5 +1,6 @@
 #include "printing/PrintCommand.h"
 
+#include "platform/ScopedFlag.h"
 #include "textengine/TopicTextView.h"
 
 #include <algorithm>
@@ -7,18 +8,6 @@
 namespace qvr {
 
 namespace {
-
-// Clears the running flag however the job ends.
-class RunningFlag {
-public:
-    explicit RunningFlag(bool& flag) : flag_(flag) { flag_ = true; }
-    ~RunningFlag() { flag_ = false; }
-    RunningFlag(const RunningFlag&) = delete;
-    RunningFlag& operator=(const RunningFlag&) = delete;
-
-private:
-    bool& flag_;
-};
 
 constexpr std::size_t kMaxNameBytes = 200;
 
@@ -86,7 +75,7 @@ std::unique_ptr<JobPrinter> CPrintCommand::OpenPrinter(std::string_view title) {
 void CPrintCommand::RunJob(CTopicTextView& view, std::string_view title,
                            const LogicalFont& displayFont, PrintProgress* progress,
                            PrintOptionsChooser* chooser) {
-    const RunningFlag running(running_);
+    const ScopedFlag running(running_);
     CPrintSettings job;
     job.displayFont = displayFont;
     job.progress = progress;

@@ -4,15 +4,15 @@
 
 namespace qvr {
 
-SearchCommandStep FinishSearch(CQvrApp& app, const SearchRequest& request, SearchDialogEnd end,
-                               const CSearchHits& hits) {
+SearchCommandStep FinishSearch(const KeepLastSearch& keep, const SearchRequest& request,
+                               SearchDialogEnd end, const CSearchHits& hits) {
     if (end == SearchDialogEnd::Cancel) {
         return SearchCommandStep::End;
     }
     if (!hits.Found()) {
         return SearchCommandStep::NothingFound;
     }
-    app.SetLastSearch(request.query, request.wordRule == WordRule::WholeWord);
+    keep(request.query, request.wordRule == WordRule::WholeWord);
     return SearchCommandStep::ShowResults;
 }
 

@@ -5,9 +5,9 @@
 #include "search/SearchProgress.h"
 #include "search/SearchRequest.h"
 #include "search/SearchVocabulary.h"
-#include "shell/QvrApp.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,10 +21,13 @@ enum class SearchCommandStep {
     ShowResults,  // build the search-result list from the hits
 };
 
-// Only a search that ran to its end and found something becomes the application's last search;
-// any other leaves the previous one as it was.
-SearchCommandStep FinishSearch(CQvrApp& app, const SearchRequest& request, SearchDialogEnd end,
-                               const CSearchHits& hits);
+// Where the program keeps its last search (the application object's SetLastSearch).
+using KeepLastSearch = std::function<void(std::string_view query, bool wholeWord)>;
+
+// Only a search that ran to its end and found something becomes the program's last search,
+// handed to keep; any other leaves the previous one as it was.
+SearchCommandStep FinishSearch(const KeepLastSearch& keep, const SearchRequest& request,
+                               SearchDialogEnd end, const CSearchHits& hits);
 
 // "No entries found for: " followed by the query.
 std::string NoEntriesFoundText(std::string_view query);

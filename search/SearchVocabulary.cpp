@@ -56,50 +56,27 @@ public:
     WordTable() : slots_(1u << 12) {}
 
     void Add(std::string_view word, std::uint32_t hash, int area, std::uint64_t seen) {
-        std::size_t mask = slots_.size() - 1;
-        for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
-            Slot& slot = slots_[i];
-            if (slot.word == 0) {
-                words_.push_back({std::string(word), {}, seen});
-                words_.back().counts[static_cast<std::size_t>(area)] = 1;
-                slot = {hash, static_cast<std::uint32_t>(words_.size())};
-                if (words_.size() * 2 > slots_.size()) {
-                    Grow();
-                }
-                return;
-            }
-            CSearchVocabulary::Word& known = words_[slot.word - 1];
-            if (slot.hash == hash && known.text == word) {
-                ++known.counts[static_cast<std::size_t>(area)];
-                known.firstSeen = std::min(known.firstSeen, seen);
-                return;
-            }
+        if (CSearchVocabulary::Word* known = Find(word, hash)) {
+            ++known->counts[static_cast<std::size_t>(area)];
+            known->firstSeen = std::min(known->firstSeen, seen);
+            return;
         }
+        CSearchVocabulary::Word fresh{std::string(word), {}, seen};
+        fresh.counts[static_cast<std::size_t>(area)] = 1;
+        Insert(std::move(fresh), hash);
     }
 
     // Every word and count of other added to these.
     void Merge(WordTable& other) {
         for (CSearchVocabulary::Word& word : other.words_) {
             const std::uint32_t hash = HashOf(word.text);
-            const std::size_t mask = slots_.size() - 1;
-            for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
-                Slot& slot = slots_[i];
-                if (slot.word == 0) {
-                    words_.push_back(std::move(word));
-                    slot = {hash, static_cast<std::uint32_t>(words_.size())};
-                    if (words_.size() * 2 > slots_.size()) {
-                        Grow();
-                    }
-                    break;
+            if (CSearchVocabulary::Word* known = Find(word.text, hash)) {
+                for (std::size_t a = 0; a < known->counts.size(); ++a) {
+                    known->counts[a] += word.counts[a];
                 }
-                CSearchVocabulary::Word& known = words_[slot.word - 1];
-                if (slot.hash == hash && known.text == word.text) {
-                    for (std::size_t a = 0; a < known.counts.size(); ++a) {
-                        known.counts[a] += word.counts[a];
-                    }
-                    known.firstSeen = std::min(known.firstSeen, word.firstSeen);
-                    break;
-                }
+                known->firstSeen = std::min(known->firstSeen, word.firstSeen);
+            } else {
+                Insert(std::move(word), hash);
             }
         }
     }
@@ -111,6 +88,28 @@ private:
         std::uint32_t hash = 0;
         std::uint32_t word = 0; // index + 1; 0 free
     };
+    CSearchVocabulary::Word* Find(std::string_view word, std::uint32_t hash) {
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t i = hash & mask; slots_[i].word != 0; i = (i + 1) & mask) {
+            CSearchVocabulary::Word& known = words_[slots_[i].word - 1];
+            if (slots_[i].hash == hash && known.text == word) {
+                return &known;
+            }
+        }
+        return nullptr;
+    }
+    void Insert(CSearchVocabulary::Word word, std::uint32_t hash) {
+        words_.push_back(std::move(word));
+        const std::size_t mask = slots_.size() - 1;
+        std::size_t i = hash & mask;
+        while (slots_[i].word != 0) {
+            i = (i + 1) & mask;
+        }
+        slots_[i] = {hash, static_cast<std::uint32_t>(words_.size())};
+        if (words_.size() * 2 > slots_.size()) {
+            Grow();
+        }
+    }
     void Grow() {
         std::vector<Slot> bigger(slots_.size() * 2);
         const std::size_t mask = bigger.size() - 1;

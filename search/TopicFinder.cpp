@@ -14,19 +14,25 @@ bool IsInsertedMarker(const LineRecord& line, int column) {
     return line.ByteAt(column) == kNoteMarker && line.WordAt(column) != 0;
 }
 
-// The last line whose raw start is at or before offset.
-int LineOfRaw(const CTextView& view, std::int32_t offset) {
+// The last line whose field is at or before value; the lines' fields never decrease.
+template <typename Field>
+int LastLineAtOrBefore(const CTextView& view, Field field, std::int32_t value) {
     int low = 0;
     int high = view.LineCount() - 1;
     while (low < high) {
         const int middle = (low + high + 1) / 2;
-        if (view.LineAt(middle)->rawStart <= offset) {
+        if (field(*view.LineAt(middle)) <= value) {
             low = middle;
         } else {
             high = middle - 1;
         }
     }
     return low;
+}
+
+int LineOfRaw(const CTextView& view, std::int32_t offset) {
+    return LastLineAtOrBefore(
+        view, [](const LineRecord& line) { return line.rawStart; }, offset);
 }
 
 // The character index layout gave the first display byte at or after raw offset.
@@ -135,16 +141,8 @@ TextPosition PositionOfCharacter(const CTextView& view, std::int32_t index) {
     if (view.LineCount() == 0 || index < 0) {
         return {};
     }
-    int low = 0;
-    int high = view.LineCount() - 1;
-    while (low < high) {
-        const int middle = (low + high + 1) / 2;
-        if (view.LineAt(middle)->characterIndex <= index) {
-            low = middle;
-        } else {
-            high = middle - 1;
-        }
-    }
+    const int low = LastLineAtOrBefore(
+        view, [](const LineRecord& line) { return line.characterIndex; }, index);
     const LineRecord& line = *view.LineAt(low);
     std::int32_t at = line.characterIndex;
     int column = line.indent;

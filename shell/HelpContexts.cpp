@@ -1,8 +1,7 @@
 #include "shell/HelpContexts.h"
 
 #include "platform/AnsiText.h"
-
-#include "platform/AnsiText.h"
+#include "platform/TextLines.h"
 
 #include <algorithm>
 #include <array>
@@ -43,16 +42,6 @@ constexpr std::array<ContextPage, 24> kContextPages = {{
     {kCommandHelpBase + 5006, "preferences.html"},
 }};
 
-std::string_view Trimmed(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\r')) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\r')) {
-        text.remove_suffix(1);
-    }
-    return text;
-}
-
 } // namespace
 
 std::string HelpPageFor(HelpContext context) {
@@ -86,9 +75,7 @@ std::vector<HelpKeyword> ParseHelpKeywords(std::string_view text) {
 std::vector<HelpKeyword> ParseHelpList(std::string_view text) {
     std::vector<HelpKeyword> result;
     while (!text.empty()) {
-        const std::size_t end = text.find('\n');
-        const std::string_view line = text.substr(0, end);
-        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+        const std::string_view line = TakeLine(text);
         if (line.empty() || line.front() == '#') {
             continue;
         }
@@ -96,8 +83,8 @@ std::vector<HelpKeyword> ParseHelpList(std::string_view text) {
         if (tab == std::string_view::npos) {
             continue;
         }
-        const std::string_view keyword = Trimmed(line.substr(0, tab));
-        const std::string_view page = Trimmed(line.substr(tab + 1));
+        const std::string_view keyword = TrimBlanks(line.substr(0, tab));
+        const std::string_view page = TrimBlanks(line.substr(tab + 1));
         if (!keyword.empty() && !page.empty()) {
             result.push_back({std::string(keyword), std::string(page)});
         }

@@ -89,7 +89,7 @@ void CTextView::PaintLine(Surface& surface, int n) {
             continue;
         }
         int width = 0;
-        const std::string_view run = TakeRun(surface, font, *line, column, width);
+        const std::string_view run = TakeRun(widths_, surface, font, *line, column, width);
         surface.DrawRun({x, y}, run, BackgroundMode::Opaque);
         x += width;
         word = line->WordAt(column);
@@ -98,23 +98,6 @@ void CTextView::PaintLine(Surface& surface, int n) {
     surface.SelectFont(previousFont);
     surface.SetTextColour(previousText);
     surface.SetBackgroundColour(previousBack);
-}
-
-// The characters from column on that share its attribute word and are neither tabs nor objects,
-// measured in font: column moves past them and width gets their width.
-std::string_view CTextView::TakeRun(Surface& surface, const Font* font, const LineRecord& line,
-                                    int& column, int& width) {
-    const int start = column;
-    const int length = line.Length();
-    const std::uint16_t word = line.words[static_cast<std::size_t>(column)];
-    width = 0;
-    while (column < length && line.words[static_cast<std::size_t>(column)] == word &&
-           line.text[static_cast<std::size_t>(column)] < kTabCell) {
-        width += widths_.Measure(surface, font, line.text[static_cast<std::size_t>(column)]).width;
-        ++column;
-    }
-    return {reinterpret_cast<const char*>(line.text.data()) + start,
-            static_cast<std::size_t>(column - start)};
 }
 
 void CTextView::PaintVisible(Surface& surface) {

@@ -1,6 +1,7 @@
 // A view's print job: the printout made for the job (TextPrintout.h) puts the pages out; the
 // view's own lines stay as they are meanwhile.
 
+#include "platform/ScopedFlag.h"
 #include "textengine/PrintSettings.h"
 #include "textengine/TextPrintout.h"
 #include "textengine/TextView.h"
@@ -8,22 +9,6 @@
 #include <new>
 
 namespace qvr {
-
-namespace {
-
-// Sets a flag for as long as a job runs.
-class JobFlag {
-public:
-    explicit JobFlag(bool& flag) : flag_(flag) { flag_ = true; }
-    ~JobFlag() { flag_ = false; }
-    JobFlag(const JobFlag&) = delete;
-    JobFlag& operator=(const JobFlag&) = delete;
-
-private:
-    bool& flag_;
-};
-
-} // namespace
 
 std::unique_ptr<CTextPrintout> CTextView::MakePrintout(CPrintSettings& job) {
     if (!job.printer) {
@@ -44,7 +29,7 @@ void CTextView::Print(CPrintSettings& job) {
     if (printing_) {
         return;
     }
-    const JobFlag running(printing_);
+    const ScopedFlag running(printing_);
     const std::unique_ptr<CTextPrintout> printout = MakePrintout(job);
     if (!printout || !printout->Print()) {
         job.stop = 1;

@@ -186,6 +186,17 @@ bool CTextPrintout::Print() {
     return true;
 }
 
+template <typename PrintBody> bool CTextPrintout::PutOutPage(int number, PrintBody printBody) {
+    if (!OpenPage(number)) {
+        return false;
+    }
+    if (!printBody()) {
+        job_.printer->EndPage();
+        return false;
+    }
+    return ClosePage(number);
+}
+
 template <typename PrintOne>
 bool CTextPrintout::PutOutDocument(int count, int numberBefore, int copies, PrintOne printOne) {
     bool any = false;
@@ -203,20 +214,8 @@ bool CTextPrintout::PutOutDocument(int count, int numberBefore, int copies, Prin
     PageSurface().SelectFont(GetPrintFont(0, PageSurface()));
     for (int i = 0; i < count; ++i) {
         const int number = numberBefore + i + 1;
-        if (!job_.pages.Contains(number)) {
-            continue;
-        }
-        for (int copy = 0; copy < copies; ++copy) {
-            if (!OpenPage(number)) {
-                printer.EndDocument();
-                return false;
-            }
-            if (!printOne(i)) {
-                printer.EndPage();
-                printer.EndDocument();
-                return false;
-            }
-            if (!ClosePage(number)) {
+        for (int copy = 0; copy < copies && job_.pages.Contains(number); ++copy) {
+            if (!PutOutPage(number, [&] { return printOne(i); })) {
                 printer.EndDocument();
                 return false;
             }
@@ -291,29 +290,12 @@ bool CTextPrintout::PrintLineAt(Surface& surface, const LineRecord& line, int ba
             return false;
         }
         int width = 0;
-        const std::string_view run = TakeRun(surface, font, line, column, width);
+        const std::string_view run = TakeRun(widths_, surface, font, line, column, width);
         surface.SelectFont(font);
         surface.DrawRun({x, baseline}, run, BackgroundMode::Transparent);
         x += width;
     }
     return true;
-}
-
-// The characters from column on that share its attribute word and are neither tabs nor objects,
-// measured in font: column moves past them and width gets their width.
-std::string_view CTextPrintout::TakeRun(Surface& surface, const Font* font, const LineRecord& line,
-                                        int& column, int& width) {
-    const int start = column;
-    const int length = line.Length();
-    const std::uint16_t word = line.words[static_cast<std::size_t>(column)];
-    width = 0;
-    while (column < length && line.words[static_cast<std::size_t>(column)] == word &&
-           line.text[static_cast<std::size_t>(column)] < kTabCell) {
-        width += widths_.Measure(surface, font, line.text[static_cast<std::size_t>(column)]).width;
-        ++column;
-    }
-    return {reinterpret_cast<const char*>(line.text.data()) + start,
-            static_cast<std::size_t>(column - start)};
 }
 
 } // namespace qvr

@@ -112,10 +112,11 @@ private:
     // job selects, each copies times.
     template <typename PrintOne>
     bool PutOutDocument(int count, int numberBefore, int copies, PrintOne printOne);
+    // The page numbered number between its header and its footer, its body drawn by printBody;
+    // false when any part failed (the page is ended all the same).
+    template <typename PrintBody> bool PutOutPage(int number, PrintBody printBody);
     bool PrintTextPage(int index);
     bool PrintLineAt(Surface& surface, const LineRecord& line, int baseline);
-    std::string_view TakeRun(Surface& surface, const Font* font, const LineRecord& line,
-                             int& column, int& width);
 
     CTextView& view_;               // lends its text and markup
     ViewEnvironment& environment_;  // the view's

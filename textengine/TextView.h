@@ -2,6 +2,12 @@
 // CTextView: a read-only text shown as laid-out lines, with a caret and a selection. It owns its
 // copy of the raw text and its line model; its window is reached through a ViewWindow, the
 // program's colours, fonts and services through a ViewEnvironment.
+//
+// The class is in several files: the model, the formatting a derived view may change and the
+// window's width in TextView.cpp; layout in TextLayout.cpp (the pass itself in
+// TextLayoutPass.cpp); painting and scrolling in TextPaint.cpp; the caret, the selection, keys
+// and the mouse in TextCaret.cpp; the print job in TextPrint.cpp (its pages in
+// TextPrintout.cpp).
 
 #include "platform/Surface.h"
 #include "textengine/LayoutSource.h"
@@ -218,8 +224,6 @@ private:
     // Line records go back to the pool all views share; the layout pass takes from it.
     void ReturnLineRecords();
     bool RunPass(const LayoutPolicy& policy, int width, Surface& surface);
-    std::string_view TakeRun(Surface& surface, const Font* font, const LineRecord& line,
-                             int& column, int& width);
     int LastColumn(int line) const;
 
     ViewWindow& window_;           // not owned; outlives the view

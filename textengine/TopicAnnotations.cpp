@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <new>
+#include <span>
 
 namespace qvr {
 
@@ -29,6 +30,68 @@ std::vector<std::string_view> SplitBar(std::string_view text) {
         start = bar + 1;
     }
     return parts;
+}
+
+// The terms a view marks, at most the first two, lowered as the search engine lowers a query:
+// through the code page's table, while the text is lowered in its ASCII letters only, so the
+// view marks exactly what the search found.
+std::vector<std::string> LoweredTerms(std::span<const SearchTerm> terms) {
+    std::vector<std::string> lowered;
+    for (const SearchTerm& term : terms.first(std::min<std::size_t>(terms.size(), 2))) {
+        lowered.push_back(AnsiLower(term.text));
+    }
+    return lowered;
+}
+
+// The text one line's hits are looked for in: its own characters, a blank unless it ends in
+// one, and the next line's when that is in the same section (a term may run over the line's
+// end); at most kMaxWorkingText characters, lowered.
+struct SearchWindow {
+    std::string text;
+    std::size_t ownLength = 0; // the line's own characters
+    bool blankAdded = false;
+};
+
+void FillSearchWindow(SearchWindow& window, const LineRecord& line, const LineRecord* next) {
+    std::string& work = window.text;
+    work.assign(line.text.begin() + line.indent, line.text.end());
+    window.ownLength = work.size();
+    window.blankAdded = work.empty() || work.back() != ' ';
+    if (window.blankAdded) {
+        work.push_back(' ');
+    }
+    if (next != nullptr) {
+        work.append(next->text.begin() + next->indent, next->text.end());
+    }
+    if (work.size() > kMaxWorkingText) {
+        work.resize(kMaxWorkingText);
+    }
+    work = AsciiLower(work);
+}
+
+// Adds the finds of term in window to ranges as character ranges counted from lineStart, the
+// line's first character; a whole-word search stops at the first find inside a longer word.
+void AddTermHits(const SearchWindow& window, std::string_view term, std::int32_t lineStart,
+                 bool wholeWord, std::vector<CharRange>& ranges) {
+    const std::string& work = window.text;
+    std::size_t from = 0;
+    while (ranges.size() < kMaxSearchRanges) {
+        const std::size_t found = work.find(term, from);
+        if (found == std::string::npos) {
+            return;
+        }
+        const std::size_t after = found + term.size();
+        if (wholeWord && ((found > 0 && IsAsciiLetter(work[found - 1])) ||
+                          (after < work.size() && IsAsciiLetter(work[after])))) {
+            return;
+        }
+        std::int32_t first = lineStart + static_cast<std::int32_t>(found);
+        if (window.blankAdded && found >= window.ownLength) {
+            --first; // the blank added between the lines is no character of the text
+        }
+        ranges.push_back({first, first + static_cast<std::int32_t>(term.size()) - 1});
+        from = after;
+    }
 }
 
 int LeadingNumber(std::string_view text) {
@@ -83,7 +146,7 @@ void CTopicTextView::LoadText(std::string_view rawText, std::string_view searchW
         return;
     }
     MarkSearchHits(wholeWord);
-    MarkRanges(storedHighlights_, 2);
+    MarkRanges(storedHighlights_, kHighlightFlag);
     if (NotesReadable()) {
         std::vector<MarkerAnchor> markers;
         for (int n = 1; n <= kMaxNotes; ++n) {
@@ -105,9 +168,9 @@ void CTopicTextView::BuildSearchTerms(std::string_view words, std::string_view s
             continue;
         }
         const int section = i < sectionList.size() ? LeadingNumber(sectionList[i]) : 0;
-        searchTerms_.push_back(
-            SearchTerm{std::string(wordList[i]),
-                       static_cast<std::int16_t>(section == 0 ? 45 : std::min(section, 0x7FFF))});
+        searchTerms_.push_back(SearchTerm{
+            std::string(wordList[i]),
+            static_cast<std::int16_t>(section == 0 ? kAnySection : std::min(section, 0x7FFF))});
     }
 }
 
@@ -115,64 +178,26 @@ void CTopicTextView::MarkSearchHits(bool wholeWord) {
     if (searchTerms_.empty()) {
         return;
     }
+    const std::vector<std::string> terms = LoweredTerms(searchTerms_);
     std::vector<CharRange> ranges;
     ranges.reserve(kMaxSearchRanges);
-    const std::size_t termCount = std::min<std::size_t>(searchTerms_.size(), 2);
-    std::vector<std::string> terms;
-    for (std::size_t t = 0; t < termCount; ++t) {
-        // The search engine's rule: the query through the code page's table, the text in its
-        // ASCII letters only, so the view marks exactly what the search found.
-        terms.push_back(AnsiLower(searchTerms_[t].text));
-    }
-    std::string work;
+    SearchWindow window;
     for (int i = 1; i < LineCount() && ranges.size() < kMaxSearchRanges; ++i) {
-        const LineRecord& line = *LineAt(i);
-        const int s = SectionOfLine(i);
-        const int s2 = i + 1 < LineCount() ? SectionOfLine(i + 1) : -1;
-        work.assign(line.text.begin() + line.indent, line.text.end());
-        const std::size_t ownLength = work.size();
-        const bool appended = work.empty() || work.back() != ' ';
-        if (appended) {
-            work.push_back(' ');
-        }
-        if (s2 == s) {
-            const LineRecord& next = *LineAt(i + 1);
-            work.append(next.text.begin() + next.indent, next.text.end());
-        }
-        if (work.size() > kMaxWorkingText) {
-            work.resize(kMaxWorkingText);
-        }
-        work = AsciiLower(work);
-        for (std::size_t t = 0; t < termCount; ++t) {
-            if (searchTerms_[t].section < std::max(s, 1)) {
-                continue;
-            }
-            const std::string& term = terms[t];
-            std::size_t from = 0;
-            while (ranges.size() < kMaxSearchRanges) {
-                const std::size_t found = work.find(term, from);
-                if (found == std::string::npos) {
-                    break;
-                }
-                const std::size_t after = found + term.size();
-                if (wholeWord && ((found > 0 && IsAsciiLetter(work[found - 1])) ||
-                                  (after < work.size() && IsAsciiLetter(work[after])))) {
-                    break;
-                }
-                std::int32_t first = line.characterIndex + static_cast<std::int32_t>(found);
-                if (appended && found >= ownLength) {
-                    --first;
-                }
-                ranges.push_back({first, first + static_cast<std::int32_t>(term.size()) - 1});
-                from = after;
+        const int section = SectionOfLine(i);
+        const bool nextInSection = i + 1 < LineCount() && SectionOfLine(i + 1) == section;
+        FillSearchWindow(window, *LineAt(i), nextInSection ? LineAt(i + 1) : nullptr);
+        for (std::size_t t = 0; t < terms.size(); ++t) {
+            if (searchTerms_[t].section >= std::max(section, 1)) {
+                AddTermHits(window, terms[t], LineAt(i)->characterIndex, wholeWord, ranges);
             }
         }
     }
-    MarkRanges(ranges, 4);
+    MarkRanges(ranges, kSearchHitFlag);
 }
 
 void CTopicTextView::ReplaceSearch(std::vector<SearchTerm> terms, std::span<const CharRange> hits) {
-    const auto bits = static_cast<std::uint16_t>(EncodeBackground(4) | EncodeTextColour(4));
+    const auto bits = static_cast<std::uint16_t>(EncodeBackground(kSearchHitFlag) |
+                                                 EncodeTextColour(kSearchHitFlag));
     for (LineRecord& line : Lines()) {
         for (int c = line.indent; c < line.Length(); ++c) {
             if (line.text[static_cast<std::size_t>(c)] < kTabCell) {
@@ -181,7 +206,7 @@ void CTopicTextView::ReplaceSearch(std::vector<SearchTerm> terms, std::span<cons
         }
     }
     searchTerms_ = std::move(terms);
-    MarkRanges(hits, 4);
+    MarkRanges(hits, kSearchHitFlag);
     Window().Invalidate(nullptr);
 }
 
@@ -299,8 +324,8 @@ template <typename Pass> bool CTopicTextView::KeepingAnnotations(Pass pass) {
     std::vector<CharRange> hits;
     std::vector<MarkerAnchor> markers;
     try {
-        highlights = CollectRanges(2);
-        hits = CollectRanges(4);
+        highlights = CollectRanges(kHighlightFlag);
+        hits = CollectRanges(kSearchHitFlag);
         markers = CollectNoteMarkers();
     } catch (const std::bad_alloc&) {
         return false;
@@ -308,8 +333,8 @@ template <typename Pass> bool CTopicTextView::KeepingAnnotations(Pass pass) {
     if (!pass()) {
         return false;
     }
-    MarkRanges(highlights, 2);
-    MarkRanges(hits, 4);
+    MarkRanges(highlights, kHighlightFlag);
+    MarkRanges(hits, kSearchHitFlag);
     InsertNoteMarkers(std::move(markers));
     return true;
 }
@@ -322,8 +347,8 @@ void CTopicTextView::MarkLinesForPrint(std::vector<LineRecord>& lines) const {
     if (!MayHaveMarks()) {
         return;
     }
-    MarkRangesIn(lines, CollectRanges(2), 2);
-    MarkRangesIn(lines, CollectRanges(4), 4);
+    MarkRangesIn(lines, CollectRanges(kHighlightFlag), kHighlightFlag);
+    MarkRangesIn(lines, CollectRanges(kSearchHitFlag), kSearchHitFlag);
     (void)PlaceNoteMarkers(lines, CollectNoteMarkers());
 }
 
@@ -439,7 +464,7 @@ void CTopicTextView::SaveHighlights() {
     if (topic_ < 0 || LineCount() == 0) {
         return;
     }
-    Records().SaveHighlights(highlightStatus_, CollectRanges(2));
+    Records().SaveHighlights(highlightStatus_, CollectRanges(kHighlightFlag));
 }
 
 void CTopicTextView::ReleaseContents() {
@@ -460,7 +485,8 @@ void CTopicTextView::HighlightSelection() {
     if (!HighlightsReadable()) {
         return;
     }
-    const auto bits = static_cast<std::uint16_t>(EncodeBackground(2) | EncodeTextColour(2));
+    const auto bits = static_cast<std::uint16_t>(EncodeBackground(kHighlightFlag) |
+                                                 EncodeTextColour(kHighlightFlag));
     for (LineRecord& line : Lines()) {
         for (std::size_t c = 0; c < line.text.size(); ++c) {
             if (line.text[c] < kTabCell && IsSelected(line.words[c])) {
@@ -479,7 +505,8 @@ void CTopicTextView::RemoveHighlight() {
     if (!HighlightsReadable()) {
         return;
     }
-    const auto bits = static_cast<std::uint16_t>(EncodeBackground(2) | EncodeTextColour(2));
+    const auto bits = static_cast<std::uint16_t>(EncodeBackground(kHighlightFlag) |
+                                                 EncodeTextColour(kHighlightFlag));
     for (LineRecord& line : Lines()) {
         for (std::size_t c = 0; c < line.text.size(); ++c) {
             if (line.text[c] < kTabCell && IsSelected(line.words[c])) {

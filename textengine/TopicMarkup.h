@@ -12,6 +12,13 @@
 namespace qvr {
 
 inline constexpr int kSectionCount = 45;
+// The section of a search term that names none: it is marked in every section.
+inline constexpr std::int16_t kAnySection = kSectionCount;
+
+// The values of a character's background and text-colour flags.
+inline constexpr int kSelectionFlag = 1;
+inline constexpr int kHighlightFlag = 2;
+inline constexpr int kSearchHitFlag = 4;
 
 class TopicMarkup : public LayoutSource {
 public:

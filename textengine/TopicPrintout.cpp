@@ -224,8 +224,23 @@ std::vector<std::string> CTopicPrintout::NoteLines(int number, int width,
         [&](unsigned char c) { return topic_.IsBreakChar(c); });
 }
 
+// The notes' text font as the notes' pages measure it: every character's width and the height
+// of a line.
+CTopicPrintout::NoteMeasures CTopicPrintout::MeasureNotes(Surface& surface, const Font* font) {
+    NoteMeasures measures;
+    const Font* previous = surface.SelectFont(font);
+    for (int c = 1; c < 256; ++c) {
+        measures.widths[static_cast<std::size_t>(c)] =
+            surface.MeasureChar(static_cast<std::uint8_t>(c)).width;
+    }
+    measures.lineHeight = surface.MeasureRun("(9)").height;
+    surface.SelectFont(previous);
+    return measures;
+}
+
 // The notes, each "(n)" and its text in lines cut to the width between the margins, with an
-// empty line between notes, on pages framed like the text's.
+// empty line between notes, on pages framed like the text's: a line that would pass the bottom
+// margin starts a page (unless it is the page's first).
 bool CTopicPrintout::PaginateAfterText() {
     notePages_.clear();
     if (Job().includeNotes == 0 || topic_.NoteCount() == 0) {
@@ -239,22 +254,12 @@ bool CTopicPrintout::PaginateAfterText() {
     const Margins& margins = PageMargins();
     const int width = surface.DeviceCaps(DeviceCap::PageWidth) - margins.left - margins.right;
     const int bottom = surface.DeviceCaps(DeviceCap::PageHeight) - margins.bottom;
-    const Font* previous = surface.SelectFont(font);
-    std::array<int, 256> widths{};
-    for (int c = 1; c < 256; ++c) {
-        widths[static_cast<std::size_t>(c)] =
-            surface.MeasureChar(static_cast<std::uint8_t>(c)).width;
-    }
-    const int h = surface.MeasureRun("(9)").height;
-    surface.SelectFont(previous);
-
+    const NoteMeasures measures = MeasureNotes(surface, font);
+    const int h = measures.lineHeight;
     notePages_.emplace_back();
     int y = margins.top;
     for (int number = 1; number <= kMaxNotes; ++number) {
-        const std::vector<std::string> lines = NoteLines(number, width, widths);
-        if (lines.empty()) {
-            continue;
-        }
+        const std::vector<std::string> lines = NoteLines(number, width, measures.widths);
         for (const std::string& line : lines) {
             if (y + h > bottom && y > margins.top) {
                 notePages_.emplace_back();
@@ -263,7 +268,7 @@ bool CTopicPrintout::PaginateAfterText() {
             notePages_.back().push_back({line, y + h});
             y += h;
         }
-        y += h;
+        y += lines.empty() ? 0 : h;
     }
     return true;
 }

@@ -9,6 +9,7 @@
 #include "textengine/TextPrintout.h"
 #include "textengine/TopicMarkup.h"
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,11 @@ private:
         std::string text;
         int baseline = 0;
     };
+    struct NoteMeasures {
+        std::array<int, 256> widths{};
+        int lineHeight = 0;
+    };
+    static NoteMeasures MeasureNotes(Surface& surface, const Font* font);
     bool PrintsNoteNumbers() const;
     // The note's text as it prints: "(n)" and the text with its line breaks as blanks.
     std::vector<std::string> NoteLines(int number, int width, const std::array<int, 256>& widths);

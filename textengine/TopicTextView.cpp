@@ -75,26 +75,26 @@ const Font* CTopicTextView::GetFont(int variant, Surface& surface) {
 }
 
 Colour CTopicTextView::BackgroundColour(int flags) const {
-    if (flags & 1) {
+    if (flags & kSelectionFlag) {
         return Environment().SystemWindowTextColour();
     }
-    if (flags & 4) {
+    if (flags & kSearchHitFlag) {
         return Environment().SettingColour(TextColourSetting::Search);
     }
-    if (flags & 2) {
+    if (flags & kHighlightFlag) {
         return Environment().SettingColour(TextColourSetting::Highlight);
     }
     return Environment().SystemWindowColour();
 }
 
 Colour CTopicTextView::TextColour(int flags) const {
-    if (flags & 1) {
+    if (flags & kSelectionFlag) {
         return Environment().SystemWindowColour();
     }
-    if (flags & 4) {
+    if (flags & kSearchHitFlag) {
         return Environment().SettingColour(TextColourSetting::SearchText);
     }
-    if (flags & 2) {
+    if (flags & kHighlightFlag) {
         return Environment().SettingColour(TextColourSetting::HighlightText);
     }
     return Environment().SettingColour(TextColourSetting::Font);
@@ -170,7 +170,7 @@ bool CTopicTextView::HasSearchHit(const LineRecord& line) const {
     for (int c = 0; c < line.Length(); ++c) {
         const std::uint16_t word = line.words[static_cast<std::size_t>(c)];
         if (line.text[static_cast<std::size_t>(c)] < kTabCell &&
-            ((DecodeBackground(word) | DecodeTextColour(word)) & 4) != 0) {
+            ((DecodeBackground(word) | DecodeTextColour(word)) & kSearchHitFlag) != 0) {
             return true;
         }
     }

@@ -26,7 +26,7 @@ std::string_view InlineIconSubject(int number);
 
 struct SearchTerm {
     std::string text;
-    std::int16_t section = 45;
+    std::int16_t section = kAnySection;
 };
 
 class CTopicTextView : public CTextView {

@@ -4,10 +4,12 @@
 // agree to the unit.
 
 #include "platform/Surface.h"
+#include "textengine/LineRecord.h"
 
 #include <array>
 #include <bitset>
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 namespace qvr {
@@ -74,5 +76,23 @@ private:
     std::size_t lastEntry_ = 0;
     std::uint64_t surfaceCalls_ = 0;
 };
+
+// The characters of line from column on that share its attribute word and are neither tabs nor
+// objects, measured in font through widths: column moves past them and width gets their width.
+// Painting and printing draw a line run by run with it.
+inline std::string_view TakeRun(CWidthCache& widths, Surface& surface, const Font* font,
+                                const LineRecord& line, int& column, int& width) {
+    const int start = column;
+    const int length = line.Length();
+    const std::uint16_t word = line.words[static_cast<std::size_t>(column)];
+    width = 0;
+    while (column < length && line.words[static_cast<std::size_t>(column)] == word &&
+           line.text[static_cast<std::size_t>(column)] < kTabCell) {
+        width += widths.Measure(surface, font, line.text[static_cast<std::size_t>(column)]).width;
+        ++column;
+    }
+    return {reinterpret_cast<const char*>(line.text.data()) + start,
+            static_cast<std::size_t>(column - start)};
+}
 
 } // namespace qvr

@@ -7,6 +7,7 @@
 //
 //   qvr_search_command_bench BOOK_DIR RUNS QVRBOOK [QUERY...]
 
+#include "bench/search/ToolProcess.h"
 #include "navigation/ui/NavigationFrames.h"
 #include "navigation/ui/NavigationStartup.h"
 #include "navigation/ui/NavigationWindows.h"
@@ -30,14 +31,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <fcntl.h>
 #include <filesystem>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
-
-extern char** environ;
 
 namespace qvr {
 namespace {
@@ -60,26 +56,7 @@ double Median(std::vector<double> values) {
 
 // The wall time of one qvrbook search process over the Search dialog's default areas.
 double QvrbookMs(const std::string& qvrbook, const std::string& book, const std::string& query) {
-    std::vector<std::string> words{qvrbook, "search", book, query, "--count"};
-    std::vector<char*> argv;
-    for (std::string& w : words) {
-        argv.push_back(w.data());
-    }
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    const auto start = Clock::now();
-    pid_t pid = 0;
-    if (posix_spawn(&pid, qvrbook.c_str(), &actions, nullptr, argv.data(), environ) != 0) {
-        std::fprintf(stderr, "cannot start %s\n", qvrbook.c_str());
-        std::exit(1);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    const auto end = Clock::now();
-    posix_spawn_file_actions_destroy(&actions);
-    return Ms(end - start);
+    return bench::ProcessMs({qvrbook, "search", book, query, "--count"});
 }
 
 struct CommandTimes {

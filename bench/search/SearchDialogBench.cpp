@@ -9,6 +9,7 @@
 // the median printed. The Cancel click is posted from another thread at a random moment of
 // the run, as the window system would deliver it, so its time includes the wait for the pump.
 
+#include "bench/search/ToolProcess.h"
 #include "content/ContentSet.h"
 #include "platform/posix/BookFaultGuard.h"
 #include "platform/posix/PosixFileSystem.h"
@@ -24,30 +25,17 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
-#include <fcntl.h>
 #include <random>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
 #include <thread>
 #include <vector>
-
-extern char** environ;
 
 namespace qvr {
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double Ms(Clock::duration d) {
-    return std::chrono::duration<double, std::milli>(d).count();
-}
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
+using bench::Clock;
+using bench::Median;
+using bench::Ms;
 
 SearchRequest RequestFor(const std::string& query) {
     SearchRequest request{query, WordRule::Anywhere, {}};
@@ -57,28 +45,8 @@ SearchRequest RequestFor(const std::string& query) {
 
 // The wall time of one qvrbook search process, its output thrown away.
 double QvrbookMs(const std::string& qvrbook, const std::string& book, const std::string& query) {
-    std::vector<std::string> words{
-        qvrbook,  "search", book, query, "--areas", "credits,advisors,foreword,topics,hello,extra",
-        "--count"};
-    std::vector<char*> argv;
-    for (std::string& w : words) {
-        argv.push_back(w.data());
-    }
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    const auto start = Clock::now();
-    pid_t pid = 0;
-    if (posix_spawn(&pid, qvrbook.c_str(), &actions, nullptr, argv.data(), environ) != 0) {
-        std::fprintf(stderr, "cannot start %s\n", qvrbook.c_str());
-        std::exit(1);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    const auto end = Clock::now();
-    posix_spawn_file_actions_destroy(&actions);
-    return Ms(end - start);
+    return bench::ProcessMs({qvrbook, "search", book, query, "--areas",
+                             "credits,advisors,foreword,topics,hello,extra", "--count"});
 }
 
 double DialogMs(const CContentSet& book, const SearchRequest& request, const SystemInfo& system,

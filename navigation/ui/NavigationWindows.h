@@ -30,7 +30,7 @@ public:
     // and its whole-word rule for every topic opened from it. Null (after the message) when
     // the list cannot be made.
     CTopicListFrame* OpenResultList(const CSearchHits& hits, std::string query, bool wholeWord);
-    // A new list of every topic (command 6001); null when it cannot be made.
+    // A new list of every topic (cmd::kOpenTopicList); null when it cannot be made.
     CTopicListFrame* OpenTopicList();
 
     void ShowBookmarkList();

@@ -167,6 +167,7 @@ void CTopicViewWnd::MakeQuickFind() {
     auto* quickFind = new CExtentListWidget(this);
     quickFind_ = quickFind;
     quickFind_->setObjectName("quickFind");
+    quickFind_->setAccessibleName(QStringLiteral("Quick Find:"));
     quickFind_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     quickFind_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     const auto outline = services_.content.ShortText(topicKey_);

@@ -1,6 +1,6 @@
 #pragma once
-// CPictureBackground: paints the workspace picture (bitmap 148) behind the MDI windows while the
-// picture preference is on. It watches the MDI area's viewport: with the picture on it paints
+// CPictureBackground: paints the workspace picture (art::kBackground) behind the MDI windows while
+// the picture preference is on. It watches the MDI area's viewport: with the picture on it paints
 // the part BackgroundPart() chooses, otherwise (or when the picture did not load) it leaves the
 // area's own background alone. Any resize repaints the whole area.
 

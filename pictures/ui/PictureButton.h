@@ -1,7 +1,7 @@
 #pragma once
 // CPictureButton: the 160 x 80 button drawn from bitmaps 243 (up) and 273 (pressed) that opens
 // the topic information. A click that starts and ends on it, or Space or Enter while it has the
-// focus, posts command 148; a press released outside does nothing. Its behaviour is
+// focus, posts cmd::kTopicInformation; a press released outside does nothing. Its behaviour is
 // PictureButtonLogic; this widget only translates Qt's events.
 
 #include "pictures/PictureButtonLogic.h"

@@ -1,5 +1,6 @@
 #include "printing/ui/PrintService.h"
 
+#include "platform/ScopedFlag.h"
 #include "platform/qt/QtConversions.h"
 #include "printing/ui/PrintAbortDlg.h"
 #include "printing/ui/PrintPreviewDlg.h"
@@ -15,18 +16,6 @@
 namespace qvr::qt {
 
 namespace {
-
-// Clears a flag however the scope ends.
-class FlagScope {
-public:
-    explicit FlagScope(bool& flag) : flag_(flag) { flag_ = true; }
-    ~FlagScope() { flag_ = false; }
-    FlagScope(const FlagScope&) = delete;
-    FlagScope& operator=(const FlagScope&) = delete;
-
-private:
-    bool& flag_;
-};
 
 // The preview's pages: the topic's printout drawn on the preview's printer.
 class TopicPreviewPages final : public PreviewPages {
@@ -117,7 +106,7 @@ void CPrintService::PreviewTopic(CTopicTextView& view, std::string_view title,
     }
     int result = 0;
     {
-        const FlagScope running(running_);
+        const ScopedFlag running(running_);
         QPrinter printer(QPrinter::HighResolution);
         SetUpLike(printer, printers_);
         TopicPreviewPages pages(view, title, displayFont);
@@ -159,7 +148,7 @@ void CPrintService::SaveTopicAsPdf(CTopicTextView& view, std::string_view title,
     }
     std::optional<QString> path;
     {
-        const FlagScope asking(running_);
+        const ScopedFlag asking(running_);
         path = ChoosePdfFile(title);
     }
     if (!path) {

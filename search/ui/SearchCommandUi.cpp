@@ -10,6 +10,7 @@
 #include "search/ui/SearchDlg.h"
 #include "search/ui/SearchProgressDlg.h"
 #include "shell/CommandIds.h"
+#include "shell/QvrApp.h"
 #include "shell/StringTable.h"
 #include "shell/ui/MainFrame.h"
 
@@ -93,7 +94,10 @@ void CSearchCommand::RunSearch(const SearchRequest& request, Suggesting suggesti
         return; // closed before the search could start
     }
     const CSearchHits& hits = searching.Result()->hits;
-    switch (FinishSearch(parts_.app, request, searching.End(), hits)) {
+    const auto keep = [this](std::string_view query, bool wholeWord) {
+        parts_.app.SetLastSearch(query, wholeWord);
+    };
+    switch (FinishSearch(keep, request, searching.End(), hits)) {
     case SearchCommandStep::End:
         return;
     case SearchCommandStep::NothingFound:

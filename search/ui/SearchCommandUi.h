@@ -1,6 +1,6 @@
 #pragma once
-// Topics > Search (6012, F3, toolbar button 3) in the program: the Search dialog, told to the
-// active window before and after so the focus goes back where it was; the Searching dialog over
+// Topics > Search (cmd::kSearch, F3, toolbar button 3) in the program: the Search dialog, told to
+// the active window before and after so the focus goes back where it was; the Searching dialog over
 // the book; then "No entries found for: " or the search-result topic list. What becomes the last
 // search is FinishSearch's rule.
 

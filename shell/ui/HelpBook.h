@@ -75,10 +75,12 @@ public:
     CHelpBook();
     ~CHelpBook() override;
 
-    void ShowContents() override;                              // 6024
-    void ShowKeywordSearch(std::string_view keyword) override; // 6025 (with an empty word)
-    void ShowHelpOnHelp() override;                            // 6030
-    void ShowContext(std::uint32_t context) override;          // 6026 and every F1
+    void ShowContents() override; // cmd::kHelpContents
+    // cmd::kHelpSearch, with an empty word.
+    void ShowKeywordSearch(std::string_view keyword) override;
+    void ShowHelpOnHelp() override; // cmd::kHelpOnHelp
+    // cmd::kProductSupport and every F1.
+    void ShowContext(std::uint32_t context) override;
     // F1: the page of the active modal dialog, else of the widget that has the keyboard, else
     // of the active window.
     void ShowActiveContext() override { ShowActiveContextFrom(nullptr); }

@@ -102,8 +102,7 @@ void CMainFrame::CreateActions() {
         action->setShortcuts(keys);
         action->setShortcutContext(Qt::WindowShortcut);
         action->setCheckable(row.id == cmd::kToolbar || row.id == cmd::kStatusBar);
-        const CommandId id = row.id;
-        connect(action, &QAction::triggered, this, [this, id] { RouteCommand(id); });
+        connect(action, &QAction::triggered, this, &CMainFrame::ActionTriggered);
         addAction(action); // the keys work whether or not the command has a menu item
         actions_[row.id] = action;
     }
@@ -161,8 +160,10 @@ void CMainFrame::FillWindowMenu() {
                                   : QStringLiteral("%1 %2").arg(number).arg(window->windowTitle());
         QAction* entry = windowMenu_->addAction(label);
         entry->setProperty("qvrWindowEntry", true);
-        entry->setCheckable(true);
-        entry->setChecked(window == mdiArea_->activeSubWindow());
+        // Only the active window's entry is a check item: the others would show empty boxes.
+        const bool active = window == mdiArea_->activeSubWindow();
+        entry->setCheckable(active);
+        entry->setChecked(active);
         QPointer<QMdiSubWindow> target(window);
         connect(entry, &QAction::triggered, this, [this, target] {
             if (target) {
@@ -241,6 +242,12 @@ void CMainFrame::ToggleBar(CommandId id) {
 QAction* CMainFrame::Action(CommandId id) const {
     const auto found = actions_.find(id);
     return found == actions_.end() ? nullptr : found->second;
+}
+
+void CMainFrame::ActionTriggered() {
+    if (const auto* action = qobject_cast<const QAction*>(sender())) {
+        (void)RouteCommand(CommandOf(action));
+    }
 }
 
 bool CMainFrame::RouteCommand(CommandId id) {
@@ -469,26 +476,55 @@ bool CMainFrame::OnCommand(CommandId id) {
 
 void CMainFrame::SwitchPane(bool forward) {
     QMdiSubWindow* active = mdiArea_->activeSubWindow();
-    if (active == nullptr || active->widget() == nullptr) {
+    QWidget* content = active != nullptr ? active->widget() : nullptr;
+    if (content == nullptr) {
         return;
     }
-    // The panes are the focusable widgets of the window's content, in tab order.
-    QList<QWidget*> panes;
-    for (QWidget* w : active->widget()->findChildren<QWidget*>()) {
-        if (w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
-            panes.push_back(w);
-        }
-    }
-    if (active->widget()->focusPolicy() & Qt::TabFocus) {
-        panes.push_front(active->widget());
-    }
+    const QList<QWidget*> panes = PanesOf(*content);
     if (panes.isEmpty()) {
         return;
     }
-    const qsizetype at = panes.indexOf(QApplication::focusWidget());
+    // The pane that holds the focus: a control made of several widgets (a list and its rows)
+    // is one pane, so that F6 always leaves it.
+    qsizetype at = -1;
+    for (QWidget* w = QApplication::focusWidget(); w != nullptr && at < 0; w = w->parentWidget()) {
+        at = panes.indexOf(w);
+    }
     const qsizetype count = panes.size();
     const qsizetype next = at < 0 ? 0 : (at + (forward ? 1 : count - 1)) % count;
     panes[next]->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+}
+
+QList<QWidget*> CMainFrame::PanesOf(QWidget& content) {
+    // The focusable widgets of the window in its tab order, each counted once with what it
+    // holds: one inside another pane belongs to that pane.
+    auto focusable = [](const QWidget* w) {
+        return w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus);
+    };
+    auto insidePane = [&](const QWidget* w) {
+        for (const QWidget* up = w->parentWidget(); up != nullptr && up != &content;
+             up = up->parentWidget()) {
+            if (focusable(up)) {
+                return true;
+            }
+        }
+        return false;
+    };
+    QList<QWidget*> panes;
+    if (focusable(&content)) {
+        panes.push_back(&content);
+    }
+    QWidget* w = &content;
+    for (int guard = 0; guard < 10000; ++guard) {
+        w = w->nextInFocusChain();
+        if (w == nullptr || w == &content) {
+            break;
+        }
+        if (content.isAncestorOf(w) && focusable(w) && !insidePane(w) && !panes.contains(w)) {
+            panes.push_back(w);
+        }
+    }
+    return panes;
 }
 
 void CMainFrame::ApplicationStateChanged(Qt::ApplicationState state) {

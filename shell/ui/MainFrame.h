@@ -78,8 +78,9 @@ public:
     void SetLockReader(LockReader reader);
     void RefreshLockPanes();
 
-    // What the list commands (32777, 32783, 32781) do and whether their list has entries; set
-    // by the lists' dialogs. Without one the commands are greyed.
+    // What the list commands (cmd::kListOfBookmarks, kListOfNotes, kTopicHistory) do and
+    // whether their list has entries; set by the lists' dialogs. Without one the commands are
+    // greyed.
     struct ListCommand {
         std::function<bool()> hasEntries;
         std::function<void()> show;
@@ -118,6 +119,8 @@ protected:
 
 private:
     void CreateActions();
+    // A menu item, key or toolbar button of the command table: its command is routed.
+    void ActionTriggered();
     void CreateMenus();
     void CreateToolBar();
     void CreateStatusBar();
@@ -125,6 +128,8 @@ private:
     void ToggleBar(CommandId id);
     void FillWindowMenu();
     void SwitchPane(bool forward);
+    // The panes F6 steps through in a window's content.
+    static QList<QWidget*> PanesOf(QWidget& content);
     void ApplicationStateChanged(Qt::ApplicationState state);
     void CorrectPendingSize();
     ChildWindowCore* ActiveCore() const;

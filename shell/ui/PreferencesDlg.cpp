@@ -80,8 +80,10 @@ CPreferencesDlg::CPreferencesDlg(CQvrApp& app, QFont displayFont, ColourChooser 
     search->setObjectName(QStringLiteral("searchColour"));
     highlightSample_ = new CColourSample(logic_, MarkingColour::Highlight, displayFont);
     highlightSample_->setObjectName(QStringLiteral("highlightSample"));
+    highlightSample_->setAccessibleName(QStringLiteral("Highlight color sample"));
     searchSample_ = new CColourSample(logic_, MarkingColour::Search, displayFont);
     searchSample_->setObjectName(QStringLiteral("searchSample"));
+    searchSample_->setAccessibleName(QStringLiteral("Search color sample"));
     saveDesktop_ = new QCheckBox(QStringLiteral("Save &Desktop upon program exit"));
     saveDesktop_->setObjectName(QStringLiteral("saveDesktop"));
     saveDesktop_->setChecked(logic_.State().saveDesktop);
@@ -117,6 +119,7 @@ CPreferencesDlg::CPreferencesDlg(CQvrApp& app, QFont displayFont, ColourChooser 
     connect(search, &QPushButton::clicked, this, [this] { Choose(MarkingColour::Search); });
     connect(buttons, &QDialogButtonBox::accepted, this, &CPreferencesDlg::Store);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    FixSize();
 }
 
 void CPreferencesDlg::Choose(MarkingColour which) {

@@ -5,6 +5,7 @@
 #include "pictures/ui/SplashWindow.h"
 #include "platform/MessageBoxes.h"
 #include "platform/ObjectFactory.h"
+#include "platform/TextLines.h"
 #include "platform/posix/BookFaultGuard.h"
 #include "platform/posix/LinkWalk.h"
 #include "platform/posix/PosixFolders.h"
@@ -42,14 +43,6 @@ using strings::kDataFilesMissing;
 using strings::kLowMemoryCaption;
 using strings::kLowMemoryStart;
 using strings::kProgramTitle;
-
-// Record titles keep their trailing blanks in the titles file.
-std::string TrimmedTitle(std::string_view title) {
-    while (!title.empty() && title.back() == ' ') {
-        title.remove_suffix(1);
-    }
-    return std::string(title);
-}
 
 std::string_view Variable(const char* name) {
     const char* value = std::getenv(name);
@@ -223,7 +216,9 @@ void ProgramRun::OpenRecord(std::int32_t record) {
         return;
     }
     request->topicKey = record;
-    request->title = TrimmedTitle(content_.Title(static_cast<std::uint32_t>(record)));
+    // Record titles keep their trailing blanks in the titles file.
+    request->title =
+        std::string(WithoutTrailingSpaces(content_.Title(static_cast<std::uint32_t>(record))));
     (void)frame_->HandleMessage(WM_QVR_OPENTOPIC, kSectionInfo,
                                 reinterpret_cast<LParam>(request.release()));
 }

@@ -1,8 +1,9 @@
 #pragma once
 // Puts the welcome window, Preferences and the font chooser into the program: View >
-// Preferences (5006), View > Font (6013, toolbar button 4), Help > Welcome message (32814) and
-// the welcome window of the start, each run over the main window with the active window told
-// before and after, and the settings broadcast that lets every window repaint.
+// Preferences (cmd::kPreferences), View > Font (cmd::kFont, toolbar button 4), Help > Welcome
+// message (cmd::kWelcomeMessage) and the welcome window of the start, each run over the main window
+// with the active window told before and after, and the settings broadcast that lets every window
+// repaint.
 
 #include "content/TipsFile.h"
 #include "shell/ui/ShellDialogs.h"

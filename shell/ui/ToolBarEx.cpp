@@ -97,6 +97,10 @@ CToolBarEx::CToolBarEx(const QString& title, QWidget* parent) : QToolBar(title, 
     }
     setAttribute(Qt::WA_Hover);
     setMovable(false);
+    // The button that shows the buttons a narrow window has no room for.
+    if (auto* more = findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"))) {
+        more->setAccessibleName(tr("More buttons"));
+    }
 }
 
 CToolBarEx::~CToolBarEx() {

@@ -14,6 +14,8 @@ exits 1 with a message (and the program's tree, for a missing object) when it do
   atspi.py listen FILE                               "EVENT<TAB>ROLE<TAB>NAME" of every focus
                                                      event, one a line, until it is killed
   atspi.py press NAME [--role ROLE]                  the object's first action ("press")
+  atspi.py focused                                   "ROLE<TAB>NAME" of the focused widget
+  atspi.py unnamed                                   the controls without a name (exit 1 if any)
   atspi.py tree                                      the program's tree, for a person to read
 Lists, tables and texts are not walked into: a list of 20,000 rows would take minutes.
 """
@@ -53,7 +55,12 @@ def walk(node, depth=0):
     except Exception:
         return
     yield node, depth
-    if node.getRole() in LEAVES:
+    # An object can go while the tree is walked (a dialog that closes): its subtree is skipped.
+    try:
+        leaf = node.getRole() in LEAVES
+    except Exception:
+        return
+    if leaf:
         return
     for i in range(count):
         try:
@@ -150,6 +157,32 @@ def main():
 
     if args.command == "tree":
         dump(sys.stdout)
+    elif args.command == "focused":
+        def probe():
+            app = application()
+            found = None
+            for node, _ in walk(app) if app is not None else []:
+                try:
+                    if (node.getState().contains(pyatspi.STATE_FOCUSED)
+                            and node.getRole() != pyatspi.ROLE_FRAME):
+                        found = node
+                except Exception:
+                    continue
+            return found
+        node = waiting("focused widget", args.timeout, probe)
+        print("%s\t%s" % (node.getRoleName(), node.name))
+    elif args.command == "unnamed":
+        app = waiting("application", args.timeout, application)
+        controls = {pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_CHECK_BOX, pyatspi.ROLE_TOGGLE_BUTTON,
+                    pyatspi.ROLE_RADIO_BUTTON, pyatspi.ROLE_COMBO_BOX, pyatspi.ROLE_SPIN_BUTTON,
+                    pyatspi.ROLE_LIST, pyatspi.ROLE_TEXT, pyatspi.ROLE_TABLE, pyatspi.ROLE_TREE,
+                    pyatspi.ROLE_MENU_ITEM, pyatspi.ROLE_PAGE_TAB}
+        missing = ["%s under '%s'" % (node.getRoleName(), node.parent.name)
+                   for node, _ in walk(app)
+                   if node.getRole() in controls and not node.name]
+        for line in missing:
+            print(line)
+        sys.exit(1 if missing else 0)
     elif args.command == "wait":
         waiting(described(args), args.timeout, lambda: find(args.name, role, state))
     elif args.command == "gone":

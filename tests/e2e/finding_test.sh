@@ -2,7 +2,8 @@
 # Finding under a real X server, a window manager and the accessibility bus, driven only by
 # xdotool keys and read only through the bus by accessible name: typing "throat" into the new
 # list's Find box selects "Sore throat" (a word inside its title); Ctrl+I opens it, Ctrl+F opens
-# the find bar, typing a word there counts its matches, Enter goes to the second. Fails, never
+# the find bar, typing a word there counts its matches, Enter goes to the second; a search for
+# "throta" offers "throat" and Yes opens its result list. Fails, never
 # skips, when the X server, the bus or the program cannot start. Debian's own python reads the
 # bus (its pyatspi is a Debian package).
 # Usage: finding_test.sh BUILD_DIR
@@ -12,29 +13,16 @@ app=$build/app
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/xsession.sh"
 begin_x_test finding
+# The selected row of a list and a label's description, which atspi.py does not read.
 query() { /usr/bin/python3 "$here/atspi_query.py" "$@"; }
 
-# A private session bus with the accessibility bus on it, so that nothing of another session's
-# desktop is read or changed.
-bus_out=$(dbus-daemon --session --fork --print-address=1 --print-pid=1) ||
-  fail "the session bus did not start"
-export DBUS_SESSION_BUS_ADDRESS=$(sed -n 1p <<<"$bus_out")
-pids+=("$(sed -n 2p <<<"$bus_out")")
-[ -n "$DBUS_SESSION_BUS_ADDRESS" ] || fail "the session bus gave no address"
-/usr/libexec/at-spi-bus-launcher --launch-immediately >"$tmp/at-spi.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do
-  /usr/bin/python3 -c 'import pyatspi; pyatspi.Registry.getDesktop(0)' 2>/dev/null && break
-  sleep 0.1
-done
-/usr/bin/python3 -c 'import pyatspi; pyatspi.Registry.getDesktop(0)' 2>/dev/null ||
-  { cat "$tmp/at-spi.log" >&2; fail "the accessibility bus did not start"; }
+start_a11y_bus "$tmp"
 
 ini=$tmp/QUILLORY.INI
 printf '[OPTIONS]\nwelcome=0\n[PATHS]\nuser_data=%s/data/\n[MAINWIN]\ntop=0\nbottom=900\nleft=0\nright=1200\nshow=1\n' \
   "$tmp" >"$ini"
 env HOME="$tmp/home" XDG_CONFIG_HOME="$tmp/home/config" XDG_DATA_HOME="$tmp/home/data" \
-  QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 \
+  QT_QPA_PLATFORM=xcb \
   "$app/quillory" --ini "$ini" >"$tmp/program.log" 2>&1 &
 program_pid=$!
 pids+=("$program_pid")
@@ -57,6 +45,17 @@ query wait-description Matches '2 of [0-9]+' 10 || fail "Enter did not go to the
 type_text "$main" zq
 query wait-description Matches 'No matches' 10 || fail "no 'No matches'"
 keys "$main" Escape
+
+echo "a search that finds nothing offers a near word, and Yes searches for it"
+keys "$main" F3
+search=$(wait_window Search)
+type_text "$search" throta
+keys "$search" Return
+wait_gone Search
+for _ in $(seq 50); do [ "$(xdotool search --onlyvisible --name '^Quillory$' | wc -l)" -ge 2 ] && break; sleep 0.1; done
+[ "$(xdotool search --onlyvisible --name '^Quillory$' | wc -l)" -ge 2 ] || fail "no message for throta"
+xdotool key --clearmodifiers alt+y # the message's Yes
+query wait-window "Search Result *" 20 || fail "Yes did not search for the word offered"
 
 keys "$main" alt+F4
 for _ in $(seq 100); do kill -0 "$program_pid" 2>/dev/null || break; sleep 0.1; done

@@ -11,16 +11,7 @@ build=$(cd "$1" && pwd)
 app=$build/app
 source "$(cd "$(dirname "$0")" && pwd)/xsession.sh"
 begin_x_test print-choices
-mkdir -p "$tmp/pdf"
-chmod 700 "$tmp/home"
-ini=$tmp/QUILLORY.INI
-printf '[OPTIONS]\nwelcome=0\npdf_folder=%s/pdf\n[PATHS]\nuser_data=%s/data/\n[MAINWIN]\ntop=0\nbottom=900\nleft=0\nright=1200\nshow=3\n' \
-  "$tmp" "$tmp" >"$ini"
-env HOME="$tmp/home" XDG_RUNTIME_DIR="$tmp/home" QT_QPA_PLATFORM=xcb CUPS_SERVER=/nonexistent \
-  "$app/quillory" --ini "$ini" >"$tmp/run.log" 2>&1 &
-pid=$!
-pids+=($pid)
-wid=$(wait_window Quillory 20)
+start_printing_to_pdf
 
 # Help > Foreword, then the keys; a loaded machine may not have the topic window yet when the
 # keys arrive, so the whole is tried again until the dialog comes.

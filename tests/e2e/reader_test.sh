@@ -32,6 +32,29 @@ heard() {
     sleep 0.1
   done
 }
+# f6_cycle HOME PANE...: F6 moves the focus each time ("ROLE<TAB>NAME" of the focused widget),
+# reaches every PANE and comes back to HOME within eight presses: no pane keeps the focus.
+f6_cycle() {
+  local home=$1 now next pane cycle=()
+  shift
+  now=$(atspi focused)
+  for _ in 1 2 3 4 5 6 7 8; do
+    keys "$main" F6
+    for _ in $(seq 20); do
+      next=$(atspi focused)
+      [ "$next" != "$now" ] && break
+      sleep 0.1
+    done
+    [ "$next" != "$now" ] || fail "F6 left the focus on '$now' (seen: ${cycle[*]})"
+    now=$next
+    cycle+=("$now")
+    [ "$now" = "$home" ] && break
+  done
+  [ "$now" = "$home" ] || fail "F6 never came back to '$home' (seen: ${cycle[*]})"
+  for pane in "$@"; do
+    printf '%s\n' "${cycle[@]}" | grep -qxF "$pane" || fail "F6 never reached '$pane' (seen: ${cycle[*]})"
+  done
+}
 # title N: the title of the Nth row of the topic list (from 0), as a row reads: the listable
 # entries of the chapter tree, the front matter and the topics (level 0), not their sections.
 titles_of() {
@@ -79,6 +102,9 @@ heard "focused	list item	$(title 0)\$"
 keys "$main" Down
 heard "focused	list item	$(title 1)\$"
 
+echo "F6 steps through the list window's panes and back to the list"
+f6_cycle 'list	List of Topics' 'text	Find in List' 'label	Preview' 'push button	Topic Information'
+
 echo "a topic window reads the book's text"
 keys "$main" ctrl+i
 topic=$(title 1)
@@ -111,8 +137,11 @@ line=${caret#*	}
 grep -qi doctor <<<"$line" ||
   fail "Tab left the caret at offset ${caret%%	*}, on the line '$line', which holds no hit"
 
-echo "the section buttons are named"
+echo "the section buttons are named, and so is every other control"
 for name in 'Hello, Doctor?' 'Extra! Extra!'; do
   atspi wait "$name" --role push_button --timeout 5
 done
+echo "F6 steps through the topic window's panes and back to the text"
+f6_cycle "label	$first" 'push button	Hello, Doctor?' 'push button	Extra! Extra!'
+atspi unnamed >"$tmp/unnamed" || { cat "$tmp/unnamed" >&2; fail "controls without a name"; }
 echo "reader: every check passed in $SECONDS s"

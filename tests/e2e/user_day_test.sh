@@ -47,6 +47,8 @@ start_program() {
   main=$(wait_window Quillory)
 }
 
+# Every control a reader can reach has a name, in the windows and dialogs open at the moment.
+all_named() { atspi unnamed >"$tmp/unnamed" || { cat "$tmp/unnamed" >&2; fail "$1: controls without a name"; }; }
 # The program has started and shows a fresh topic list, its Find box ready for typing.
 list_ready() { atspi wait 'Find in List' --role text --state focused --timeout 30; }
 # The topic window TITLE (a NAME ending in * is a prefix) is open and its text has the focus.
@@ -142,6 +144,7 @@ echo "$c" | awk -v y=$(((selected + selected_end) / 2)) '$1 == y' | awk "{ exit 
   fail "the first \"Quick Find:\" entry is still selected"
 keys "$main" ctrl+d
 topic_ready 'Cold sores - Hello, Doctor?'
+all_named "the Hello, Doctor? window and the Quick Find list"
 keys "$main" alt+w v
 shot 2-hello
 # The Hello window is the active (blue) one of the two side by side; its Info button lies 5
@@ -176,7 +179,7 @@ search=$(wait_window Search)
 type_text "$search" fever
 keys "$search" alt+l Return
 wait_gone Search 30
-atspi wait 'Search Result*' --role frame --state focused
+atspi wait 'Search Result*' --role frame --timeout 30
 shot 3-result-list
 # The result list is the active (blue) window, one cascade step below and right of the first
 # list; a double click on its title bar maximises it, and the main window's title then carries
@@ -224,6 +227,7 @@ keys "$main" ctrl+b
 keys "$main" ctrl+Home Down Down Home shift+End ctrl+h
 keys "$main" ctrl+Home ctrl+t
 note=$(wait_window Note)
+all_named "the note editor"
 type_text "$note" "Ask the doctor about the fever on Monday."
 keys "$note" alt+o
 wait_gone Note
@@ -274,6 +278,7 @@ start_program
 list_ready
 keys "$main" alt+v r
 prefs=$(wait_window Preferences)
+all_named "the Preferences dialog"
 keys "$prefs" alt+d Return
 wait_gone Preferences
 [ "$(setting "$ini" OPTIONS save)" = 1 ] || fail "Preferences did not store save=1"

@@ -141,8 +141,14 @@ begin_x_test() {
 }
 begin_x_test_cleanup() {
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  # A process that was asked to end may still write into the folder while it goes: it gets five
+  # seconds, then is killed.
+  for pid in "${pids[@]}"; do
+    for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+    kill -9 "$pid" 2>/dev/null || true
+  done
   x_cleanup
-  rm -rf "$tmp"
+  rm -rf "$tmp" 2>/dev/null || { sleep 0.5; rm -rf "$tmp"; }
 }
 
 # wait_window TITLE [SECONDS]: the id of the visible window whose name is exactly TITLE.
@@ -237,3 +243,19 @@ first_where() { awk -v from="${3:-0}" "\$1 >= from && ($2) { print \$1; exit }" 
 last_of_run() { awk -v from="$3" "\$1 < from { next } !($2) { exit } { last = \$1 } END { print last }" <<<"$1"; }
 # last_where LINES CONDITION: the position of the last line where the condition holds.
 last_where() { awk "($2) { last = \$1 } END { print last }" <<<"$1"; }
+
+# start_printing_to_pdf: the program (from $app) on fresh settings whose PDF folder is $tmp/pdf;
+# no print server answers, so the PDF printer is the current one. Sets pid, ini and wid (the
+# main window).
+start_printing_to_pdf() {
+  mkdir -p "$tmp/pdf"
+  chmod 700 "$tmp/home"
+  ini=$tmp/QUILLORY.INI
+  printf '[OPTIONS]\nwelcome=0\npdf_folder=%s/pdf\n[PATHS]\nuser_data=%s/data/\n[MAINWIN]\ntop=0\nbottom=900\nleft=0\nright=1200\nshow=3\n' \
+    "$tmp" "$tmp" >"$ini"
+  env HOME="$tmp/home" XDG_RUNTIME_DIR="$tmp/home" QT_QPA_PLATFORM=xcb CUPS_SERVER=/nonexistent \
+    "$app/quillory" --ini "$ini" >"$tmp/run.log" 2>&1 &
+  pid=$!
+  pids+=($pid)
+  wid=$(wait_window Quillory 20)
+}

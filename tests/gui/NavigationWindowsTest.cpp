@@ -806,7 +806,7 @@ TEST(NavigationDesktop, RestoredTopicWindowsSettleWithoutPassingTheFocusAround) 
 TEST(NavigationDesktop, TheTopicTheWelcomeWindowOpensEndsTheStartOnTop) {
     // A fresh start (a new topic list after the welcome window) and a saved desktop of one
     // topic window: either way the topic chosen with Goto Topic is the active window.
-    for (const std::string desktop :
+    for (const std::string& desktop :
          {std::string(), std::string("[DESKTOP]\ncount=1\ndoctype1=2\nleft1=10\n"
                                      "top1=10\nright1=500\nbottom1=400\nstate1=5\n"
                                      "[DOCUMENT1]\ndata=16\n")}) {

@@ -99,9 +99,9 @@ TEST(NoteTopicListTest, NoteAddedCountsOrSetsAndMatchesByRecordNumber) {
 }
 
 TEST(TitleLookupTest, TrailingBlanksGoWhileLongerThanTwo) {
-    EXPECT_EQ(TrimTitle("Colds   "), "Colds");
-    EXPECT_EQ(TrimTitle("A   "), "A ");
-    EXPECT_EQ(TrimTitle("  "), "  ");
+    EXPECT_EQ(TrimTitleToTwo("Colds   "), "Colds");
+    EXPECT_EQ(TrimTitleToTwo("A   "), "A ");
+    EXPECT_EQ(TrimTitleToTwo("  "), "  ");
 }
 
 } // namespace

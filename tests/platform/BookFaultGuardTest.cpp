@@ -96,9 +96,9 @@ TEST_F(BookFaultGuardTest, OnlyAWriteInPlaceIsAChange) {
          },
          true},
         {"replaced by a rename",
-         [](const std::string& path, const test::TempFolder& folder) {
-             folder.Write("new.MED", std::string(kPage, 'n'));
-             ASSERT_EQ(::rename(folder.File("new.MED").c_str(), path.c_str()), 0);
+         [](const std::string& path, const test::TempFolder& in) {
+             in.Write("new.MED", std::string(kPage, 'n'));
+             ASSERT_EQ(::rename(in.File("new.MED").c_str(), path.c_str()), 0);
          },
          false},
         {"removed",

@@ -61,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
             "WholeWord", "Feverish. A fever.", "fever", WordRule::WholeWord, {"A fever."}, 1},
         SnippetCase{"MarkupOnlyIsNoHit", "\\F1x and more text", "f1", WordRule::Anywhere, {}, 0},
         SnippetCase{"NoHit", "Nothing here.", "fever", WordRule::Anywhere, {}, 0}),
-    [](const auto& info) { return std::string(info.param.label); });
+    [](const auto& tested) { return std::string(tested.param.label); });
 
 TEST(ResultSnippetsTest, LongSentenceIsCutAroundTheHitAtBlanks) {
     const ResultSnippets snippets = MakeResultSnippets(kLong, "fever", WordRule::Anywhere);

@@ -1,5 +1,6 @@
 #include "search/SearchCommand.h"
 
+#include "shell/QvrApp.h"
 #include "tests/support/FakeSystemColours.h"
 #include "tests/support/FakeSystemInfo.h"
 #include "tests/support/MemoryFileSystem.h"
@@ -27,20 +28,23 @@ protected:
 };
 
 TEST_F(SearchCommandTest, OnlyASearchThatFoundSomethingBecomesTheLastSearch) {
+    const auto keep = [this](std::string_view query, bool wholeWord) {
+        app.SetLastSearch(query, wholeWord);
+    };
     const SearchRequest first{"fever", WordRule::WholeWord, {}};
-    EXPECT_EQ(FinishSearch(app, first, SearchDialogEnd::Ok, HitsOn(20, {10, 13})),
+    EXPECT_EQ(FinishSearch(keep, first, SearchDialogEnd::Ok, HitsOn(20, {10, 13})),
               SearchCommandStep::ShowResults);
     EXPECT_EQ(app.GetLastSearch().query, "fever");
     EXPECT_TRUE(app.GetLastSearch().wholeWord);
 
     const SearchRequest nothing{"zebra", WordRule::Anywhere, {}};
-    EXPECT_EQ(FinishSearch(app, nothing, SearchDialogEnd::Ok, HitsOn(20, {})),
+    EXPECT_EQ(FinishSearch(keep, nothing, SearchDialogEnd::Ok, HitsOn(20, {})),
               SearchCommandStep::NothingFound);
     EXPECT_EQ(app.GetLastSearch().query, "fever");
     EXPECT_TRUE(app.GetLastSearch().wholeWord);
 
     const SearchRequest cancelled{"burns", WordRule::Anywhere, {}};
-    EXPECT_EQ(FinishSearch(app, cancelled, SearchDialogEnd::Cancel, HitsOn(20, {10})),
+    EXPECT_EQ(FinishSearch(keep, cancelled, SearchDialogEnd::Cancel, HitsOn(20, {10})),
               SearchCommandStep::End);
     EXPECT_EQ(app.GetLastSearch().query, "fever");
 }

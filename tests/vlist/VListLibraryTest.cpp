@@ -44,7 +44,7 @@ public:
 
 private:
     int argc_ = 1;
-    char name_[20] = "vlist_library_tests";
+    char name_[24] = "qvr_vlist_library_tests";
     char* argv_[2] = {name_, nullptr};
     std::unique_ptr<QApplication> app_;
 };

@@ -34,6 +34,7 @@ CNoteDlg::CNoteDlg(MessageBoxes& messages, const std::string& text, QWidget* par
 
     edit_ = new QPlainTextEdit(this);
     edit_->setObjectName(QStringLiteral("edit%1").arg(kEditId));
+    edit_->setAccessibleName(QStringLiteral("Note text"));
     edit_->setGeometry(Units(8, 10, 169, 131));
     edit_->setLineWrapMode(QPlainTextEdit::NoWrap); // scrolls both ways, as typed
     edit_->setTabChangesFocus(true);

@@ -339,7 +339,7 @@ std::vector<int> SectionMarks(std::string_view raw) {
             }
             marks.push_back(number);
         } else if (at < raw.size() && IsAsciiLetter(raw[at])) {
-            marks.push_back((raw[at] | 0x20) - 'a');
+            marks.push_back(AsciiLower(raw[at]) - 'a');
             ++at;
         }
         i = at - 1;

@@ -3,6 +3,7 @@
 #include "platform/AnsiText.h"
 #include "platform/FileSystem.h"
 #include "platform/Folders.h"
+#include "platform/TextLines.h"
 #include "tools/qvrbook/BookFiles.h"
 #include "tools/qvrbook/BookLayout.h"
 #include "tools/qvrbook/BookSource.h"
@@ -49,12 +50,7 @@ ParsedFile SplitIntoBlocks(std::string_view fileText, const std::string& fileNam
     int number = 0;
     while (!fileText.empty()) {
         ++number;
-        const std::size_t end = fileText.find('\n');
-        std::string_view raw = fileText.substr(0, end);
-        fileText = end == std::string_view::npos ? std::string_view{} : fileText.substr(end + 1);
-        if (!raw.empty() && raw.back() == '\r') {
-            raw.remove_suffix(1);
-        }
+        const std::string_view raw = TakeLine(fileText);
         std::string line;
         try {
             line = ToAscii(raw, {fileName, number});
@@ -78,13 +74,13 @@ ParsedFile SplitIntoBlocks(std::string_view fileText, const std::string& fileNam
             }
             continue;
         }
-        const std::string_view text = Trim(line);
+        const std::string_view text = TrimBlanks(line);
         if (section == Section::None || text.empty()) {
             open = false;
             continue;
         }
         auto start = [&](BlockKind kind, std::string_view body, bool takesMore) {
-            parsed.blocks.push_back({kind, section, std::string(Trim(body)), {{0, number}}});
+            parsed.blocks.push_back({kind, section, std::string(TrimBlanks(body)), {{0, number}}});
             open = takesMore;
         };
         if (text.starts_with("=== ")) {
@@ -250,7 +246,7 @@ std::optional<Urgency> LevelOf(const Block& block) {
     if (block.kind != BlockKind::Paragraph) {
         return std::nullopt;
     }
-    const std::string plain(Trim(WithoutMarkup(block.text)));
+    const std::string plain(TrimBlanks(WithoutMarkup(block.text)));
     for (std::size_t n = 0; n < std::size(kUrgencyLines); ++n) {
         if (plain == kUrgencyLines[n]) {
             return static_cast<Urgency>(n);
@@ -261,7 +257,7 @@ std::optional<Urgency> LevelOf(const Block& block) {
 
 // True when a paragraph begins like a level line but says more (a run-on warning sentence).
 bool LooksLikeLevel(const Block& block) {
-    const std::string plain = AsciiLower(std::string(Trim(WithoutMarkup(block.text))));
+    const std::string plain = AsciiLower(std::string(TrimBlanks(WithoutMarkup(block.text))));
     return plain.starts_with("call your emergency") || plain.starts_with("get medical help") ||
            plain.starts_with("see a doctor");
 }
@@ -269,7 +265,7 @@ bool LooksLikeLevel(const Block& block) {
 // A block of a "Hello, Doctor?" as a sentence of its own: capitalised, ending with a full stop
 // where a list item ends with a semicolon or a level line with its colon.
 std::string AsSentence(const Block& block) {
-    std::string plain(Trim(WithoutMarkup(block.text)));
+    std::string plain(TrimBlanks(WithoutMarkup(block.text)));
     if (plain.empty()) {
         return plain;
     }
@@ -304,7 +300,7 @@ void CheckHello(const ParsedFile& parsed, const std::string& file, LintFindings&
         if (const auto found = LevelOf(block)) {
             if (waitingForList) {
                 Warn(findings, file, waitingForList->LineAt(0),
-                     "\"" + std::string(Trim(WithoutMarkup(waitingForList->text))) +
+                     "\"" + std::string(TrimBlanks(WithoutMarkup(waitingForList->text))) +
                          "\" needs a list below it, one sign a line starting with \"- \"");
             }
             if (static_cast<int>(*found) <= previous) {
@@ -323,13 +319,13 @@ void CheckHello(const ParsedFile& parsed, const std::string& file, LintFindings&
         if (block.kind == BlockKind::Item && level >= 0) {
             findings.redFlags.push_back({static_cast<Urgency>(level),
                                          {file, block.LineAt(0)},
-                                         std::string(Trim(WithoutMarkup(block.text)))});
+                                         std::string(TrimBlanks(WithoutMarkup(block.text)))});
             waitingForList = nullptr;
             continue;
         }
         if (waitingForList) {
             Warn(findings, file, waitingForList->LineAt(0),
-                 "\"" + std::string(Trim(WithoutMarkup(waitingForList->text))) +
+                 "\"" + std::string(TrimBlanks(WithoutMarkup(waitingForList->text))) +
                      "\" needs a list below it, one sign a line starting with \"- \"");
             waitingForList = nullptr;
         }
@@ -343,7 +339,7 @@ void CheckHello(const ParsedFile& parsed, const std::string& file, LintFindings&
     }
     if (waitingForList) {
         Warn(findings, file, waitingForList->LineAt(0),
-             "\"" + std::string(Trim(WithoutMarkup(waitingForList->text))) +
+             "\"" + std::string(TrimBlanks(WithoutMarkup(waitingForList->text))) +
                  "\" needs a list below it, one sign a line starting with \"- \"");
     }
     if (!emergency) {
@@ -364,7 +360,7 @@ std::string TitleOf(std::string_view fileText) {
         const std::size_t end = std::min(fileText.find('\n', at), fileText.size());
         std::string_view line = fileText.substr(at, end - at);
         if (line.starts_with("@title ")) {
-            return AsciiUpper(std::string(Trim(line.substr(7))));
+            return AsciiUpper(std::string(TrimBlanks(line.substr(7))));
         }
         at = end + 1;
     }
@@ -389,7 +385,7 @@ void LintSourceFile(std::string_view fileText, const std::string& fileName, bool
     for (const Block& block : parsed.blocks) {
         CheckEscapesAndIcons(block, fileName, findings);
         if (block.kind == BlockKind::PartHeading) {
-            const std::string plain(Trim(WithoutMarkup(block.text)));
+            const std::string plain(TrimBlanks(WithoutMarkup(block.text)));
             if (plain.size() > kMaxHeadingLength) {
                 Warn(findings, fileName, block.LineAt(0),
                      "the heading \"" + plain + "\" has " + std::to_string(plain.size()) +

@@ -1,6 +1,7 @@
 #include "tools/qvrbook/BookSearch.h"
 
 #include "content/ContentSet.h"
+#include "platform/TextLines.h"
 #include "platform/posix/PosixSystemInfo.h"
 #include "search/SearchEngine.h"
 #include "tools/qvrbook/Commands.h"
@@ -47,9 +48,8 @@ bool SetArea(SearchAreas& areas, std::string_view name) {
 
 // The title with its trailing blanks removed, by the record's full number.
 std::string TitleOf(const CRecordFile& titles, std::int32_t record) {
-    std::string title(titles.RecordText(record).value_or(std::string_view()));
-    title.erase(title.find_last_not_of(' ') + 1);
-    return title;
+    return std::string(
+        WithoutTrailingSpaces(titles.RecordText(record).value_or(std::string_view())));
 }
 
 std::optional<SearchCommandLine> ParseOptions(std::span<const std::string> arguments) {

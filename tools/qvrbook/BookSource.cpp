@@ -3,6 +3,7 @@
 #include "platform/AnsiText.h"
 #include "platform/FileSystem.h"
 #include "platform/Folders.h"
+#include "platform/TextLines.h"
 #include "tools/qvrbook/SourceText.h"
 
 #include <charconv>
@@ -12,20 +13,13 @@
 namespace qvr::book {
 namespace {
 
-// Splits a file into ASCII lines, numbered from 1; a carriage return before a line feed is
-// dropped so that files saved with either line end read the same.
+// Splits a file into ASCII lines, numbered from 1.
 std::vector<SourceLine> ReadLines(std::string_view text, const std::string& file) {
     std::vector<SourceLine> lines;
     int number = 0;
     while (!text.empty()) {
         ++number;
-        const std::size_t end = text.find('\n');
-        std::string_view line = text.substr(0, end);
-        text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
-        if (!line.empty() && line.back() == '\r') {
-            line.remove_suffix(1);
-        }
-        lines.push_back({number, ToAscii(line, {file, number})});
+        lines.push_back({number, ToAscii(TakeLine(text), {file, number})});
     }
     return lines;
 }
@@ -53,7 +47,7 @@ RawTopic SplitDirectives(const std::vector<SourceLine>& lines, const std::string
         if (!line.text.starts_with("@")) {
             if (block) {
                 block->push_back(line);
-            } else if (!Trim(line.text).empty()) {
+            } else if (!TrimBlanks(line.text).empty()) {
                 throw BookError(place, "text outside any section; start with @title");
             }
             continue;
@@ -61,7 +55,7 @@ RawTopic SplitDirectives(const std::vector<SourceLine>& lines, const std::string
         const std::size_t space = line.text.find(' ');
         const std::string name = line.text.substr(0, space);
         const std::string argument =
-            space == std::string::npos ? "" : std::string(Trim(line.text.substr(space + 1)));
+            space == std::string::npos ? "" : std::string(TrimBlanks(line.text.substr(space + 1)));
         auto once = [&](auto& slot) {
             if (slot) {
                 throw BookError(place, name + " appears twice");
@@ -143,11 +137,11 @@ std::vector<SourcePart> SplitParts(const std::vector<SourceLine>& lines, const s
         body.clear();
     };
     for (const SourceLine& line : lines) {
-        const std::string_view text = Trim(line.text);
+        const std::string_view text = TrimBlanks(line.text);
         if (text.starts_with("== ")) {
             finish();
             const SourcePlace place{file, line.number};
-            const std::string heading(Trim(text.substr(3)));
+            const std::string heading(TrimBlanks(text.substr(3)));
             RequirePlain(heading, place, "a part heading");
             parts.push_back({heading, "", place});
         } else if (parts.empty() && !text.empty()) {
@@ -243,7 +237,7 @@ SourceTips ParseTips(std::string_view fileText, const std::string& fileName) {
     SourceTips tips;
     for (const SourceLine& line : ReadLines(fileText, fileName)) {
         const SourcePlace place{fileName, line.number};
-        const std::string_view text = Trim(line.text);
+        const std::string_view text = TrimBlanks(line.text);
         if (text.empty() || text.starts_with("#")) {
             continue;
         }
@@ -251,7 +245,7 @@ SourceTips ParseTips(std::string_view fileText, const std::string& fileName) {
             if (!tips.sentence.empty()) {
                 throw BookError(place, "@sentence appears twice");
             }
-            tips.sentence = std::string(Trim(text.substr(9)));
+            tips.sentence = std::string(TrimBlanks(text.substr(9)));
             tips.sentencePlace = place;
             const std::size_t first = tips.sentence.find('%');
             if (first == std::string::npos || tips.sentence.compare(first, 2, "%s") != 0 ||
@@ -265,8 +259,8 @@ SourceTips ParseTips(std::string_view fileText, const std::string& fileName) {
         if (bar == std::string_view::npos) {
             throw BookError(place, "a tip is written \"topic | text\"");
         }
-        SourceTip tip{std::string(Trim(text.substr(0, bar))),
-                      std::string(Trim(text.substr(bar + 1))), place};
+        SourceTip tip{std::string(TrimBlanks(text.substr(0, bar))),
+                      std::string(TrimBlanks(text.substr(bar + 1))), place};
         if (tip.topic.empty() || tip.text.empty()) {
             throw BookError(place, "a tip needs both a topic and a text");
         }

@@ -1,6 +1,7 @@
 #include "tools/qvrbook/SourceText.h"
 
 #include "platform/AnsiText.h"
+#include "platform/TextLines.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -140,17 +141,17 @@ std::vector<Block> SplitBlocks(std::span<const SourceLine> lines, const std::str
     std::vector<Block> blocks;
     bool open = false; // the last block takes continuation lines
     for (const SourceLine& line : lines) {
-        const std::string_view text = Trim(line.text);
+        const std::string_view text = TrimBlanks(line.text);
         const SourcePlace place{file, line.number};
         if (text.empty()) {
             open = false;
             continue;
         }
         if (text.starts_with("=== ")) {
-            blocks.push_back({BlockKind::Heading, place, std::string(Trim(text.substr(4)))});
+            blocks.push_back({BlockKind::Heading, place, std::string(TrimBlanks(text.substr(4)))});
             open = false;
         } else if (text.starts_with("- ")) {
-            blocks.push_back({BlockKind::Item, place, std::string(Trim(text.substr(2)))});
+            blocks.push_back({BlockKind::Item, place, std::string(TrimBlanks(text.substr(2)))});
             open = true;
         } else if (open) {
             blocks.back().text += ' ';
@@ -164,16 +165,6 @@ std::vector<Block> SplitBlocks(std::span<const SourceLine> lines, const std::str
 }
 
 } // namespace
-
-std::string_view Trim(std::string_view text) {
-    while (!text.empty() && text.front() == ' ') {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && text.back() == ' ') {
-        text.remove_suffix(1);
-    }
-    return text;
-}
 
 std::string ToAscii(std::string_view line, const SourcePlace& place) {
     std::string out;

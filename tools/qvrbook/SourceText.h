@@ -22,9 +22,6 @@ struct SourceLine {
 inline constexpr int kFirstIcon = 1;
 inline constexpr int kLastIcon = 6;
 
-// The text without its leading and trailing blanks.
-std::string_view Trim(std::string_view text);
-
 // Turns one line of UTF-8 into ASCII: typographic quotes, dashes and ellipses become their
 // ASCII forms, a tab becomes a blank; any other byte from 0x80 up, or a control character, is
 // refused. (The engine treats bytes from 0x80 up as objects, so they would vanish from the
