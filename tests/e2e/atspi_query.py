@@ -2,7 +2,8 @@
 """Reads the running program's widgets through the accessibility bus, by accessible name.
 
     atspi_query.py dump                         the applications on the bus and the program's tree
-    atspi_query.py wait-window NAME TIMEOUT     until a window named NAME holds the focus
+    atspi_query.py wait-window NAME TIMEOUT     until a window named NAME holds the focus; a NAME
+                                                ending in * is a prefix
     atspi_query.py wait-focused NAME TIMEOUT    until the focused widget is the one named NAME
     atspi_query.py wait-selected TEXT TIMEOUT   until a selected row of a list is named TEXT
     atspi_query.py wait-description NAME PATTERN TIMEOUT
@@ -126,6 +127,8 @@ def main(argv):
             windows = [node.name for node in walk(app)
                        if node.getRole() == pyatspi.ROLE_FRAME and states(node) is not None and
                        states(node).contains(pyatspi.STATE_FOCUSED)]
+            if name.endswith("*"):
+                return any((w or "").startswith(name[:-1]) for w in windows), windows
             return name in windows, windows
         return wait(holds_focus, timeout, "no window %r with the focus" % name)
     if command == "wait-selected":

@@ -2,7 +2,8 @@
 # Finding under a real X server, a window manager and the accessibility bus, driven only by
 # xdotool keys and read only through the bus by accessible name: typing "throat" into the new
 # list's Find box selects "Sore throat" (a word inside its title); Ctrl+I opens it, Ctrl+F opens
-# the find bar, typing a word there counts its matches, Enter goes to the second. Fails, never
+# the find bar, typing a word there counts its matches, Enter goes to the second; a search for
+# "throta" offers "throat" and Yes opens its result list. Fails, never
 # skips, when the X server, the bus or the program cannot start. Debian's own python reads the
 # bus (its pyatspi is a Debian package).
 # Usage: finding_test.sh BUILD_DIR
@@ -44,6 +45,17 @@ query wait-description Matches '2 of [0-9]+' 10 || fail "Enter did not go to the
 type_text "$main" zq
 query wait-description Matches 'No matches' 10 || fail "no 'No matches'"
 keys "$main" Escape
+
+echo "a search that finds nothing offers a near word, and Yes searches for it"
+keys "$main" F3
+search=$(wait_window Search)
+type_text "$search" throta
+keys "$search" Return
+wait_gone Search
+for _ in $(seq 50); do [ "$(xdotool search --onlyvisible --name '^Quillory$' | wc -l)" -ge 2 ] && break; sleep 0.1; done
+[ "$(xdotool search --onlyvisible --name '^Quillory$' | wc -l)" -ge 2 ] || fail "no message for throta"
+xdotool key --clearmodifiers alt+y # the message's Yes
+query wait-window "Search Result *" 20 || fail "Yes did not search for the word offered"
 
 keys "$main" alt+F4
 for _ in $(seq 100); do kill -0 "$program_pid" 2>/dev/null || break; sleep 0.1; done

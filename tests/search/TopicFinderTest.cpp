@@ -164,6 +164,9 @@ TEST(TopicFindSessionTest, TypingMovesToMatchesAndClosingGivesTheSearchBack) {
         EXPECT_EQ(f.view->Caret(), (TextPosition{1, 2})) << "round the end";
         session.Previous();
         EXPECT_EQ(session.CountText(), "3 of 3");
+        f.view->PlaceCaret(1, 0);
+        f.view->NextMark(); // Tab goes to the bar's hits, not the window's own
+        EXPECT_EQ(f.view->Caret().line, 3);
         session.SetQuery("cold again", WordRule::WholeWord);
         EXPECT_EQ(session.CountText(), "1 of 1");
         session.SetQuery("", WordRule::Anywhere);
