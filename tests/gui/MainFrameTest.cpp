@@ -531,6 +531,26 @@ TEST(Bubble, RestingOnAButtonShowsItAfterTheDelayTheNextAfterThePauseAKeyEndsIt)
     QTest::mouseRelease(search, Qt::LeftButton);
 }
 
+TEST(MainFrame, TheCaptionNamesAMaximisedWindowANewOneToo) {
+    FrameFixture f;
+    RecordingChild* first = f.OpenRecorder();
+    ASSERT_NE(first, nullptr);
+    first->setWindowTitle(QStringLiteral("first"));
+    first->showMaximized();
+    QApplication::processEvents();
+    EXPECT_EQ(f.frame->windowTitle(), QStringLiteral("Quillory - [first]"));
+    // A window opened while the active one is maximised opens maximised, and the caption
+    // follows it.
+    auto second = std::make_unique<RecordingChild>(f.desktop, *f.frame->MdiArea());
+    second->SetInitialTitle("second");
+    RecordingChild* raw = second.get();
+    ASSERT_TRUE(f.desktop.OpenWindow(std::move(second), 0));
+    QApplication::processEvents();
+    ASSERT_TRUE(raw->isMaximized());
+    EXPECT_EQ(f.frame->windowTitle(), QStringLiteral("Quillory - [second]"));
+    f.desktop.CloseAll();
+}
+
 TEST(MainFrame, TheWindowMenuListsTheWindowsWithTheActiveOneChecked) {
     FrameFixture f;
     RecordingChild* first = f.OpenRecorder();
@@ -542,6 +562,7 @@ TEST(MainFrame, TheWindowMenuListsTheWindowsWithTheActiveOneChecked) {
     for (QAction* a : f.frame->WindowMenu()->actions()) {
         if (a->property("qvrWindowEntry").toBool() && !a->isSeparator()) {
             entries.emplace_back(a->text(), a->isChecked());
+            EXPECT_EQ(a->isCheckable(), a->isChecked()) << "no empty box beside another window";
         }
     }
     EXPECT_EQ(entries,
