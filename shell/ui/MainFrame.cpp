@@ -25,6 +25,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QScreen>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolButton>
@@ -62,6 +63,14 @@ CMainFrame::CMainFrame(CQvrApp& app, CDesktop& desktop, CCommandHandlers& applic
     ReadBarFlags();
     desktop_.SetFrameFacts(this);
     connect(mdiArea_, &QMdiArea::subWindowActivated, this, [this] { UpdateCommandStates(); });
+    // Alt+Minus opens the active window's own menu (Restore, Move, Size, Minimize, Maximize,
+    // Close), so that its place and size can be changed without a mouse.
+    auto* windowMenuKey = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Minus), this);
+    connect(windowMenuKey, &QShortcut::activated, this, [this] {
+        if (QMdiSubWindow* active = mdiArea_->activeSubWindow()) {
+            active->showSystemMenu();
+        }
+    });
     connect(qApp, &QGuiApplication::applicationStateChanged, this,
             &CMainFrame::ApplicationStateChanged);
     qApp->installEventFilter(this);
