@@ -85,8 +85,5 @@ for _ in $(seq 50); do [ "$(xdotool getwindowname "$main")" = Quillory ] && brea
 [ "$(xdotool getwindowname "$main")" = Quillory ] || fail "the windows did not come back from maximised"
 inside "$hello" "back from maximised"
 
-xdotool windowactivate --sync "$main" key alt+F4
-for _ in $(seq 100); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
-kill -0 $pid 2>/dev/null && fail "the program did not end"
-wait $pid || fail "exit status $?"
+exit_program $pid "$main" "windows"
 echo "restored, new and un-maximised windows are where they can be reached"
