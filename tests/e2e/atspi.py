@@ -6,10 +6,13 @@ state instead of sleeping. Every command waits up to --timeout seconds for what 
 exits 1 with a message (and the program's tree, for a missing object) when it does not come.
 
   atspi.py wait NAME [--role ROLE] [--state STATE]   an object of that name (and role, state);
-                                                     a NAME ending in * is a prefix
+                                                     a NAME ending in * is a prefix, one
+                                                     between two *s a part of the name
   atspi.py gone NAME [--role ROLE]                   until no object has that name
   atspi.py text NAME                                 the text of the text object NAME
   atspi.py caret NAME                                "OFFSET<TAB>the screen line of the caret"
+  atspi.py extents NAME OFFSET                       "X Y WIDTH HEIGHT" of a character of the
+                                                     text object NAME, on the screen
   atspi.py rows NAME [ROW...]                        the row count, then the name of each ROW
   atspi.py listen FILE                               "EVENT<TAB>ROLE<TAB>NAME" of every focus
                                                      event, one a line, until it is killed
@@ -81,9 +84,13 @@ def state_named(name):
 
 def matches(node, name, role, state):
     try:
-        if name.endswith("*") and not node.name.startswith(name[:-1]):
-            return False
-        if not name.endswith("*") and node.name != name:
+        if len(name) > 1 and name.startswith("*") and name.endswith("*"):
+            if name[1:-1] not in node.name:
+                return False
+        elif name.endswith("*"):
+            if not node.name.startswith(name[:-1]):
+                return False
+        elif node.name != name:
             return False
         if role is not None and node.getRole() != role:
             return False
@@ -191,11 +198,18 @@ def main():
     elif args.command == "press":
         node = waiting(described(args), args.timeout, lambda: find(args.name, role))
         node.queryAction().doAction(0)
-    elif args.command in ("text", "caret"):
+    elif args.command in ("text", "caret", "extents"):
         text = waiting("text " + described(args), args.timeout,
                        lambda: find(args.name, role, state, "Text"))
         if args.command == "text":
             sys.stdout.write(text.getText(0, -1))
+        elif args.command == "extents":
+            if len(args.rest) != 1:
+                fail("extents takes NAME OFFSET")
+            box = text.getCharacterExtents(int(args.rest[0]), pyatspi.DESKTOP_COORDS)
+            if box[2] <= 0 or box[3] <= 0:
+                fail("character %s of %s has no place on the screen" % (args.rest[0], args.name))
+            print("%d %d %d %d" % tuple(box))
         else:
             caret = text.caretOffset
             line = text.getTextAtOffset(caret, pyatspi.TEXT_BOUNDARY_LINE_START)
