@@ -261,12 +261,14 @@ start_printing_to_pdf() {
 }
 
 # The state the journeys wait on, read from the accessibility bus (start_a11y_bus first).
-# list_ready: the program has started and the first topic list's Find box holds the focus.
+# list_ready: the program has started (or opened a new topic list) and the list's Find box holds
+# the focus.
 list_ready() {
   atspi wait 'Find in List' --role text --state focused --timeout 30 ||
     fail "the topic list's Find box never took the focus"
 }
-# topic_ready TITLE: the topic window TITLE is open and its text holds the focus.
+# topic_ready TITLE: the topic window TITLE (a TITLE ending in * is a prefix) is open and its
+# text holds the focus.
 topic_ready() {
   atspi wait "$1" --role label --state focused --timeout 20 || fail "no topic '$1' with the focus"
 }
