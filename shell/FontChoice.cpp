@@ -1,5 +1,6 @@
 #include "shell/FontChoice.h"
 
+#include "platform/AnsiText.h"
 #include "shell/QvrApp.h"
 #include "textengine/DisplayFont.h"
 #include "textengine/TextColour.h"
@@ -106,6 +107,30 @@ FontChangeOutcome ApplyFontChange(CQvrApp& app, CDisplayFont& font, const Logica
     app.SetTextColoursInMemory(TextColourFor(app.FontColour(), app.HighlightColour()),
                                TextColourFor(app.FontColour(), app.SearchColour()));
     return outcome;
+}
+
+std::vector<std::string> OneEntryPerFamily(std::span<const std::string> families) {
+    std::vector<std::string> entries;
+    for (std::string family : families) {
+        // "Family [foundry]": the bracket closes the name, and a blank comes before it.
+        const std::size_t open = family.rfind(" [");
+        if (open != std::string::npos && open > 0 && family.ends_with(']')) {
+            family.erase(open);
+        }
+        entries.push_back(std::move(family));
+    }
+    const auto lessIgnoringCase = [](const std::string& a, const std::string& b) {
+        const std::string la = AsciiLower(a);
+        const std::string lb = AsciiLower(b);
+        return la != lb ? la < lb : a < b;
+    };
+    std::sort(entries.begin(), entries.end(), lessIgnoringCase);
+    entries.erase(std::unique(entries.begin(), entries.end(),
+                              [](const std::string& a, const std::string& b) {
+                                  return AsciiLower(a) == AsciiLower(b);
+                              }),
+                  entries.end());
+    return entries;
 }
 
 } // namespace qvr

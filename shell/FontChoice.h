@@ -23,6 +23,11 @@ inline constexpr int kMaxFontPoints = 999;
 // Whether a face (in the book's single-byte code page) fits the font record.
 bool FaceFitsRecord(std::string_view face);
 
+// The font list's entries from the families the system names: one per family, as the desktop's
+// own font dialogs show them, without the " [foundry]" the system adds when several foundries
+// make one family; sorted without regard to case.
+std::vector<std::string> OneEntryPerFamily(std::span<const std::string> families);
+
 // What the chooser edits.
 struct FontChoice {
     std::string face;

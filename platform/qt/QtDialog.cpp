@@ -40,6 +40,15 @@ void CQvrDialog::ApplyDialogLook(QWidget& widget) {
     widget.setAutoFillBackground(true);
 }
 
+void CQvrDialog::FixSize() {
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    if (minimumSize() != maximumSize()) {
+        adjustSize();
+        setFixedSize(size());
+    }
+}
+
 QRect CQvrDialog::Units(int x, int y, int width, int height) const {
     // Measured from the dialog's font as it is now, so a font set after construction counts.
     const QFontMetrics metrics(font());

@@ -32,6 +32,10 @@ public:
     // The dialog look on any widget (the grey background and black text).
     static void ApplyDialogLook(QWidget& widget);
 
+    // For a dialog of one size: fixed at the size its contents ask for, with a close box only,
+    // so the window manager offers neither maximise nor resizing.
+    void FixSize();
+
 protected:
     // Opens the dialog's help context, as F1 does (a "&Help" button).
     void ShowHelp() const;

@@ -35,6 +35,7 @@ CAboutDlg::CAboutDlg(QWidget* parent, const QString& settingsFile, const QString
     const bool files = !settingsFile.isEmpty() || !notesFile.isEmpty();
     const int buttonsTop = files ? 140 : 88;
     setFixedSize(UnitsSize(200, buttonsTop + 22));
+    FixSize();
     auto* icon = new QLabel(this);
     icon->setGeometry(Units(10, 10, 20, 20));
     icon->setPixmap(pictures::Artwork::Shared()
@@ -46,11 +47,12 @@ CAboutDlg::CAboutDlg(QWidget* parent, const QString& settingsFile, const QString
         this);
     title->setGeometry(Units(40, 10, 150, 10));
     QLabel* notices =
-        PlainLabel(QStringLiteral("A household health reference book for the desktop.\n"
-                                  "Written for this edition; all of its text, pictures and\n"
-                                  "program code are its own.\n"
-                                  "It does not replace the advice of a doctor."),
+        // Paragraphs: the label wraps them at its width.
+        PlainLabel(QStringLiteral("A household health reference book for the desktop, written for "
+                                  "this edition: all of its text, pictures and program code are "
+                                  "its own.\nIt does not replace the advice of a doctor."),
                    this);
+    notices->setObjectName(QStringLiteral("notices"));
     notices->setGeometry(Units(40, 24, 155, 50));
     notices->setWordWrap(true);
     if (files) {

@@ -42,15 +42,18 @@ QString ColourSwatchName(Colour c) {
 } // namespace
 
 QStringList OfferedFontFamilies() {
-    QStringList result;
+    std::vector<std::string> families;
     for (const QString& family : QFontDatabase::families()) {
-        if (FitsLatin1(family) && FaceFitsRecord(family.toLatin1().toStdString()) &&
-            !QFontDatabase::isPrivateFamily(family)) {
-            result.push_back(family);
+        if (FitsLatin1(family) && !QFontDatabase::isPrivateFamily(family)) {
+            families.push_back(family.toLatin1().toStdString());
         }
     }
-    result.sort(Qt::CaseInsensitive);
-    result.removeDuplicates();
+    QStringList result;
+    for (const std::string& family : OneEntryPerFamily(families)) {
+        if (FaceFitsRecord(family)) {
+            result.push_back(qt::ToQString(family));
+        }
+    }
     return result;
 }
 

@@ -25,6 +25,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QScreen>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolButton>
@@ -62,6 +63,14 @@ CMainFrame::CMainFrame(CQvrApp& app, CDesktop& desktop, CCommandHandlers& applic
     ReadBarFlags();
     desktop_.SetFrameFacts(this);
     connect(mdiArea_, &QMdiArea::subWindowActivated, this, [this] { UpdateCommandStates(); });
+    // Alt+Minus opens the active window's own menu (Restore, Move, Size, Minimize, Maximize,
+    // Close), so that its place and size can be changed without a mouse.
+    auto* windowMenuKey = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Minus), this);
+    connect(windowMenuKey, &QShortcut::activated, this, [this] {
+        if (QMdiSubWindow* active = mdiArea_->activeSubWindow()) {
+            active->showSystemMenu();
+        }
+    });
     connect(qApp, &QGuiApplication::applicationStateChanged, this,
             &CMainFrame::ApplicationStateChanged);
     qApp->installEventFilter(this);
@@ -102,8 +111,7 @@ void CMainFrame::CreateActions() {
         action->setShortcuts(keys);
         action->setShortcutContext(Qt::WindowShortcut);
         action->setCheckable(row.id == cmd::kToolbar || row.id == cmd::kStatusBar);
-        const CommandId id = row.id;
-        connect(action, &QAction::triggered, this, [this, id] { RouteCommand(id); });
+        connect(action, &QAction::triggered, this, &CMainFrame::ActionTriggered);
         addAction(action); // the keys work whether or not the command has a menu item
         actions_[row.id] = action;
     }
@@ -161,8 +169,10 @@ void CMainFrame::FillWindowMenu() {
                                   : QStringLiteral("%1 %2").arg(number).arg(window->windowTitle());
         QAction* entry = windowMenu_->addAction(label);
         entry->setProperty("qvrWindowEntry", true);
-        entry->setCheckable(true);
-        entry->setChecked(window == mdiArea_->activeSubWindow());
+        // Only the active window's entry is a check item: the others would show empty boxes.
+        const bool active = window == mdiArea_->activeSubWindow();
+        entry->setCheckable(active);
+        entry->setChecked(active);
         QPointer<QMdiSubWindow> target(window);
         connect(entry, &QAction::triggered, this, [this, target] {
             if (target) {
@@ -241,6 +251,12 @@ void CMainFrame::ToggleBar(CommandId id) {
 QAction* CMainFrame::Action(CommandId id) const {
     const auto found = actions_.find(id);
     return found == actions_.end() ? nullptr : found->second;
+}
+
+void CMainFrame::ActionTriggered() {
+    if (const auto* action = qobject_cast<const QAction*>(sender())) {
+        (void)RouteCommand(CommandOf(action));
+    }
 }
 
 bool CMainFrame::RouteCommand(CommandId id) {

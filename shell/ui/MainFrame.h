@@ -119,6 +119,8 @@ protected:
 
 private:
     void CreateActions();
+    // A menu item, key or toolbar button of the command table: its command is routed.
+    void ActionTriggered();
     void CreateMenus();
     void CreateToolBar();
     void CreateStatusBar();

@@ -119,6 +119,7 @@ CPreferencesDlg::CPreferencesDlg(CQvrApp& app, QFont displayFont, ColourChooser 
     connect(search, &QPushButton::clicked, this, [this] { Choose(MarkingColour::Search); });
     connect(buttons, &QDialogButtonBox::accepted, this, &CPreferencesDlg::Store);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    FixSize();
 }
 
 void CPreferencesDlg::Choose(MarkingColour which) {

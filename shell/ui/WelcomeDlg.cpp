@@ -74,6 +74,9 @@ CWelcomeDlg::CWelcomeDlg(CWelcomeLogic& logic, QPixmap picture, OpenTopic openTo
     grid->addWidget(caution, 2, 0);
     grid->addWidget(showAtStart_, 3, 0, 1, 2);
     grid->setRowStretch(0, 1);
+    // The picture's house and sub-title keep clear of the panels: the top row holds the whole
+    // picture, and the panels sit on a plain band below it.
+    grid->setRowMinimumHeight(0, kPictureHeight - grid->contentsMargins().top());
     tip_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     caution->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     grid->setColumnStretch(0, 1);
@@ -92,6 +95,7 @@ CWelcomeDlg::CWelcomeDlg(CWelcomeLogic& logic, QPixmap picture, OpenTopic openTo
     next_->setEnabled(tips);
     goto_->setEnabled(tips && logic_.GotoTopic().has_value());
     ShowTip();
+    FixSize();
 }
 
 void CWelcomeDlg::ShowTip() {
@@ -126,7 +130,13 @@ void CWelcomeDlg::paintEvent(QPaintEvent* event) {
         return;
     }
     QPainter painter(this);
-    painter.drawPixmap(rect(), picture_);
+    painter.fillRect(rect(), palette().window());
+    painter.drawPixmap(PictureRect(), picture_);
+}
+
+QRect CWelcomeDlg::PictureRect() const {
+    // At its own shape across the whole width.
+    return QRect(0, 0, width(), kPictureHeight * width() / kPictureWidth);
 }
 
 } // namespace qvr

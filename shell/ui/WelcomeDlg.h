@@ -28,6 +28,8 @@ public:
                 QWidget* parent);
 
     QLabel* TipLabel() const { return tip_; }
+    // Where the picture is drawn: above the tip, the caution and the check box.
+    QRect PictureRect() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -25,6 +25,7 @@
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QToolTip>
 #include <gtest/gtest.h>
@@ -530,6 +531,26 @@ TEST(Bubble, RestingOnAButtonShowsItAfterTheDelayTheNextAfterThePauseAKeyEndsIt)
     QTest::mouseRelease(search, Qt::LeftButton);
 }
 
+TEST(MainFrame, TheCaptionNamesAMaximisedWindowANewOneToo) {
+    FrameFixture f;
+    RecordingChild* first = f.OpenRecorder();
+    ASSERT_NE(first, nullptr);
+    first->setWindowTitle(QStringLiteral("first"));
+    first->showMaximized();
+    QApplication::processEvents();
+    EXPECT_EQ(f.frame->windowTitle(), QStringLiteral("Quillory - [first]"));
+    // A window opened while the active one is maximised opens maximised, and the caption
+    // follows it.
+    auto second = std::make_unique<RecordingChild>(f.desktop, *f.frame->MdiArea());
+    second->SetInitialTitle("second");
+    RecordingChild* raw = second.get();
+    ASSERT_TRUE(f.desktop.OpenWindow(std::move(second), 0));
+    QApplication::processEvents();
+    ASSERT_TRUE(raw->isMaximized());
+    EXPECT_EQ(f.frame->windowTitle(), QStringLiteral("Quillory - [second]"));
+    f.desktop.CloseAll();
+}
+
 TEST(MainFrame, TheWindowMenuListsTheWindowsWithTheActiveOneChecked) {
     FrameFixture f;
     RecordingChild* first = f.OpenRecorder();
@@ -541,6 +562,7 @@ TEST(MainFrame, TheWindowMenuListsTheWindowsWithTheActiveOneChecked) {
     for (QAction* a : f.frame->WindowMenu()->actions()) {
         if (a->property("qvrWindowEntry").toBool() && !a->isSeparator()) {
             entries.emplace_back(a->text(), a->isChecked());
+            EXPECT_EQ(a->isCheckable(), a->isChecked()) << "no empty box beside another window";
         }
     }
     EXPECT_EQ(entries,
@@ -566,6 +588,14 @@ TEST(MainFrame, F6AndShiftF6MoveBetweenThePanesOfTheActiveWindow) {
         pane->resize(50, 50);
     }
     second->move(60, 0);
+    // A control of two focusable widgets (a list frame and its rows) is one pane.
+    auto* control = new QWidget(child->content);
+    auto* rows = new QWidget(control);
+    for (QWidget* part : {control, rows}) {
+        part->setFocusPolicy(Qt::StrongFocus);
+        part->resize(40, 40);
+    }
+    control->move(120, 0);
     child->content->setFocusPolicy(Qt::NoFocus);
     test::TestChildWindow* window = child.get();
     ASSERT_TRUE(f.desktop.OpenWindow(std::move(child), 0));
@@ -574,9 +604,38 @@ TEST(MainFrame, F6AndShiftF6MoveBetweenThePanesOfTheActiveWindow) {
     QTest::keyClick(first, Qt::Key_F6);
     EXPECT_TRUE(second->hasFocus());
     QTest::keyClick(second, Qt::Key_F6);
-    EXPECT_TRUE(first->hasFocus()) << "round again";
+    EXPECT_TRUE(control->hasFocus());
+    rows->setFocus(); // as the list hands its focus to its rows
+    QTest::keyClick(rows, Qt::Key_F6);
+    EXPECT_TRUE(first->hasFocus()) << "out of the control and round again";
     QTest::keyClick(first, Qt::Key_F6, Qt::ShiftModifier);
-    EXPECT_TRUE(second->hasFocus());
+    EXPECT_TRUE(control->hasFocus());
+    window->close();
+}
+
+TEST(MainFrame, AltMinusOpensTheActiveWindowsOwnMenu) {
+    FrameFixture f;
+    auto child =
+        std::make_unique<test::TestChildWindow>(f.desktop, *f.frame->MdiArea(), kDocTopic, "menu");
+    test::TestChildWindow* window = child.get();
+    ASSERT_TRUE(f.desktop.OpenWindow(std::move(child), 0));
+    window->content->setFocus();
+    QTimer::singleShot(0, [] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr) << "no menu";
+        QStringList items;
+        for (QAction* action : menu->actions()) {
+            if (!action->isSeparator()) {
+                items << action->text().remove(QLatin1Char('&'));
+            }
+        }
+        for (const char* item : {"Restore", "Move", "Size", "Minimize", "Maximize", "Close"}) {
+            EXPECT_TRUE(items.contains(QString::fromLatin1(item))) << item;
+        }
+        menu->close();
+    });
+    QTest::keyClick(window->content, Qt::Key_Minus, Qt::AltModifier);
+    QApplication::processEvents();
     window->close();
 }
 

@@ -85,6 +85,53 @@ TEST_F(ShellDialogsTest, WelcomeWalksTheTipsAndCloseWritesTheCounter) {
     EXPECT_EQ(Stored("welcome"), "1");
 }
 
+TEST_F(ShellDialogsTest, TheFixedDialogsHaveOneSizeAndOnlyACloseBox) {
+    Start("wcount=0\n");
+    CWelcomeLogic logic(*app, &tips, Title);
+    CWelcomeDlg welcome(logic, QPixmap(), nullptr, nullptr, nullptr);
+    CPreferencesDlg preferences(*app, QFont(), nullptr, nullptr, nullptr, nullptr);
+    CAboutDlg about(nullptr);
+    for (QDialog* dialog : {static_cast<QDialog*>(&welcome), static_cast<QDialog*>(&preferences),
+                            static_cast<QDialog*>(&about)}) {
+        SCOPED_TRACE(dialog->metaObject()->className());
+        dialog->show();
+        QApplication::processEvents();
+        EXPECT_EQ(dialog->minimumSize(), dialog->maximumSize());
+        EXPECT_EQ(dialog->size(), dialog->minimumSize());
+        const Qt::WindowFlags flags = dialog->windowFlags();
+        EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+        EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
+        EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+        // Everything the dialog holds fits in it.
+        for (QWidget* child : dialog->findChildren<QWidget*>()) {
+            if (child->isVisible() && child->parentWidget() == dialog) {
+                EXPECT_TRUE(dialog->rect().contains(child->geometry()))
+                    << child->metaObject()->className() << " " << child->objectName().toStdString();
+            }
+        }
+        dialog->hide();
+    }
+    // The welcome window's panels lie below its picture, which keeps its shape.
+    welcome.show();
+    QApplication::processEvents();
+    const QRect picture = welcome.PictureRect();
+    EXPECT_EQ(picture.width() * 260, picture.height() * 530);
+    for (const char* panel : {"tip", "caution", "showAtStart"}) {
+        QWidget* widget = welcome.findChild<QWidget*>(QString::fromLatin1(panel));
+        ASSERT_NE(widget, nullptr) << panel;
+        EXPECT_GE(widget->geometry().top(), picture.bottom()) << panel;
+    }
+    // The About box's text is written as paragraphs that its label wraps: a line ends only
+    // where a sentence does.
+    const QLabel* notices = about.findChild<QLabel*>(QStringLiteral("notices"));
+    ASSERT_NE(notices, nullptr);
+    EXPECT_TRUE(notices->wordWrap());
+    const QString text = notices->text();
+    for (qsizetype at = text.indexOf('\n'); at >= 0; at = text.indexOf('\n', at + 1)) {
+        EXPECT_EQ(text[at - 1], QChar('.')) << text.left(at).toStdString();
+    }
+}
+
 TEST_F(ShellDialogsTest, WelcomeNextAfterTheLastTipAndEscapeWritesNothing) {
     Start("wcount=35\n");
     CWelcomeLogic logic(*app, &tips, Title);

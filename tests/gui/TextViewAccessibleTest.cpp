@@ -120,5 +120,36 @@ TEST_F(TextViewAccessibleTest, UnitsAttributesAndBoxes) {
     EXPECT_GT(text->characterRect(hold + 1).left(), box.left());
 }
 
+TEST(PreviewFocusTest, TheFocusedPreviewShowsAFrame) {
+    test::GuiTextEnvironment environment;
+    QWidget window;
+    window.resize(320, 140);
+    auto* preview = new CPreviewPane(environment, &window);
+    preview->setGeometry(0, 0, 300, 120);
+    auto* other = new QWidget(&window);
+    other->setFocusPolicy(Qt::StrongFocus);
+    other->setGeometry(300, 0, 20, 20);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    preview->LoadTopic(10, "Short.");
+    other->setFocus();
+    // The frame lies along the edges, where the text never reaches.
+    auto edge = [&] {
+        const QImage image = preview->ViewWindow()->grab().toImage();
+        std::vector<QRgb> pixels;
+        for (int x = 10; x < image.width() - 10; x += 7) {
+            pixels.push_back(image.pixel(x, image.height() - 2));
+        }
+        return pixels;
+    };
+    const auto without = edge();
+    preview->ViewWindow()->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(preview->ViewWindow()->hasFocus());
+    EXPECT_NE(edge(), without) << "no frame while the preview has the focus";
+    other->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(edge(), without) << "the frame stays after the focus left";
+}
+
 } // namespace
 } // namespace qvr

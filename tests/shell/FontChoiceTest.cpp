@@ -21,6 +21,22 @@ TEST(FontChoiceTest, FacesLongerThanTheRecordAreNotOffered) {
     EXPECT_FALSE(FaceFitsRecord(""));
 }
 
+TEST(FontChoiceTest, TheListShowsEachFamilyOnceWhateverItsFoundries) {
+    const std::vector<std::string> families{"Liberation Sans [1ASC]",
+                                            "DejaVu Sans",
+                                            "Liberation Sans [unknown]",
+                                            "liberation sans",
+                                            "Courier [Adobe]",
+                                            "Courier [Bitstream]",
+                                            "[odd]",
+                                            "Fixed [Misc]",
+                                            "Fixed [Sony]"};
+    EXPECT_EQ(
+        OneEntryPerFamily(families),
+        (std::vector<std::string>{"[odd]", "Courier", "DejaVu Sans", "Fixed", "Liberation Sans"}));
+    EXPECT_TRUE(OneEntryPerFamily({}).empty());
+}
+
 TEST(FontChoiceTest, ChoiceRoundTripKeepsWhatTheChooserDoesNotShow) {
     LogicalFont stored = CDisplayFont::DefaultDescription();
     stored.charSet = 2;

@@ -11,6 +11,7 @@
 #include <QMdiSubWindow>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPen>
 #include <QScrollBar>
 
 namespace qvr {
@@ -92,6 +93,9 @@ void CTextViewWidget::ScrollPixels(int dy) {
     UpdateCaretArea();
     scroll(0, dy);
     update(CaretRect().translated(0, dy));
+    if (hasFocus() && qobject_cast<const CPreviewPane*>(&pane_) != nullptr) {
+        update(); // the focus frame would move with the pixels
+    }
 }
 
 void CTextViewWidget::CreateCaret(int width, int height) {
@@ -215,6 +219,14 @@ void CTextViewWidget::paintEvent(QPaintEvent* event) {
         painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
         painter.fillRect(CaretRect(), Qt::white);
     }
+    if (hasFocus() && qobject_cast<const CPreviewPane*>(&pane_) != nullptr) {
+        // The preview takes no clicks and its caret is easy to miss: a keyboard user sees that
+        // it has the focus by the frame around it.
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        painter.setPen(QPen(palette().color(QPalette::Text), 1, Qt::DotLine));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(rect().adjusted(1, 1, -2, -2));
+    }
     // New lines are painted: a topic loaded or laid out again, a note put in or taken out.
     AnnounceTextChanges(*this);
 }
@@ -280,6 +292,9 @@ void CTextViewWidget::keyPressEvent(QKeyEvent* event) {
 
 void CTextViewWidget::focusInEvent(QFocusEvent* event) {
     QWidget::focusInEvent(event);
+    if (qobject_cast<const CPreviewPane*>(&pane_) != nullptr) {
+        update(); // the focus frame comes
+    }
     if (view_) {
         view_->FocusGained();
     }
@@ -288,6 +303,9 @@ void CTextViewWidget::focusInEvent(QFocusEvent* event) {
 
 void CTextViewWidget::focusOutEvent(QFocusEvent* event) {
     QWidget::focusOutEvent(event);
+    if (qobject_cast<const CPreviewPane*>(&pane_) != nullptr) {
+        update(); // the focus frame goes
+    }
     if (view_) {
         view_->FocusLost();
     }
