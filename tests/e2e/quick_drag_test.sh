@@ -52,10 +52,5 @@ echo "$exported" | grep -q '"record":7,"title":"Foreword"' ||
 echo "$exported" | grep -q '"first":0,"last":7,"text":"Foreword"' ||
   { echo "$exported" >&2; fail "the highlight is not the whole title"; }
 
-xdotool windowactivate --sync "$wid" key alt+F4
-for _ in $(seq 100); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
-if kill -0 $pid 2>/dev/null; then fail "the program did not end"; fi
-status=0
-wait $pid || status=$?
-[ $status = 0 ] || { cat "$tmp/run.log" >&2; fail "exit status $status"; }
+end_started_program
 echo "a quick drag highlighted the whole title: $(echo "$exported" | grep -o '"text":"[^"]*"')"
