@@ -194,34 +194,52 @@ void SetKey(Document& document, std::string_view section, std::string_view key,
     InsertLine(document, after + 1, std::string(key) + "=" + std::string(value));
 }
 
-// Reads need no copy of the file: the lines are scanned in place, up to the end of the first
-// matching section. visit is called with each key line of that section and stops the walk by
-// answering false.
-template <class Visit>
-void ForEachKeyLine(std::string_view bytes, std::string_view section, Visit visit) {
-    bool inSection = false;
+// Each line of the file's bytes, scanned in place, without its line end; visit answers false to
+// stop.
+template <class Visit> void ForEachLine(std::string_view bytes, Visit visit) {
     while (!bytes.empty()) {
-        const std::string_view line = TakeLine(bytes);
-        if (const auto name = SectionName(line)) {
-            if (inSection) {
-                return;
-            }
-            inSection = EqualIgnoringAsciiCase(*name, section);
-            continue;
-        }
-        if (!inSection) {
-            continue;
-        }
-        if (const auto parsed = ParseKeyLine(line); parsed && !visit(*parsed)) {
+        if (!visit(TakeLine(bytes))) {
             return;
         }
     }
 }
 
-std::optional<std::string_view> FindValue(std::string_view bytes, std::string_view section,
+// The same over a parsed document (the pending changes of a batch).
+template <class Visit> void ForEachLine(const Document& document, Visit visit) {
+    for (const Line& line : document.lines) {
+        if (!visit(std::string_view(line.text))) {
+            return;
+        }
+    }
+}
+
+// Reads need no copy of the file: the lines are walked in place, up to the end of the first
+// matching section. visit is called with each key line of that section and stops the walk by
+// answering false.
+template <class Source, class Visit>
+void ForEachKeyLine(const Source& source, std::string_view section, Visit visit) {
+    bool inSection = false;
+    ForEachLine(source, [&](std::string_view line) {
+        if (const auto name = SectionName(line)) {
+            if (inSection) {
+                return false;
+            }
+            inSection = EqualIgnoringAsciiCase(*name, section);
+            return true;
+        }
+        if (!inSection) {
+            return true;
+        }
+        const auto parsed = ParseKeyLine(line);
+        return !parsed || visit(*parsed);
+    });
+}
+
+template <class Source>
+std::optional<std::string_view> FindValue(const Source& source, std::string_view section,
                                           std::string_view key) {
     std::optional<std::string_view> value;
-    ForEachKeyLine(bytes, section, [&](const auto& parsed) {
+    ForEachKeyLine(source, section, [&](const auto& parsed) {
         if (!EqualIgnoringAsciiCase(parsed.key, key)) {
             return true;
         }
@@ -231,9 +249,10 @@ std::optional<std::string_view> FindValue(std::string_view bytes, std::string_vi
     return value;
 }
 
-std::vector<std::string> KeyNamesIn(std::string_view bytes, std::string_view section) {
+template <class Source>
+std::vector<std::string> KeyNamesIn(const Source& source, std::string_view section) {
     std::vector<std::string> names;
-    ForEachKeyLine(bytes, section, [&](const auto& parsed) {
+    ForEachKeyLine(source, section, [&](const auto& parsed) {
         names.emplace_back(parsed.key);
         return true;
     });
@@ -242,8 +261,77 @@ std::vector<std::string> KeyNamesIn(std::string_view bytes, std::string_view sec
 
 } // namespace
 
+// The file as it will be written at the end of a batch.
+struct ProfileFile::Pending {
+    Document document;
+    std::string original; // the file as it was read, so that a commit of no change writes nothing
+    int depth = 1;        // batches opened inside this one end with it
+};
+
 ProfileFile::ProfileFile(FileSystem& files, std::string path)
     : files_(files), path_(std::move(path)) {}
+
+ProfileFile::~ProfileFile() = default;
+
+bool ProfileFile::BeginBatch() {
+    if (pending_) {
+        ++pending_->depth;
+        return true;
+    }
+    auto bytes = Load();
+    if (!bytes) {
+        return false; // writes go on failing one by one, as without a batch
+    }
+    pending_ = std::make_unique<Pending>();
+    pending_->document = Parse(*bytes);
+    pending_->original = std::move(*bytes);
+    return true;
+}
+
+bool ProfileFile::CommitBatch() {
+    if (!pending_) {
+        return true;
+    }
+    if (--pending_->depth > 0) {
+        return true;
+    }
+    const std::unique_ptr<Pending> pending = std::move(pending_);
+    const std::vector<std::uint8_t> image = Serialise(pending->document);
+    if (std::string_view(reinterpret_cast<const char*>(image.data()), image.size()) ==
+        pending->original) {
+        return true;
+    }
+    return files_.ReplaceAtomically(path_, image);
+}
+
+template <class Read>
+auto ProfileFile::WithContents(Read read) const -> decltype(read(std::string_view())) {
+    if (pending_) {
+        return read(pending_->document);
+    }
+    const auto bytes = Load();
+    if (!bytes) {
+        return decltype(read(std::string_view()))();
+    }
+    return read(std::string_view(*bytes));
+}
+
+template <class Change> bool ProfileFile::Modify(Change change) {
+    if (pending_) {
+        (void)change(pending_->document);
+        return true;
+    }
+    // A file that cannot be read whole is never replaced: that would destroy what it holds.
+    const auto bytes = Load();
+    if (!bytes) {
+        return false;
+    }
+    Document document = Parse(*bytes);
+    if (!change(document)) {
+        return true; // nothing to change: the file already says what was asked
+    }
+    return files_.ReplaceAtomically(path_, Serialise(document));
+}
 
 std::optional<std::string> ProfileFile::Load() const {
     const auto size = files_.FileSize(path_);
@@ -261,34 +349,29 @@ std::optional<std::string> ProfileFile::Load() const {
 }
 
 std::optional<std::string> ProfileFile::Find(std::string_view section, std::string_view key) const {
-    const auto bytes = Load();
-    if (!bytes) {
-        return std::nullopt;
-    }
-    const auto value = FindValue(*bytes, section, key);
-    if (!value) {
-        return std::nullopt;
-    }
-    return std::string(*value);
+    return WithContents([&](const auto& source) -> std::optional<std::string> {
+        const auto value = FindValue(source, section, key);
+        if (!value) {
+            return std::nullopt;
+        }
+        return std::string(*value);
+    });
 }
 
 std::vector<std::string> ProfileFile::KeyNames(std::string_view section) const {
-    const auto bytes = Load();
-    return bytes ? KeyNamesIn(*bytes, section) : std::vector<std::string>();
+    return WithContents([&](const auto& source) { return KeyNamesIn(source, section); });
 }
 
 std::vector<ProfileFile::KeyValue> ProfileFile::ReadSection(std::string_view section) const {
-    std::vector<KeyValue> lines;
-    const auto bytes = Load();
-    if (!bytes) {
+    return WithContents([&](const auto& source) {
+        std::vector<KeyValue> lines;
+        ForEachKeyLine(source, section, [&](const auto& parsed) {
+            lines.push_back(
+                {std::string(parsed.key), std::string(parsed.value.substr(0, kMaxTextLength))});
+            return true;
+        });
         return lines;
-    }
-    ForEachKeyLine(*bytes, section, [&](const auto& parsed) {
-        lines.push_back(
-            {std::string(parsed.key), std::string(parsed.value.substr(0, kMaxTextLength))});
-        return true;
     });
-    return lines;
 }
 
 std::int32_t ProfileFile::ReadInt(std::string_view section, std::string_view key,
@@ -318,22 +401,14 @@ bool ProfileFile::WriteText(std::string_view section, std::string_view key,
     if (!IsWritableName(section, ']') || !IsWritableName(key, '=')) {
         return false;
     }
-    // A file that cannot be read whole is never replaced: that would destroy what it holds.
-    const auto bytes = Load();
-    if (!bytes) {
-        return false;
-    }
-    Document document = Parse(*bytes);
-    if (value) {
-        SetKey(document, section, key, SingleLine(*value));
-    } else {
-        const auto range = FindSection(document, section);
-        if (!range || !RemoveKey(document, *range, key)) {
-            return true; // nothing to delete: the file already says what was asked
+    return Modify([&](Document& document) {
+        if (value) {
+            SetKey(document, section, key, SingleLine(*value));
+            return true;
         }
-    }
-    const std::vector<std::uint8_t> image = Serialise(document);
-    return files_.ReplaceAtomically(path_, image);
+        const auto range = FindSection(document, section);
+        return range && RemoveKey(document, *range, key);
+    });
 }
 
 bool ProfileFile::ReplaceSection(std::string_view section, const std::vector<KeyValue>& keys) {
@@ -345,35 +420,32 @@ bool ProfileFile::ReplaceSection(std::string_view section, const std::vector<Key
             return false;
         }
     }
-    const auto bytes = Load();
-    if (!bytes) {
-        return false;
-    }
-    Document document = Parse(*bytes);
-    auto range = FindSection(document, section);
-    if (!range) {
-        InsertLine(document, document.lines.size(), "[" + std::string(section) + "]");
-        range = SectionRange{document.lines.size() - 1, document.lines.size()};
-    }
-    // The new keys go where the section's first key line was, or after its header; only
-    // non-key lines come before that place, so removing the key lines leaves it where it is.
-    auto& lines = document.lines;
-    std::size_t at = range->header + 1;
-    while (at < range->end && !ParseKeyLine(lines[at].text)) {
-        ++at;
-    }
-    if (at == range->end) {
-        at = range->header + 1;
-    }
-    const auto first = lines.begin() + static_cast<std::ptrdiff_t>(range->header + 1);
-    const auto last = lines.begin() + static_cast<std::ptrdiff_t>(range->end);
-    lines.erase(
-        std::remove_if(first, last, [](const Line& line) { return ParseKeyLine(line.text); }),
-        last);
-    for (const KeyValue& entry : keys) {
-        InsertLine(document, at++, entry.key + "=" + SingleLine(entry.value));
-    }
-    return files_.ReplaceAtomically(path_, Serialise(document));
+    return Modify([&](Document& document) {
+        auto range = FindSection(document, section);
+        if (!range) {
+            InsertLine(document, document.lines.size(), "[" + std::string(section) + "]");
+            range = SectionRange{document.lines.size() - 1, document.lines.size()};
+        }
+        // The new keys go where the section's first key line was, or after its header; only
+        // non-key lines come before that place, so removing the key lines leaves it where it is.
+        auto& lines = document.lines;
+        std::size_t at = range->header + 1;
+        while (at < range->end && !ParseKeyLine(lines[at].text)) {
+            ++at;
+        }
+        if (at == range->end) {
+            at = range->header + 1;
+        }
+        const auto first = lines.begin() + static_cast<std::ptrdiff_t>(range->header + 1);
+        const auto last = lines.begin() + static_cast<std::ptrdiff_t>(range->end);
+        lines.erase(
+            std::remove_if(first, last, [](const Line& line) { return ParseKeyLine(line.text); }),
+            last);
+        for (const KeyValue& entry : keys) {
+            InsertLine(document, at++, entry.key + "=" + SingleLine(entry.value));
+        }
+        return true;
+    });
 }
 
 bool ProfileFile::WriteInt(std::string_view section, std::string_view key, std::int32_t value) {

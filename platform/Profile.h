@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,6 +34,20 @@ public:
 
     // files must outlive this object.
     ProfileFile(FileSystem& files, std::string path);
+    ~ProfileFile();
+    ProfileFile(const ProfileFile&) = delete;
+    ProfileFile& operator=(const ProfileFile&) = delete;
+
+    // From BeginBatch to CommitBatch the file is read once: reads and writes go to the changes
+    // held in memory, and the commit writes them all in one atomic replace (when anything
+    // changed), under the same rules as a single write, so a kill leaves the old file or the new
+    // one; a commit that changes nothing writes nothing. A write in a batch answers true; the
+    // commit answers whether the file holds the changes. Batches nest: only the outermost commit
+    // writes. BeginBatch is false, and nothing is held, when the file cannot be read whole:
+    // writes then fail one by one as they would without it (and CommitBatch is not called).
+    bool BeginBatch();
+    bool CommitBatch();
+    bool InBatch() const { return pending_ != nullptr; }
 
     const std::string& Path() const { return path_; }
 
@@ -84,13 +99,22 @@ public:
     static std::int32_t ParseLeadingInt(std::string_view text);
 
 private:
+    struct Pending;
+
     // The file's bytes; empty when it does not exist; nothing when it cannot be used.
     std::optional<std::string> Load() const;
+    // read(source) over the pending changes or the file's bytes; a default result when the file
+    // cannot be read.
+    template <class Read> auto WithContents(Read read) const -> decltype(read(std::string_view()));
+    // change(document) edits the parsed file, answering whether it changed anything; the result
+    // is written (or held, in a batch).
+    template <class Change> bool Modify(Change change);
     // The trimmed value of the first matching key; nothing when it is missing.
     std::optional<std::string> Find(std::string_view section, std::string_view key) const;
 
     FileSystem& files_; // not owned
     std::string path_;
+    std::unique_ptr<Pending> pending_; // the batch's changes; null outside a batch
 };
 
 } // namespace qvr

@@ -560,10 +560,17 @@ QMdiSubWindow* CMainFrame::AddTextWindow(QWidget* content, const QString& title)
 }
 
 void CMainFrame::RunClosing() {
+    // Every key the closing writes reaches the settings file in one replace: a large file is
+    // read and written once, and a kill meanwhile leaves the old file or the new one.
+    ProfileFile& settings = app_.Settings();
+    const bool batched = settings.BeginBatch();
     if (app_.BeginClosing()) {
         OnCommand(cmd::kCloseAll);
     }
     SavePlacement();
+    if (batched) {
+        (void)settings.CommitBatch();
+    }
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {

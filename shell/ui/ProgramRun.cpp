@@ -341,6 +341,8 @@ void ProgramRun::OpenPersonalData() {
 }
 
 void ProgramRun::Exit() {
+    // One replace of the settings file for all of it, none when the closing has saved it all.
+    const bool batched = settings_.BeginBatch();
     if (frame_) {
         frame_->RunClosing();
     } else {
@@ -352,6 +354,9 @@ void ProgramRun::Exit() {
     // Every toggle has stored the list already; this catches anything changed without one.
     if (CBookmarkList* bookmarks = personal_.Bookmarks()) {
         bookmarks->Save();
+    }
+    if (batched) {
+        (void)settings_.CommitBatch();
     }
     library_.Unload();
 }

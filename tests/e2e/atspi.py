@@ -18,6 +18,9 @@ exits 1 with a message (and the program's tree, for a missing object) when it do
                                                      event, one a line, until it is killed
   atspi.py press NAME [--role ROLE]                  the object's first action ("press")
   atspi.py focused                                   "ROLE<TAB>NAME" of the focused widget
+  atspi.py extents NAME [--role ROLE]                "X Y WIDTH HEIGHT" on the screen
+  atspi.py children NAME [--role ROLE]               "X Y WIDTH HEIGHT<TAB>ROLE<TAB>NAME" of each
+                                                     child of the object, on the screen
   atspi.py unnamed                                   the controls without a name (exit 1 if any)
   atspi.py tree                                      the program's tree, for a person to read
 Lists, tables and texts are not walked into: a list of 20,000 rows would take minutes.
@@ -195,6 +198,15 @@ def main():
     elif args.command == "gone":
         waiting("end of " + described(args), args.timeout,
                 lambda: True if find(args.name, role) is None else None)
+    elif args.command in ("extents", "children"):
+        node = waiting(described(args), args.timeout, lambda: find(args.name, role))
+        nodes = [node] if args.command == "extents" else [
+            node.getChildAtIndex(i) for i in range(node.childCount)]
+        for each in nodes:
+            box = each.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+            where = "%d %d %d %d" % (box.x, box.y, box.width, box.height)
+            print(where if args.command == "extents"
+                  else "%s\t%s\t%s" % (where, each.getRoleName(), each.name))
     elif args.command == "press":
         node = waiting(described(args), args.timeout, lambda: find(args.name, role))
         node.queryAction().doAction(0)

@@ -58,8 +58,5 @@ keys "$search" Escape
 wait_gone Search
 expect_help_in_front "the Search dialog closed"
 
-xdotool windowactivate --sync "$main" key alt+F4
-for _ in $(seq 100); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
-kill -0 $pid 2>/dev/null && fail "the program did not end"
-wait $pid || fail "exit status $?"
+exit_program $pid "$main" "help"
 echo "help came up in front of the About box and the Search dialog, and stayed there"

@@ -50,8 +50,5 @@ for windows in 2 3; do
   echo "$windows windows: $used ticks of $ticks a second in three idle seconds"
   [ $((used * 10)) -le "$ticks" ] ||
     fail "$windows restored windows: $used/$ticks processor-seconds in three idle seconds"
-  xdotool windowactivate --sync "$wid" key alt+F4
-  for _ in $(seq 100); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
-  kill -0 $pid 2>/dev/null && fail "$windows windows: the program did not end"
-  wait $pid || fail "$windows windows: exit status $?"
+  exit_program $pid "$wid" "$windows windows"
 done

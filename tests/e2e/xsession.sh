@@ -166,6 +166,16 @@ wait_window() {
   echo "$id"
 }
 
+# exit_program PID WINDOW WHAT: Alt+F4 in the main window; the program must end with status 0.
+exit_program() {
+  local pid=$1 window=$2 what=$3 status=0
+  xdotool windowactivate --sync "$window" key alt+F4
+  for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$pid" 2>/dev/null && fail "$what: the program did not end"
+  wait "$pid" || status=$?
+  [ $status = 0 ] || fail "$what: exit status $status"
+}
+
 # wait_gone TITLE [SECONDS]
 wait_gone() {
   local title=$1 seconds=${2:-10}

@@ -5,6 +5,7 @@
 #include "shell/ui/ProgramRun.h"
 
 #include "pictures/ui/Artwork.h"
+#include "platform/posix/PosixCalls.h"
 #include "platform/posix/PosixFileSystem.h"
 #include "platform/qt/QtDialog.h"
 #include "shell/ui/HelpBook.h"
@@ -317,6 +318,30 @@ TEST_F(ProgramStartTest, ClosingTheMainWindowClosesTheHelpWindowAndEndsTheProgra
     EXPECT_FALSE(helpWindow->isVisible());
     EXPECT_FALSE(run.Frame()->isVisible());
     run.Exit();
+}
+
+// The closing writes its keys (the desktop, the placement) in one replace of the settings file:
+// one read and one write of a large file, and a kill leaves the old file or the new one.
+TEST_F(ProgramStartTest, TheClosingReplacesTheSettingsFileOnce) {
+    static int replaces = 0;
+    replaces = 0;
+    PutIni("[OPTIONS]\nsave=1\n[MAINWIN]\ntop=30\nbottom=430\nleft=40\nright=640\nshow=1\n");
+    ProgramRun run(Paths(), boxes);
+    StartRun(run);
+    ASSERT_EQ(run.Frame()->MdiArea()->subWindowList().size(), 1);
+    PosixCalls& calls = ActivePosixCalls();
+    const PosixCalls saved = calls;
+    calls.renameat = [](int from, const char* name, int to, const char* target) {
+        replaces += std::string_view(target) == "QUILLORY.INI" ? 1 : 0;
+        return RealPosixCalls().renameat(from, name, to, target);
+    };
+    run.Frame()->close();
+    const int byTheClosing = replaces;
+    run.Exit();
+    calls = saved;
+    EXPECT_EQ(byTheClosing, 1);
+    EXPECT_LE(replaces, 2) << "the exit sequence after it writes once at most";
+    EXPECT_EQ(Setting("DESKTOP", "count"), "1");
 }
 
 TEST_F(ProgramStartTest, AClosingDuringTheSplashWaitsForTheDesktopAndLosesNothing) {

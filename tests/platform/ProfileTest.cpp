@@ -256,6 +256,60 @@ TEST_F(ProfileTest, ReplaceSectionSwapsEveryKeyInOneWrite) {
     EXPECT_EQ(Text(), before);
 }
 
+// The closing writes many keys; in a batch the file is read once and replaced once, and what the
+// batch wrote reads back before the commit, exactly as single writes would have left it.
+TEST_F(ProfileTest, ABatchReadsOnceWritesOnceAndEndsAsSingleWritesWould) {
+    const std::string start = "; kept\r\n[DESKTOP]\r\ncount=3\r\n[DOCUMENT1]\r\ndata=7\r\n";
+    const auto writeAll = [](ProfileFile& settings) {
+        EXPECT_TRUE(settings.WriteInt("DESKTOP", "count", 0));
+        EXPECT_TRUE(settings.DeleteKey("DOCUMENT1", "data"));
+        EXPECT_TRUE(settings.ReplaceSection("MAINWIN", {{"top", "1"}, {"show", "3"}}));
+        EXPECT_EQ(settings.ReadInt("DESKTOP", "count", -1), 0) << "the batch reads its writes";
+        EXPECT_EQ(settings.KeyNames("MAINWIN"), (std::vector<std::string>{"top", "show"}));
+        EXPECT_TRUE(settings.WriteText("MAINWIN", "left", "20"));
+    };
+    test::MemoryFileSystem single;
+    single.Put(kPath, start);
+    ProfileFile one(single, kPath);
+    writeAll(one);
+    EXPECT_EQ(single.replaceCount, 4);
+
+    Put(start);
+    ASSERT_TRUE(profile.BeginBatch());
+    writeAll(profile);
+    ASSERT_TRUE(profile.BeginBatch()); // a batch inside ends with the outer one
+    EXPECT_TRUE(profile.WriteInt("OPTIONS", "save", 1));
+    EXPECT_TRUE(profile.CommitBatch());
+    EXPECT_EQ(files.replaceCount, 0);
+    EXPECT_EQ(Text(), start) << "nothing reaches the file before the commit";
+    EXPECT_TRUE(profile.CommitBatch());
+    EXPECT_EQ(files.replaceCount, 1);
+    EXPECT_TRUE(one.WriteInt("OPTIONS", "save", 1));
+    EXPECT_EQ(Text(), single.Text(kPath));
+    EXPECT_FALSE(profile.InBatch());
+
+    // A batch that changes nothing writes nothing.
+    ASSERT_TRUE(profile.BeginBatch());
+    EXPECT_TRUE(profile.WriteInt("DESKTOP", "count", 0));
+    EXPECT_TRUE(profile.CommitBatch());
+    EXPECT_EQ(files.replaceCount, 1);
+}
+
+TEST_F(ProfileTest, ABatchOnAFileThatCannotBeUsedChangesNothing) {
+    std::string huge = "[OPTIONS]\nsave=1\n";
+    huge.resize(ProfileFile::kMaxFileSize + 1, 'z');
+    Put(huge);
+    EXPECT_FALSE(profile.BeginBatch());
+    EXPECT_FALSE(profile.WriteInt("OPTIONS", "save", 0)) << "no batch: the write fails alone";
+    Put("[OPTIONS]\nsave=1\n");
+    files.failReplace = true;
+    ASSERT_TRUE(profile.BeginBatch());
+    EXPECT_TRUE(profile.WriteInt("OPTIONS", "save", 0));
+    EXPECT_FALSE(profile.CommitBatch()) << "the one replace failed";
+    EXPECT_EQ(Text(), "[OPTIONS]\nsave=1\n");
+    EXPECT_EQ(profile.ReadInt("OPTIONS", "save", -1), 1) << "reads the file again";
+}
+
 TEST(ProfilePosixTest, RoundTripThroughTheDiskLeavesNoStrayFiles) {
     test::TempFolder folder;
     folder.Write("QUILLORY.INI", "; kept\r\n[OPTIONS]\r\nwelcome=1\r\n");

@@ -109,6 +109,27 @@ struct LoadedLibrary {
     qt::ControlLibraryLoad load;
 };
 
+// A topic list window over a synthetic tree of `topics` topics in owner, shown and started;
+// none when it cannot be made.
+std::unique_ptr<CTopicListWnd> ShownTopicList(LoadedLibrary& lib, OwnerWidget& owner,
+                                              const Titles& titles, std::uint32_t topics) {
+    owner.resize(320, 401);
+    qt::QtSystemColours colours;
+    auto wnd = std::make_unique<CTopicListWnd>(owner, SystemTreeListColours(colours));
+    auto model = std::make_unique<CTopicListModel>(&titles);
+    if (!model->AttachSource(SyntheticTree(topics))) {
+        return nullptr;
+    }
+    const std::int32_t count = model->RowCount();
+    wnd->AttachModel(std::move(model));
+    if (!wnd->Create(lib.registry, 0, Size{320, 401}, &owner)) {
+        return nullptr;
+    }
+    owner.show();
+    wnd->Start(count);
+    return wnd;
+}
+
 QWidget* InnerList(QWidget* control) {
     for (QObject* child : control->children()) {
         auto* widget = qobject_cast<QWidget*>(child);
@@ -142,18 +163,11 @@ TEST(VListLibrary, PagesThroughATopicListWithTheKeys) {
     LoadedLibrary lib;
     ASSERT_TRUE(lib.load.loaded) << lib.load.detail;
     OwnerWidget owner;
-    owner.resize(320, 401);
-    qt::QtSystemColours colours;
-    auto wnd = std::make_unique<CTopicListWnd>(owner, SystemTreeListColours(colours));
     Titles titles;
-    auto model = std::make_unique<CTopicListModel>(&titles);
-    ASSERT_TRUE(model->AttachSource(SyntheticTree(5000)));
-    const std::int32_t count = model->RowCount();
+    auto wnd = ShownTopicList(lib, owner, titles, 5000);
+    ASSERT_TRUE(wnd);
+    const std::int32_t count = wnd->ItemCount();
     ASSERT_EQ(count, 5000);
-    wnd->AttachModel(std::move(model));
-    ASSERT_TRUE(wnd->Create(lib.registry, 0, Size{320, 401}, &owner));
-    owner.show();
-    wnd->Start(count);
 
     ControlWindow& control = *wnd->Control();
     auto* widget = static_cast<QWidget*>(control.NativeWidget());
@@ -409,19 +423,11 @@ TEST(VListLibrary, AReaderSeesTheWholeListAndEveryMove) {
     ASSERT_TRUE(lib.load.loaded) << lib.load.detail;
     OwnerWidget owner;
     owner.name = "Topic List";
-    owner.resize(320, 401);
-    qt::QtSystemColours colours;
-    auto wnd = std::make_unique<CTopicListWnd>(owner, SystemTreeListColours(colours));
     Titles titles;
-    auto model = std::make_unique<CTopicListModel>(&titles);
-    ASSERT_TRUE(model->AttachSource(SyntheticTree(20000)));
-    const std::int32_t count = model->RowCount();
-    wnd->AttachModel(std::move(model));
-    ASSERT_TRUE(wnd->Create(lib.registry, 0, Size{320, 401}, &owner));
-    owner.show();
+    auto wnd = ShownTopicList(lib, owner, titles, 20000);
+    ASSERT_TRUE(wnd);
     QApplication::setActiveWindow(&owner);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&owner));
-    wnd->Start(count);
     auto* widget = static_cast<QWidget*>(wnd->Control()->NativeWidget());
     const auto rows = static_cast<int>(wnd->Control()->Send(VLB_GETROWS, 0, 0));
 
