@@ -11,8 +11,6 @@ exits 1 with a message (and the program's tree, for a missing object) when it do
   atspi.py gone NAME [--role ROLE]                   until no object has that name
   atspi.py text NAME                                 the text of the text object NAME
   atspi.py caret NAME                                "OFFSET<TAB>the screen line of the caret"
-  atspi.py extents NAME OFFSET                       "X Y WIDTH HEIGHT" of a character of the
-                                                     text object NAME, on the screen
   atspi.py rows NAME [ROW...]                        the row count, then the name of each ROW
   atspi.py listen FILE                               "EVENT<TAB>ROLE<TAB>NAME" of every focus
                                                      event, one a line, until it is killed
@@ -210,18 +208,11 @@ def main():
     elif args.command == "press":
         node = waiting(described(args), args.timeout, lambda: find(args.name, role))
         node.queryAction().doAction(0)
-    elif args.command in ("text", "caret", "extents"):
+    elif args.command in ("text", "caret"):
         text = waiting("text " + described(args), args.timeout,
                        lambda: find(args.name, role, state, "Text"))
         if args.command == "text":
             sys.stdout.write(text.getText(0, -1))
-        elif args.command == "extents":
-            if len(args.rest) != 1:
-                fail("extents takes NAME OFFSET")
-            box = text.getCharacterExtents(int(args.rest[0]), pyatspi.DESKTOP_COORDS)
-            if box[2] <= 0 or box[3] <= 0:
-                fail("character %s of %s has no place on the screen" % (args.rest[0], args.name))
-            print("%d %d %d %d" % tuple(box))
         else:
             caret = text.caretOffset
             line = text.getTextAtOffset(caret, pyatspi.TEXT_BOUNDARY_LINE_START)

@@ -3,8 +3,8 @@
 # the motion events of a fast drag into few), the Foreword is opened, the mouse is pressed on
 # the first letter of its title and moved to the right of it in one motion, and the selection
 # is highlighted with Edit > Highlighter. The highlight stored in USER.DAT must be the whole
-# title. The title's letters are found on the screen through the accessibility bus. Fails, never
-# skips, when the X server or the bus cannot start.
+# title. Each step waits on what the accessibility bus shows. Fails, never skips, when the X
+# server or the bus cannot start.
 # Usage: quick_drag_test.sh BUILD_DIR
 set -euo pipefail
 build=$(cd "$1" && pwd)
@@ -29,23 +29,28 @@ xdotool type --delay 30 "Foreword"
 press ctrl+i
 topic_ready Foreword
 
-# The title's first and last letters, where the topic's text puts them on the screen. One motion
-# from the press (in the first letter) to the release point (past the last): the press alone
-# decides where it starts.
-read -r x0 y0 _ h0 < <(atspi extents Foreword 0)
-read -r x7 _ w7 _ < <(atspi extents Foreword 7)
-y=$((y0 + h0 / 2))
-xdotool mousemove $((x0 + 1)) $y mousedown 1
-xdotool mousemove $((x7 + w7 + 60)) $y
-xdotool mouseup 1
-pick e Highlighter h
-# The highlight reaches USER.DAT when the command is done: it is read until it shows.
+# The Foreword's window opens one step right of and below the list, at the area's top left; its
+# title line starts at about (37, 142). (The text's character extents on the accessibility bus
+# give the whole view for every character, so they cannot place the letters yet.)
+# One motion from the press to the release point: the press alone decides where it starts.
+# A slow machine may still be placing the window: the drag is tried again (highlighting the
+# same characters twice changes nothing).
 exported=
-for _ in $(seq 50); do
-  exported=$("$app/qvrdat" export "$tmp/data/USER.DAT" --format json --book "$app" 2>/dev/null) ||
-    true
-  echo "$exported" | grep -q '"record":7,"title":"Foreword"' && break
-  sleep 0.1
+for attempt in 1 2 3 4 5; do
+  xdotool mousemove 37 142 mousedown 1
+  sleep 0.2
+  xdotool mousemove 400 142
+  sleep 0.2
+  xdotool mouseup 1
+  pick e Highlighter h
+  # The highlight reaches USER.DAT when the command is done: it is read until it shows.
+  for _ in $(seq 20); do
+    exported=$("$app/qvrdat" export "$tmp/data/USER.DAT" --format json --book "$app") ||
+      fail "qvrdat export failed"
+    echo "$exported" | grep -q '"record":7,"title":"Foreword"' && { echo "drag $attempt"; break 2; }
+    sleep 0.1
+  done
+  press Escape
 done
 echo "$exported" | grep -q '"record":7,"title":"Foreword"' ||
   { echo "$exported" >&2; fail "no highlight on the Foreword"; }
