@@ -132,6 +132,8 @@ for _ in $(seq 50); do
   [ "${caret%%	*}" != 0 ] && break
   sleep 0.1
 done
+# The reader is told of the caret's move, by the topic's text object.
+heard "text-caret-moved	label	$first\$"
 # Tab goes to the next line that holds a hit, the caret keeping its column.
 line=${caret#*	}
 grep -qi doctor <<<"$line" ||

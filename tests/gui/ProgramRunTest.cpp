@@ -24,14 +24,18 @@ protected:
     }
 
     void WriteTinyBook() const {
+        WriteTinyBookTo(folder);
+        test::InstallControlLibrary(folder);
+    }
+    // The book's twelve records alone, in to.
+    static void WriteTinyBookTo(const test::TempFolder& to) {
         test::ContentSetFiles book;
         for (int record = 1; record <= 12; ++record) {
             book.titles.AddText("Title " + std::to_string(record) + "   ");
             book.shortTexts.AddText("short");
             book.topicTexts.AddText("text");
         }
-        book.WriteTo(folder);
-        test::InstallControlLibrary(folder);
+        book.WriteTo(to);
     }
 
     std::string Setting(std::string_view section, std::string_view key) {
@@ -151,13 +155,7 @@ TEST_F(ProgramRunTest, MissingControlLibraryEndsTheStartAfterTheFrameAppeared) {
 // library there is not loaded, whatever it holds.
 TEST_F(ProgramRunTest, TheControlLibraryComesOnlyFromTheProgramsOwnFolder) {
     test::TempFolder data;
-    test::ContentSetFiles book;
-    for (int record = 1; record <= 12; ++record) {
-        book.titles.AddText("Title " + std::to_string(record) + "   ");
-        book.shortTexts.AddText("short");
-        book.topicTexts.AddText("text");
-    }
-    book.WriteTo(data);
+    WriteTinyBookTo(data);
     folder.Write("QUILLORY.INI", "[PATHS]\nprogram_data=" + data.Path() + "\n");
     const std::string planted = data.File("libqxdrvlst.so");
     for (const bool besideProgram : {true, false}) {

@@ -11,6 +11,15 @@
 namespace qvr::test {
 namespace {
 
+// Rows are drawn by the owner; the control only hands this on.
+struct NoDrawing : ListDrawing {
+    void FillRect(const Rect&, Colour) override {}
+    void DrawText(int, int, std::string_view, Colour) override {}
+    void DrawLine(int, int, int, int, Colour) override {}
+    void DrawIcon(int, int, int) override {}
+    void DrawFocusRect(const Rect&) override {}
+};
+
 TEST(VListControl, SelectWithMinusOneClearsTheSelection) {
     ControlFixture f(100, 10);
     f.Send(VLB_START);
@@ -89,13 +98,7 @@ TEST(VListControl, OwnerDrawWithoutStringsHoldsValuesOnly) {
     EXPECT_EQ(f.inner.rows[0].text, "");
     EXPECT_EQ(f.inner.rows[0].value, ItemValue(0));
 
-    struct NoDrawing : ListDrawing {
-        void FillRect(const Rect&, Colour) override {}
-        void DrawText(int, int, std::string_view, Colour) override {}
-        void DrawLine(int, int, int, int, Colour) override {}
-        void DrawIcon(int, int, int) override {}
-        void DrawFocusRect(const Rect&) override {}
-    } drawing;
+    NoDrawing drawing;
     f.control->DrawRow(3, drawing, Rect{0, 60, 200, 80}, kDrawEntire, kStateSelected);
     ASSERT_EQ(f.owner.drawn.size(), 1u);
     EXPECT_EQ(f.owner.drawn[0].controlId, 7);
@@ -274,13 +277,7 @@ TEST(VListControl, OwnerAnsweringANegativeCountIsPagedByValue) {
 // A paint can ask for a row the list no longer holds (the rows were emptied or cut by a resize
 // since the paint was queued): nothing is drawn and the owner is not asked.
 TEST(VListControl, DrawingARowTheListDoesNotHoldAsksTheOwnerNothing) {
-    struct NoDrawing : ListDrawing {
-        void FillRect(const Rect&, Colour) override {}
-        void DrawText(int, int, std::string_view, Colour) override {}
-        void DrawLine(int, int, int, int, Colour) override {}
-        void DrawIcon(int, int, int) override {}
-        void DrawFocusRect(const Rect&) override {}
-    } drawing;
+    NoDrawing drawing;
     ControlFixture f(100, 10, VLBS_OWNERDRAWFIXED | VLBS_HASSTRINGS);
     const Rect rect{0, 0, 200, 16};
     f.control->DrawRow(0, drawing, rect, kDrawEntire, 0); // nothing loaded yet
