@@ -6,7 +6,8 @@ state instead of sleeping. Every command waits up to --timeout seconds for what 
 exits 1 with a message (and the program's tree, for a missing object) when it does not come.
 
   atspi.py wait NAME [--role ROLE] [--state STATE]   an object of that name (and role, state);
-                                                     a NAME ending in * is a prefix
+                                                     a NAME ending in * is a prefix, one
+                                                     between two *s a part of the name
   atspi.py gone NAME [--role ROLE]                   until no object has that name
   atspi.py text NAME                                 the text of the text object NAME
   atspi.py caret NAME                                "OFFSET<TAB>the screen line of the caret"
@@ -84,9 +85,13 @@ def state_named(name):
 
 def matches(node, name, role, state):
     try:
-        if name.endswith("*") and not node.name.startswith(name[:-1]):
-            return False
-        if not name.endswith("*") and node.name != name:
+        if len(name) > 1 and name.startswith("*") and name.endswith("*"):
+            if name[1:-1] not in node.name:
+                return False
+        elif name.endswith("*"):
+            if not node.name.startswith(name[:-1]):
+                return False
+        elif node.name != name:
             return False
         if role is not None and node.getRole() != role:
             return False

@@ -2,8 +2,9 @@
 # A book file cut short under the running program, in a real X server: the program, started on
 # its own copy of the book, searches after the topic text file was truncated. It must not die:
 # one message box captioned "Quillory" comes up, OK closes it, the program closes the normal way
-# (exit status 0, the settings written) and USER.DAT is the same as before. Fails, never skips,
-# when the X server cannot start.
+# (exit status 0, the settings written) and USER.DAT is the same as before. The dialog and the
+# message are waited on through the accessibility bus. Fails, never skips, when the X server or
+# the bus cannot start.
 # Usage: book_change_test.sh BUILD_DIR
 set -euo pipefail
 build=$(cd "$1" && pwd)
@@ -11,6 +12,7 @@ app=$build/app
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/xsession.sh"
 begin_x_test bookchange
+start_a11y_bus "$tmp"
 
 # The program and a copy of the book (never links: the test truncates these files).
 prog=$tmp/prog
@@ -29,6 +31,7 @@ env HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" \
 program_pid=$!
 pids+=("$program_pid")
 main=$(wait_window Quillory 30)
+list_ready
 for _ in $(seq 100); do [ -s "$tmp/data/USER.DAT" ] && break; sleep 0.1; done
 [ -s "$tmp/data/USER.DAT" ] || fail "USER.DAT was not made"
 cp "$tmp/data/USER.DAT" "$tmp/USER.DAT.before"
@@ -38,13 +41,16 @@ windows_named() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | wc -
 echo "the topic text file is cut short, then the book is searched"
 truncate -s 0 "$prog/KBXLarge.MED"
 keys "$main" F3
-search=$(wait_window Search)
-type_text "$search" "fever"
-keys "$search" Return
-wait_gone Search
-for _ in $(seq 100); do [ "$(windows_named Quillory)" -ge 2 ] && break; sleep 0.1; done
-kill -0 "$program_pid" 2>/dev/null || { cat "$tmp/program.log" >&2; fail "the program died"; }
-[ "$(windows_named Quillory)" -ge 2 ] || fail "no message about the changed book"
+up Search
+press ctrl+a
+xdotool type --delay 30 fever
+press Return
+down Search
+if ! atspi wait Quillory --role alert --state active --timeout 20 >/dev/null; then
+  kill -0 "$program_pid" 2>/dev/null || { cat "$tmp/program.log" >&2; fail "the program died"; }
+  fail "no message about the changed book"
+fi
+# A second message would come straight after the first; what the window manager shows is counted.
 sleep 0.3
 [ "$(windows_named Quillory)" = 2 ] || fail "more than one message"
 xdotool key --clearmodifiers Return # the message's OK

@@ -2,13 +2,15 @@
 # The main window keeps its size: under a real X server with a window manager, the program is
 # started and closed five times (the close box through the window manager, and once SIGTERM as
 # at a logout); each time MAINWIN must hold the same four edges it started from and the program
-# must end with status 0. Fails, never skips, when the X server cannot start.
+# must end with status 0. Each run is closed once the accessibility bus shows the start-up over.
+# Fails, never skips, when the X server or the bus cannot start.
 # Usage: main_window_geometry_test.sh BUILD_DIR
 set -euo pipefail
 build=$(cd "$1" && pwd)
 app=$build/app
 source "$(cd "$(dirname "$0")" && pwd)/xsession.sh"
 begin_x_test geometry
+start_a11y_bus "$tmp"
 ini=$tmp/QUILLORY.INI
 printf '[OPTIONS]\nwelcome=0\n[PATHS]\nuser_data=%s/data/\n[MAINWIN]\ntop=100\nbottom=600\nleft=120\nright=820\nshow=5\n' \
   "$tmp" >"$ini"
@@ -21,7 +23,7 @@ for run in 1 2 3 4 5; do
   pid=$!
   pids+=($pid)
   wid=$(wait_window Quillory 20)
-  sleep 2.5 # the splash's time, and the frame settles
+  list_ready # the start-up is over: the splash has gone and the first list has the focus
   if [ $run = 3 ]; then
     kill -TERM $pid
   else

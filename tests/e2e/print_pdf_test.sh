@@ -1,36 +1,31 @@
 #!/usr/bin/env bash
-# Printing a topic under a real X server and window manager: the Foreword is opened from the
-# Help menu and Ctrl+P prints it to the PDF printer (no print server answers here, and the
-# settings file names the PDF folder); the information box names the file, and the file holds
-# the Foreword's title and page number, readable by the user only. Printing again gives
-# " (2)". Fails, never skips, when the X server cannot start.
+# Printing a topic under a real X server, window manager and accessibility bus: the Foreword is
+# opened from the Help menu and Ctrl+P prints it to the PDF printer (no print server answers
+# here, and the settings file names the PDF folder); the information box names the file, and
+# the file holds the Foreword's title and page number, readable by the user only. Printing
+# again gives " (2)". Windows are found by accessible name and waited on by their state. Fails,
+# never skips, when the X server or the bus cannot start.
 # Usage: print_pdf_test.sh BUILD_DIR
 set -euo pipefail
 build=$(cd "$1" && pwd)
 app=$build/app
 source "$(cd "$(dirname "$0")" && pwd)/xsession.sh"
 begin_x_test print
+start_a11y_bus "$tmp"
 start_printing_to_pdf
-sleep 3 # the splash's time, and the first list window
+list_ready
+pick h Foreword f
 
-# Help > Foreword opens the Foreword in a topic window, then Ctrl+P prints it. A loaded machine
-# may not have the window yet when the keys arrive: the pair is tried again.
+# Ctrl+P in the Foreword's window prints it; the information box names the file, Return closes it.
 print_once() {
   local expect=$1
-  for _ in 1 2 3 4 5 6 7 8; do
-    xdotool windowactivate --sync "$wid" key Escape key alt+h
-    sleep 0.5
-    xdotool key f
-    sleep 1.5
-    xdotool key ctrl+p
-    for _ in $(seq 50); do [ -e "$tmp/pdf/$expect" ] && break; sleep 0.1; done
-    [ -e "$tmp/pdf/$expect" ] && break
-  done
+  topic_ready Foreword
+  press ctrl+p
+  up Print alert
   [ -e "$tmp/pdf/$expect" ] || { ls -la "$tmp/pdf" >&2; cat "$tmp/run.log" >&2; fail "no $expect"; }
-  # The information box names the file; Return closes it.
-  box=$(wait_window Print 10)
-  xdotool windowactivate --sync "$box" key Return
-  sleep 0.5
+  atspi wait "*$expect*" --role label --timeout 5 >/dev/null || fail "the box does not name $expect"
+  press Return
+  down Print alert
 }
 print_once "Foreword.pdf"
 text=$(pdftotext -layout "$tmp/pdf/Foreword.pdf" -)
@@ -40,10 +35,5 @@ mode=$(stat -c %a "$tmp/pdf/Foreword.pdf")
 [ "$mode" = 600 ] || fail "the PDF is $mode, not 600"
 print_once "Foreword (2).pdf"
 
-xdotool windowactivate --sync "$wid" key alt+F4
-for _ in $(seq 100); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
-if kill -0 $pid 2>/dev/null; then fail "the program did not end"; fi
-status=0
-wait $pid || status=$?
-[ $status = 0 ] || { cat "$tmp/run.log" >&2; fail "exit status $status"; }
+end_started_program
 echo "printed the Foreword twice: $(ls "$tmp/pdf" | tr '\n' ' ')"

@@ -3,8 +3,9 @@
 # F3 opens "Search"; a query of two characters is refused with a message and the dialog stays;
 # a word the book lacks gives "No entries found for: " in a box of its own and no dialog stays
 # open; a word it has closes both dialogs; Escape in the Search dialog closes it; at the exit
-# the settings file holds the history newest first and the query field's last text. Fails,
-# never skips, when the X server cannot start.
+# the settings file holds the history newest first and the query field's last text. Dialogs
+# and messages are found by accessible name and waited on by their state. Fails, never skips,
+# when the X server or the accessibility bus cannot start.
 # Usage: search_test.sh BUILD_DIR
 set -euo pipefail
 build=$(cd "$1" && pwd)
@@ -20,6 +21,7 @@ cleanup() {
 }
 trap cleanup EXIT
 start_x_session "$tmp"
+start_a11y_bus "$tmp"
 
 home=$tmp/home
 mkdir -p "$home/run" "$tmp/data"
@@ -32,48 +34,49 @@ env HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" \
   "$app/quillory" --ini "$ini" >>"$tmp/program.log" 2>&1 &
 program_pid=$!
 main=$(wait_window Quillory 30)
-sleep 1
+list_ready
 
 windows_named() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | wc -l; }
+# The Search dialog from F3, with TEXT typed into its query field in place of what it shows.
+search_for() {
+  keys "$main" F3
+  up Search
+  press ctrl+a
+  xdotool type --delay 30 "$1"
+}
 
 echo "two characters are refused and the dialog stays"
-keys "$main" F3
-search=$(wait_window Search)
-type_text "$search" "fe"
-keys "$search" Return
-for _ in $(seq 50); do [ "$(windows_named Quillory)" -ge 2 ] && break; sleep 0.1; done
-[ "$(windows_named Quillory)" -ge 2 ] || fail "no message for a two-character query"
-xdotool key --clearmodifiers Return # the message's OK
-sleep 0.5
-[ "$(windows_named Search)" = 1 ] || fail "the Search dialog closed on a refused query"
+search_for fe
+press Return
+up Quillory alert
+press Return # the message's OK
+down Quillory alert
+up Search # the dialog stayed, and has the focus back
 
 echo "a word the book lacks: the message, then no dialog"
-keys "$search" ctrl+a
-type_text "$search" "zzqqxx"
-keys "$search" Return
-wait_gone Search
-for _ in $(seq 50); do [ "$(windows_named Quillory)" -ge 2 ] && break; sleep 0.1; done
-[ "$(windows_named Quillory)" -ge 2 ] || fail "no 'No entries found' message"
-xdotool key --clearmodifiers Return
-sleep 0.5
-[ "$(windows_named Quillory)" = 1 ] || fail "the message did not close"
+press ctrl+a
+xdotool type --delay 30 zzqqxx
+press Return
+down Search
+up Quillory alert
+atspi wait 'No entries found for: *' --role label --timeout 5 >/dev/null ||
+  fail "the message does not say 'No entries found for: '"
+press Return
+down Quillory alert
 
 echo "a word the book has: both dialogs close, the result list opens inside the main window"
-keys "$main" F3
-search=$(wait_window Search)
-type_text "$search" "fever"
-keys "$search" Return
-wait_gone Search
+search_for fever
+press Return
+down Search
+atspi wait 'Search Result*' --role frame --state focused --timeout 30 >/dev/null ||
+  fail "no result list for fever"
 wait_gone Searching
 [ "$(windows_named Quillory)" = 1 ] || fail "a message came for a word the book has"
 
 echo "Escape closes the Search dialog and keeps what was typed"
-keys "$main" F3
-search=$(wait_window Search)
-keys "$search" ctrl+a
-type_text "$search" "half typed"
-keys "$search" Escape
-wait_gone Search
+search_for "half typed"
+press Escape
+down Search
 
 keys "$main" alt+F4
 for _ in $(seq 100); do kill -0 "$program_pid" 2>/dev/null || break; sleep 0.1; done

@@ -49,10 +49,6 @@ start_program() {
 
 # Every control a reader can reach has a name, in the windows and dialogs open at the moment.
 all_named() { atspi unnamed >"$tmp/unnamed" || { cat "$tmp/unnamed" >&2; fail "$1: controls without a name"; }; }
-# The program has started and shows a fresh topic list, its Find box ready for typing.
-list_ready() { atspi wait 'Find in List' --role text --state focused --timeout 30; }
-# The topic window TITLE (a NAME ending in * is a prefix) is open and its text has the focus.
-topic_ready() { atspi wait "$1" --role label --state focused --timeout 20; }
 
 end_program() { # File > Exit, then the program must end with status 0
   keys "$main" alt+F4
@@ -293,7 +289,7 @@ keys "$prefs" alt+d Return
 wait_gone Preferences
 [ "$(setting "$ini" OPTIONS save)" = 1 ] || fail "Preferences did not store save=1"
 keys "$main" ctrl+o
-atspi wait 'Find in List' --role text --state focused
+list_ready
 type_text "$main" Head # selected as typed
 keys "$main" ctrl+i
 topic_ready 'Head*'

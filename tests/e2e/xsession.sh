@@ -269,3 +269,42 @@ start_printing_to_pdf() {
   pids+=($pid)
   wid=$(wait_window Quillory 20)
 }
+
+# The state the journeys wait on, read from the accessibility bus (start_a11y_bus first).
+# list_ready: the program has started (or opened a new topic list) and the list's Find box holds
+# the focus.
+list_ready() {
+  atspi wait 'Find in List' --role text --state focused --timeout 30 ||
+    fail "the topic list's Find box never took the focus"
+}
+# topic_ready TITLE: the topic window TITLE (a TITLE ending in * is a prefix) is open and its
+# text holds the focus.
+topic_ready() {
+  atspi wait "$1" --role label --state focused --timeout 20 || fail "no topic '$1' with the focus"
+}
+# pick MENU_KEY ITEM ITEM_KEY: Alt+MENU_KEY opens a menu of the active window and, once its item
+# ITEM shows, ITEM_KEY picks it (a key sent before the menu shows would go to the window).
+pick() {
+  xdotool key --clearmodifiers "alt+$1"
+  atspi wait "$2" --role menu_item --state showing --timeout 10 || fail "no menu item '$2'"
+  xdotool key --clearmodifiers "$3"
+}
+# up NAME [ROLE]: the window NAME (a dialog unless ROLE says otherwise, "alert" for a message
+# box) is the active window; the keys that follow go to it.
+up() {
+  atspi wait "$1" --role "${2:-dialog}" --state active --timeout 20 >/dev/null ||
+    fail "no ${2:-dialog} '$1' came up"
+}
+# down NAME [ROLE]: the window NAME has closed.
+down() { atspi gone "$1" --role "${2:-dialog}" --timeout 10 || fail "'$1' did not close"; }
+# press KEY...: the keys, to whichever window is active.
+press() { xdotool key --clearmodifiers "$@"; }
+# end_started_program: Alt+F4 on the main window $wid; the program $pid must end with status 0.
+end_started_program() {
+  xdotool windowactivate --sync "$wid" key alt+F4
+  for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  if kill -0 "$pid" 2>/dev/null; then fail "the program did not end"; fi
+  local status=0
+  wait "$pid" || status=$?
+  [ $status = 0 ] || { cat "$tmp/run.log" >&2; fail "exit status $status"; }
+}
