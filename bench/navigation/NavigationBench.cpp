@@ -33,6 +33,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 namespace qvr {
 namespace {
@@ -201,16 +202,33 @@ CReadingCommands* ReadingOf(RunningProgram& program) {
         QStringLiteral("readingCommands"), Qt::FindDirectChildrenOnly);
 }
 
+// The program on the sample book with its reading commands, and the book's longest topic
+// (counted in the benchmark's figures); nothing, the benchmark skipped, without them.
+struct ReadingRun {
+    std::unique_ptr<RunningProgram> program;
+    std::uint32_t longest = 0;
+};
+std::optional<ReadingRun> StartWithReading(benchmark::State& state) {
+    ReadingRun started{std::make_unique<RunningProgram>(QVR_APP_DIR "/")};
+    if (!started.program->run || !ReadingOf(*started.program)) {
+        state.SkipWithError("the sample book is not built");
+        return std::nullopt;
+    }
+    const auto [longest, size] = LongestTopic(started.program->run->Content());
+    started.longest = longest;
+    state.counters["topic_bytes"] = static_cast<double>(size);
+    return started;
+}
+
 // Back to the longest topic after its window was closed: reopened, put back at the reader's
 // place half way down, and painted.
 void BM_BackToClosedLongestTopic(benchmark::State& state) {
-    RunningProgram program(QVR_APP_DIR "/");
-    if (!program.run || !ReadingOf(program)) {
-        state.SkipWithError("the sample book is not built");
+    const auto started = StartWithReading(state);
+    if (!started) {
         return;
     }
-    const auto [longest, size] = LongestTopic(program.run->Content());
-    state.counters["topic_bytes"] = static_cast<double>(size);
+    RunningProgram& program = *started->program;
+    const std::uint32_t longest = started->longest;
     for (auto _ : state) {
         CFullTopicFrame* topic = OpenRecord(program, longest);
         if (!topic) {
@@ -245,13 +263,12 @@ BENCHMARK(BM_BackToClosedLongestTopic)
 // One zoom step with five topic windows open, the longest among them: every text laid out
 // again at the new size and the active one painted.
 void BM_ZoomStepOverFiveWindows(benchmark::State& state) {
-    RunningProgram program(QVR_APP_DIR "/");
-    if (!program.run || !ReadingOf(program)) {
-        state.SkipWithError("the sample book is not built");
+    const auto started = StartWithReading(state);
+    if (!started) {
         return;
     }
-    const auto [longest, size] = LongestTopic(program.run->Content());
-    state.counters["topic_bytes"] = static_cast<double>(size);
+    RunningProgram& program = *started->program;
+    const std::uint32_t longest = started->longest;
     for (const std::uint32_t record : {10u, 13u, 16u, 19u, longest}) {
         if (!OpenRecord(program, record)) {
             state.SkipWithError("a topic did not open");
