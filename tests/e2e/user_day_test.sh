@@ -6,7 +6,7 @@
 # where a colour or a place is the behaviour. Fails, never skips, when the X server or the bus
 # cannot start. Screenshots stay in BUILD_DIR/tests/e2e-shots/JOURNEY.
 # Usage: user_day_test.sh BUILD_DIR JOURNEY
-#   JOURNEY: welcome, quick_find, search, marks (a kill, then printing), desktop, one_copy
+#   JOURNEY: welcome, quick_find, search, marks (a kill), print, desktop, one_copy
 set -euo pipefail
 build=$(cd "$1" && pwd)
 app=$build/app
@@ -243,12 +243,22 @@ keys "$(wait_window 'List of Bookmarks')" Escape
 keys "$main" alt+v n
 wait_window 'List of Notes' 10 >/dev/null
 keys "$(wait_window 'List of Notes')" Escape
+end_program "journey 4"
+}
 
+journey_print() {
 echo "journey 6: the topic with its note printed to the PDF printer"
 mkdir -p "$tmp/pdf"
+start_program
+list_ready
 type_text "$main" Fe # typing selects Fever, the first title beginning with Fe
 keys "$main" ctrl+i
 topic_ready Fever
+keys "$main" ctrl+Home ctrl+t
+note=$(wait_window Note)
+type_text "$note" "Ask the doctor about the fever on Monday."
+keys "$note" alt+o
+wait_gone Note
 keys "$main" alt+f r
 setup=$(wait_window 'Print Setup')
 keys "$setup" alt+p End alt+f ctrl+a
