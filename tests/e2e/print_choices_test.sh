@@ -51,5 +51,5 @@ mode=$(stat -c %a "$tmp/pdf/chosen.pdf")
 [ "$mode" = 600 ] || fail "the PDF is $mode, not 600"
 [ "$(ls "$tmp/pdf")" = chosen.pdf ] || fail "other files: $(ls "$tmp/pdf")"
 
-end_started_program
+exit_program $pid "$wid" "print choices" "$tmp/run.log"
 echo "print dialog, preview and save as pdf: $(ls "$tmp/pdf" | tr '\n' ' ')"

@@ -35,5 +35,5 @@ mode=$(stat -c %a "$tmp/pdf/Foreword.pdf")
 [ "$mode" = 600 ] || fail "the PDF is $mode, not 600"
 print_once "Foreword (2).pdf"
 
-end_started_program
+exit_program $pid "$wid" "print" "$tmp/run.log"
 echo "printed the Foreword twice: $(ls "$tmp/pdf" | tr '\n' ' ')"

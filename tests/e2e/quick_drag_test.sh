@@ -57,5 +57,5 @@ echo "$exported" | grep -q '"record":7,"title":"Foreword"' ||
 echo "$exported" | grep -q '"first":0,"last":7,"text":"Foreword"' ||
   { echo "$exported" >&2; fail "the highlight is not the whole title"; }
 
-end_started_program
+exit_program $pid "$wid" "quick drag" "$tmp/run.log"
 echo "a quick drag highlighted the whole title: $(echo "$exported" | grep -o '"text":"[^"]*"')"

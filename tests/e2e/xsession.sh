@@ -166,14 +166,15 @@ wait_window() {
   echo "$id"
 }
 
-# exit_program PID WINDOW WHAT: Alt+F4 in the main window; the program must end with status 0.
+# exit_program PID WINDOW WHAT [LOG]: Alt+F4 in the main window; the program must end with
+# status 0 (its LOG is shown when it does not).
 exit_program() {
-  local pid=$1 window=$2 what=$3 status=0
+  local pid=$1 window=$2 what=$3 log=${4:-} status=0
   xdotool windowactivate --sync "$window" key alt+F4
   for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
   kill -0 "$pid" 2>/dev/null && fail "$what: the program did not end"
   wait "$pid" || status=$?
-  [ $status = 0 ] || fail "$what: exit status $status"
+  [ $status = 0 ] || { [ -z "$log" ] || cat "$log" >&2; fail "$what: exit status $status"; }
 }
 
 # wait_gone TITLE [SECONDS]
@@ -299,12 +300,3 @@ up() {
 down() { atspi gone "$1" --role "${2:-dialog}" --timeout 10 || fail "'$1' did not close"; }
 # press KEY...: the keys, to whichever window is active.
 press() { xdotool key --clearmodifiers "$@"; }
-# end_started_program: Alt+F4 on the main window $wid; the program $pid must end with status 0.
-end_started_program() {
-  xdotool windowactivate --sync "$wid" key alt+F4
-  for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-  if kill -0 "$pid" 2>/dev/null; then fail "the program did not end"; fi
-  local status=0
-  wait "$pid" || status=$?
-  [ $status = 0 ] || { cat "$tmp/run.log" >&2; fail "exit status $status"; }
-}
