@@ -276,9 +276,15 @@ void CReadingCommands::RepaintTexts() {
 }
 
 bool CReadingCommands::eventFilter(QObject* watched, QEvent* event) {
+    // Every event of the program passes here; only three kinds are looked at further.
+    const QEvent::Type type = event->type();
+    if (type != QEvent::Wheel && type != QEvent::MouseButtonPress &&
+        type != QEvent::ApplicationPaletteChange) {
+        return QObject::eventFilter(watched, event);
+    }
     auto* widget = qobject_cast<QWidget*>(watched);
     const bool inFrame = widget && widget->window() == &parts_.frame;
-    switch (event->type()) {
+    switch (type) {
     case QEvent::Wheel: {
         auto* wheel = static_cast<QWheelEvent*>(event);
         if (!inFrame || !(wheel->modifiers() & Qt::ControlModifier) ||
