@@ -356,24 +356,54 @@ void SearchTopicSections(Scan& scan, const SearchAreas& areas, std::int32_t firs
     }
 }
 
+// Workers' own state is kept a cache line apart: a counter or flag written for every record on
+// a line another worker writes too makes both wait on each other, and two threads then took
+// longer than one.
+constexpr std::size_t kCacheLine = 64;
+
+struct alignas(kCacheLine) VisitedCount {
+    std::atomic<std::int64_t> records{0};
+};
+
 // What a worker tells the search as it goes: the records it is about to read, counted for the
-// progress, and the stop, asked before each record.
+// progress in batches (the progress only needs to know how far the workers got; it lags by at
+// most a batch per worker), and the stop, asked before each record.
 class WorkerCallback final : public SearchCallback {
 public:
-    WorkerCallback(std::stop_token stop, std::atomic<std::int64_t>& visited)
+    WorkerCallback(std::stop_token stop, VisitedCount& visited)
         : stop_(std::move(stop)), visited_(visited) {}
+    ~WorkerCallback() override { Publish(); }
+    WorkerCallback(const WorkerCallback&) = delete;
+    WorkerCallback& operator=(const WorkerCallback&) = delete;
+
     bool BeforeRecord(std::int32_t) override {
         if (stop_.stop_requested()) {
             return false;
         }
-        visited_.fetch_add(1, std::memory_order_relaxed);
+        if (++unpublished_ == kBatch) {
+            Publish();
+        }
         return true;
     }
     void IconChanged(int) override {}
 
+    void Publish() {
+        if (unpublished_ != 0) {
+            visited_.records.fetch_add(unpublished_, std::memory_order_relaxed);
+            unpublished_ = 0;
+        }
+    }
+
 private:
+    static constexpr std::int64_t kBatch = 32;
     std::stop_token stop_;
-    std::atomic<std::int64_t>& visited_; // shared by every worker
+    VisitedCount& visited_; // shared by every worker
+    std::int64_t unpublished_ = 0;
+};
+
+// One worker's hits and animation, on cache lines of their own.
+struct alignas(kCacheLine) WorkerFound {
+    SearchResult result;
 };
 
 // Records first to last, searched by one worker from first on; searchedTo is the first record
@@ -399,7 +429,7 @@ bool SearchInParallel(const CRecordFile& texts, const CTextMatcher& matcher,
                       const SearchOptions& options, int threads, SearchResult& result) {
     std::vector<std::int32_t> selected;
     std::vector<Chunk> chunks;
-    std::vector<SearchResult> found;
+    std::vector<WorkerFound> found;
     try {
         for (std::int32_t record = kFirstTopicRecord; record <= recordCount; ++record) {
             if (SectionSelected(record, areas)) {
@@ -414,14 +444,14 @@ bool SearchInParallel(const CRecordFile& texts, const CTextMatcher& matcher,
         }
         threads = std::min<int>(threads, static_cast<int>(chunks.size()));
         found.resize(static_cast<std::size_t>(threads));
-        for (SearchResult& each : found) {
-            each.hits = CSearchHits(recordCount);
+        for (WorkerFound& each : found) {
+            each.result.hits = CSearchHits(recordCount);
         }
     } catch (const std::bad_alloc&) {
         return false;
     }
 
-    std::atomic<std::int64_t> visited{0};
+    VisitedCount visited;
     std::atomic<std::size_t> nextChunk{0};
     std::mutex doneMutex;
     std::condition_variable doneChanged;
@@ -429,7 +459,8 @@ bool SearchInParallel(const CRecordFile& texts, const CTextMatcher& matcher,
     std::vector<std::jthread> workers;
     const auto work = [&](std::stop_token stop, int id) {
         WorkerCallback told(stop, visited);
-        Scan scan(texts, matcher, told, found[static_cast<std::size_t>(id)]);
+        SearchResult& mine = found[static_cast<std::size_t>(id)].result;
+        Scan scan(texts, matcher, told, mine);
         for (;;) {
             const std::size_t k = nextChunk.fetch_add(1, std::memory_order_relaxed);
             if (k >= chunks.size() || stop.stop_requested()) {
@@ -437,11 +468,11 @@ bool SearchInParallel(const CRecordFile& texts, const CTextMatcher& matcher,
             }
             Chunk& chunk = chunks[k];
             chunk.worker = id;
-            SearchResult& mine = found[static_cast<std::size_t>(id)];
             mine.outcome = SearchOutcome::Completed;
             SearchTopicSections(scan, areas, chunk.first, chunk.last);
             chunk.searchedTo =
                 mine.outcome == SearchOutcome::Cancelled ? mine.stoppedAt : chunk.last + 1;
+            told.Publish();
         }
         const std::lock_guard lock(doneMutex);
         --running;
@@ -483,7 +514,7 @@ bool SearchInParallel(const CRecordFile& texts, const CTextMatcher& matcher,
             finished = doneChanged.wait_for(lock, std::chrono::milliseconds(1),
                                             [&] { return running == 0; });
         }
-        report(std::min(static_cast<std::size_t>(visited.load(std::memory_order_relaxed)),
+        report(std::min(static_cast<std::size_t>(visited.records.load(std::memory_order_relaxed)),
                         selected.size()));
     }
     if (cancelled) {
@@ -508,7 +539,8 @@ bool SearchInParallel(const CRecordFile& texts, const CTextMatcher& matcher,
         if (chunk.worker < 0 || chunk.searchedTo <= chunk.last) {
             keptTo = std::min(keptTo, chunk.worker < 0 ? chunk.first : chunk.searchedTo);
         }
-        const CSearchHits& hits = found[static_cast<std::size_t>(std::max(chunk.worker, 0))].hits;
+        const CSearchHits& hits =
+            found[static_cast<std::size_t>(std::max(chunk.worker, 0))].result.hits;
         const std::int32_t end = std::min(keptTo, chunk.last + 1);
         for (std::int32_t record = chunk.first; record < end; ++record) {
             if (hits.IsHit(record)) {
