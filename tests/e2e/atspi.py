@@ -14,6 +14,7 @@ exits 1 with a message (and the program's tree, for a missing object) when it do
   atspi.py rows NAME [ROW...]                        the row count, then the name of each ROW
   atspi.py listen FILE                               "EVENT<TAB>ROLE<TAB>NAME" of every focus
                                                      event, one a line, until it is killed
+                                                     (and of every window activated)
   atspi.py press NAME [--role ROLE]                  the object's first action ("press")
   atspi.py focused                                   "ROLE<TAB>NAME" of the focused widget
   atspi.py extents NAME [--role ROLE]                "X Y WIDTH HEIGHT" on the screen
@@ -237,6 +238,7 @@ def main():
                 pass
         pyatspi.Registry.registerEventListener(heard, "object:state-changed:focused")
         pyatspi.Registry.registerEventListener(heard, "object:text-caret-moved")
+        pyatspi.Registry.registerEventListener(heard, "window:activate")
         out.write("listening\n")
         pyatspi.Registry.start()
     else:
