@@ -15,9 +15,10 @@ exits 1 with a message (and the program's tree, for a missing object) when it do
                                                      "none"
   atspi.py rows NAME [ROW...]                        the row count, then the name of each ROW
   atspi.py listen FILE                               "EVENT<TAB>ROLE<TAB>NAME" of every focus,
-                                                     caret and selection event, one a line,
-                                                     until it is killed; see heard() for the
-                                                     fields some events add
+                                                     caret, selection and text event and of
+                                                     every window activated, one a line, until
+                                                     it is killed; see heard() for the fields
+                                                     some events add
   atspi.py press NAME [--role ROLE]                  the object's first action ("press")
   atspi.py focused                                   "ROLE<TAB>NAME" of the focused widget
   atspi.py extents NAME [--role ROLE]                "X Y WIDTH HEIGHT" on the screen
@@ -269,7 +270,7 @@ def main():
         for kind in ("object:state-changed:focused", "object:state-changed:selected",
                      "object:text-caret-moved", "object:text-selection-changed",
                      "object:text-changed", "object:selection-changed",
-                     "object:active-descendant-changed"):
+                     "object:active-descendant-changed", "window:activate"):
             pyatspi.Registry.registerEventListener(heard, kind)
         out.write("listening\n")
         pyatspi.Registry.start()
