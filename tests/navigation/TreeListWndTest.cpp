@@ -104,7 +104,7 @@ TEST(TreeListWnd, SelectedDisabledAndFocusColours) {
 // Rows at levels 0, 2, 1.
 class LevelledModel final : public CListModel {
 public:
-    int LevelOfRow(std::int32_t row) const override { return row == 1 ? 2 : row; }
+    int LevelOfRow(std::int32_t row) const override { return row == 1 ? 2 : row == 2 ? 1 : 0; }
     bool ShowsLevels() const override { return true; }
     std::int32_t RowCount() const override { return 3; }
 };
