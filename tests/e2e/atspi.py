@@ -11,8 +11,11 @@ exits 1 with a message (and the program's tree, for a missing object) when it do
   atspi.py gone NAME [--role ROLE]                   until no object has that name
   atspi.py text NAME                                 the text of the text object NAME
   atspi.py caret NAME                                "OFFSET<TAB>the screen line of the caret"
-  atspi.py selection NAME                            "START END" of the text's selection, or
-                                                     "none"
+  atspi.py chars NAME FIRST [LAST]                   "X Y WIDTH HEIGHT" on the screen of each
+                                                     character of the text NAME, FIRST to LAST
+  atspi.py caret-at NAME OFFSET                      until the text's caret is at OFFSET
+  atspi.py selected-text NAME START END              until the text's first selection runs
+                                                     from START to END (END not in it)
   atspi.py rows NAME [ROW...]                        the row count, then the name of each ROW
   atspi.py listen FILE                               "EVENT<TAB>ROLE<TAB>NAME" of every focus,
                                                      caret, selection and text event and of
@@ -222,10 +225,6 @@ def main():
     elif args.command == "press":
         node = waiting(described(args), args.timeout, lambda: find(args.name, role))
         node.queryAction().doAction(0)
-    elif args.command == "selection":
-        text = waiting("text " + described(args), args.timeout,
-                       lambda: find(args.name, role, state, "Text"))
-        print(selection_of(text))
     elif args.command in ("text", "caret"):
         text = waiting("text " + described(args), args.timeout,
                        lambda: find(args.name, role, state, "Text"))
@@ -235,6 +234,33 @@ def main():
             caret = text.caretOffset
             line = text.getTextAtOffset(caret, pyatspi.TEXT_BOUNDARY_LINE_START)
             sys.stdout.write("%d\t%s" % (caret, line[0]))
+    elif args.command == "chars":
+        text = waiting("text " + described(args), args.timeout,
+                       lambda: find(args.name, role, state, "Text"))
+        first = int(args.rest[0])
+        for offset in range(first, int(args.rest[-1]) + 1):
+            box = text.getCharacterExtents(offset, pyatspi.DESKTOP_COORDS)
+            print("%d %d %d %d" % tuple(box))
+    elif args.command in ("caret-at", "selected-text"):
+        wanted = tuple(int(value) for value in args.rest)
+        seen = []
+
+        def probe():
+            text = find(args.name, role, state, "Text")
+            if text is None:
+                return None
+            if args.command == "caret-at":
+                now = (text.caretOffset,)
+            else:
+                now = tuple(text.getSelection(0)) if text.getNSelections() > 0 else ()
+            seen[:] = [now]
+            return True if now == wanted else None
+        end = time.monotonic() + args.timeout
+        while probe() is None:
+            if time.monotonic() > end:
+                fail("%s %s in %s: last seen %s" % (args.command, " ".join(args.rest),
+                                                    described(args), seen))
+            time.sleep(0.1)
     elif args.command == "rows":
         table = waiting("list " + described(args), args.timeout,
                         lambda: find(args.name, role, state, "Table"))

@@ -150,8 +150,8 @@ keys "$main" shift+Right shift+Right shift+Right
 # The view marks from where the selection began through the character at the caret: three
 # presses mark four characters.
 heard "text-selection-changed	label	$topic	$at $((at + 4))\$"
-[ "$(atspi selection "$topic")" = "$at $((at + 4))" ] ||
-  fail "the text's selection reads '$(atspi selection "$topic")', not '$at $((at + 4))'"
+atspi selected-text "$topic" "$at" $((at + 4)) --timeout 5 ||
+  fail "the text's own selection is not $at to $((at + 4))"
 
 echo "Tab in a topic opened from a search goes to a hit"
 keys "$main" F3
