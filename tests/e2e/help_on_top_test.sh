@@ -81,7 +81,7 @@ expect_help_in_front "Help > How to use Help with the help open" "$mark"
 hear_after "$events" "$mark" '^object:state-changed:focused	label	Help page$'
 # The help window's index picks its first entry as it is made: that entry must not have been
 # announced as focused while the window was not even shown.
-! grep -q '	list item	About Quillory$' "$events" ||
+! grep -q '^object:state-changed:focused	list item	About Quillory$' "$events" ||
   fail "a list of the help window claimed the focus before the window showed"
 
 exit_program $pid "$main" "help"

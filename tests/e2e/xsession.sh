@@ -77,8 +77,9 @@ start_x_session() {
 a11y_launcher=/usr/libexec/at-spi-bus-launcher
 atspi_py=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/atspi.py
 atspi() { /usr/bin/python3 "$atspi_py" "$@"; }
-# listen_reader FILE: the focus and caret events, one a line, from a listener in the background
-# whose pid is added to pids (the python itself, so that the clean-up ends it).
+# listen_reader FILE: the focus, caret, selection and text events, one a line (atspi.py listen),
+# from a listener in the background whose pid is added to pids (the python itself, so that the
+# clean-up ends it).
 listen_reader() {
   /usr/bin/python3 "$atspi_py" listen "$1" &
   pids+=($!)
