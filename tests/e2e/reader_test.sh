@@ -4,7 +4,8 @@
 # sample of its rows' names against the book's files; a focus event naming the row after Down;
 # the text of a topic window against the book's record (reading.py); Tab in a topic opened from
 # a search moving the caret onto a hit's line; the names of the section buttons; the events of a
-# list selection, of a new topic in the preview and of a text selection, with what they carry.
+# list selection, of a new topic in the preview, of a topic window's text as it loads and of a
+# text selection, with what they carry.
 # Fails, never skips, when the X server or the bus cannot start.
 # Usage: reader_test.sh BUILD_DIR
 set -euo pipefail
@@ -142,6 +143,8 @@ record_reading "$record" >"$tmp/book.txt"
 cmp -s "$tmp/heard.txt" "$tmp/book.txt" ||
   { diff "$tmp/book.txt" "$tmp/heard.txt" | head -20 >&2; fail "the topic's text is not the book's"; }
 [ -s "$tmp/heard.txt" ] || fail "the topic's text is empty"
+# The window's text reached the reader as it loaded, as inserted text.
+heard_text insert "$topic" "$tmp/book.txt"
 
 echo "Shift+Right selects in the topic's text, and the reader is told where"
 caret=$(atspi caret "$topic")
