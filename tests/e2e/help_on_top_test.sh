@@ -48,7 +48,9 @@ expect_help_in_front() {
   [ $(($(top_window))) = "$help" ] || fail "$1: the help window is not in front"
 }
 
-keys "$main" alt+h a
+# The item is picked once the menu shows: an "a" sent sooner would go to the Find box.
+xdotool windowactivate --sync "$main"
+pick h 'About Quillory' a
 about=$(wait_window 'About Quillory')
 mark=$(events_so_far "$events")
 keys "$about" F1
