@@ -46,6 +46,24 @@ std::optional<HelpContext> PropertyContext(const QObject* object) {
     return static_cast<HelpContext>(context);
 }
 
+// The page of the help window. Qt's browser steps through a page's links with Tab and
+// Shift+Tab and leaves the page after the last one, except backwards from a link at the very
+// start of the page, where Shift+Tab would stay on that link for ever: from there it goes on
+// to the control before the page.
+class CHelpPage final : public QTextBrowser {
+protected:
+    bool focusNextPrevChild(bool next) override {
+        const int position = textCursor().position();
+        const int anchor = textCursor().anchor();
+        const bool stepped = QTextBrowser::focusNextPrevChild(next);
+        if (next || !stepped || textCursor().position() != position ||
+            textCursor().anchor() != anchor) {
+            return stepped;
+        }
+        return QAbstractScrollArea::focusNextPrevChild(next);
+    }
+};
+
 } // namespace
 
 void SetHelpContext(QObject* object, HelpContext context) {
@@ -102,6 +120,7 @@ CHelpWindow::CHelpWindow() : QWidget(nullptr, Qt::Window) {
 
     contentsList_ = new QListWidget;
     contentsList_->setObjectName(QStringLiteral("contents"));
+    contentsList_->setAccessibleName(QStringLiteral("Contents list"));
     for (const HelpKeyword& entry : contents_) {
         auto* item = new QListWidgetItem(QString::fromStdString(entry.keyword), contentsList_);
         item->setData(kPageRole, QString::fromStdString(entry.page));
@@ -113,6 +132,7 @@ CHelpWindow::CHelpWindow() : QWidget(nullptr, Qt::Window) {
     indexLabel->setBuddy(indexField_);
     indexList_ = new QListWidget;
     indexList_->setObjectName(QStringLiteral("index"));
+    indexList_->setAccessibleName(QStringLiteral("Index list"));
     auto* indexLayout = new QVBoxLayout(indexPane);
     indexLayout->setContentsMargins(0, 0, 0, 0);
     indexLayout->addWidget(indexLabel);
@@ -123,8 +143,9 @@ CHelpWindow::CHelpWindow() : QWidget(nullptr, Qt::Window) {
     tabs_->addTab(contentsList_, QStringLiteral("C&ontents"));
     tabs_->addTab(indexPane, QStringLiteral("&Index"));
 
-    browser_ = new QTextBrowser;
+    browser_ = new CHelpPage;
     browser_->setObjectName(QStringLiteral("page"));
+    browser_->setAccessibleName(QStringLiteral("Help page"));
     browser_->setOpenLinks(true);
     browser_->setOpenExternalLinks(false);
     browser_->setSearchPaths({QStringLiteral(":/help")});
