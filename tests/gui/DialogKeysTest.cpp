@@ -434,6 +434,29 @@ const DialogRow kDialogs[] = {
      {"OK", "Credits"},
      QDialog::Rejected,
      "OK"},
+    {"Credits",
+     "qvr::CCreditsDlg",
+     [](RunningProgram& test) {
+         (void)WithModal(
+             "qvr::CAboutDlg", [&test] { test.Command(cmd::kAbout); },
+             [](QDialog& about) {
+                 // Credits runs from the button's click; About closes after it.
+                 bool shown = false;
+                 for (QPushButton* button : about.findChildren<QPushButton*>()) {
+                     if (button->text() == QStringLiteral("&Credits")) {
+                         QObject::connect(button, &QPushButton::clicked,
+                                          [&shown] { shown = true; });
+                     }
+                 }
+                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::AltModifier);
+                 EXPECT_TRUE(QTest::qWaitFor([&shown] { return shown; }));
+                 about.reject();
+             });
+     },
+     "OK",
+     {"OK"},
+     QDialog::Rejected,
+     "OK"},
     {"Search",
      "qvr::CSearchDlg",
      ByCommand(cmd::kSearch),
