@@ -11,6 +11,9 @@ class CListModel {
 public:
     virtual ~CListModel() = default;
     virtual int LevelOfRow(std::int32_t) const { return 0; }
+    // True for a model some of whose rows stand at a level other than 0: a screen reader then
+    // hears the list as a tree, without asking every row for its level first.
+    virtual bool ShowsLevels() const { return false; }
     virtual bool RowIsNotOpenable(std::int32_t) const { return false; }
     virtual bool RowHasFollowingSibling(std::int32_t) const { return false; }
     virtual void TextOfRow(std::int32_t, std::string& out) const { out.clear(); }

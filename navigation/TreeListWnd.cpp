@@ -52,6 +52,14 @@ std::int32_t CTreeListWnd::Find(std::int32_t, std::string& text, bool) {
     return model_ ? model_->FindRow(text) : -1;
 }
 
+bool CTreeListWnd::HasLevels() const {
+    return model_ && model_->ShowsLevels();
+}
+
+int CTreeListWnd::LevelOf(std::int32_t index) const {
+    return model_ ? model_->LevelOfRow(index) : 0;
+}
+
 void CTreeListWnd::DrawRow(const DrawItemRequest& request) {
     ListDrawing& drawing = *request.drawing;
     const Rect& r = request.rect;

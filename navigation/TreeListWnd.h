@@ -42,6 +42,8 @@ protected:
     bool ItemText(std::int32_t index, std::string& out) override;
     bool ItemValue(std::int32_t index, std::int32_t& value) override;
     std::int32_t Find(std::int32_t start, std::string& text, bool exact) override;
+    bool HasLevels() const override;
+    int LevelOf(std::int32_t index) const override;
 
     TreeListColours colours_;
 

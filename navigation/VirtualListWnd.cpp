@@ -96,6 +96,12 @@ bool CVirtualListWnd::ItemValue(std::int32_t index, std::int32_t& value) {
 std::int32_t CVirtualListWnd::Find(std::int32_t, std::string&, bool) {
     return -1;
 }
+bool CVirtualListWnd::HasLevels() const {
+    return false;
+}
+int CVirtualListWnd::LevelOf(std::int32_t) const {
+    return 0;
+}
 LResult CVirtualListWnd::ItemStillNeeded(std::int32_t) {
     return 1;
 }
@@ -134,6 +140,19 @@ LResult CVirtualListWnd::AnswerFind(VListRequest& request, std::int32_t start, b
     }
     request.index = found;
     request.status = ItemTextAndValue(found, request) ? kStatusDone : kStatusNone;
+    return 1;
+}
+
+LResult CVirtualListWnd::AnswerLevel(VListRequest& request) const {
+    const bool levels = HasLevels();
+    if (request.index == -1) {
+        request.status = levels ? kStatusDone : kStatusNone;
+    } else if (levels && request.index >= 0 && request.index < itemCount_) {
+        request.value = LevelOf(request.index);
+        request.status = kStatusDone;
+    } else {
+        request.status = kStatusNone;
+    }
     return 1;
 }
 
@@ -191,6 +210,8 @@ LResult CVirtualListWnd::Answer(MessageId message, VListRequest& request) {
         request.status = kStatusDone;
         request.index = itemCount_;
         return 1;
+    case VLQ_ITEMLEVEL:
+        return AnswerLevel(request);
     case VLQ_ATPERCENT:
         if (request.index == 0) {
             return fill(0);
@@ -242,7 +263,7 @@ LResult CVirtualListWnd::OwnerMessage(MessageId message, WParam wParam, LParam l
     default:
         break;
     }
-    if (message >= VLQ_FINDMATCH && message <= VLQ_ATPERCENT && lParam != 0) {
+    if (message >= VLQ_FINDMATCH && message <= VLQ_ITEMLEVEL && lParam != 0) {
         return Answer(message, *RequestFromParam(lParam));
     }
     return 0;

@@ -63,6 +63,9 @@ protected:
     virtual bool ItemText(std::int32_t index, std::string& out);
     virtual bool ItemValue(std::int32_t index, std::int32_t& value);
     virtual std::int32_t Find(std::int32_t start, std::string& text, bool exact);
+    // Whether the rows stand at levels (a tree, to a screen reader), and an item's level.
+    virtual bool HasLevels() const;
+    virtual int LevelOf(std::int32_t index) const;
     virtual LResult ItemStillNeeded(std::int32_t position);
     virtual int RowHeight();
     virtual void DrawRow(const DrawItemRequest& request);
@@ -77,6 +80,7 @@ private:
     bool ItemTextAndValue(std::int32_t index, VListRequest& request);
     LResult Answer(MessageId message, VListRequest& request);
     LResult AnswerFind(VListRequest& request, std::int32_t start, bool exact);
+    LResult AnswerLevel(VListRequest& request) const;
     LResult Notice(LParam code);
 
     ListWindowHost& host_;

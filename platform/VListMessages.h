@@ -51,6 +51,12 @@ inline constexpr MessageId VLQ_LAST = 0x0661;
 inline constexpr MessageId VLQ_AT = 0x0662;
 inline constexpr MessageId VLQ_COUNT = 0x0663;
 inline constexpr MessageId VLQ_ATPERCENT = 0x0664;
+// Not part of the control's paging: asked for a screen reader, which hears a list whose rows
+// stand at levels as a tree. index and value = a position in; value = the item's level out (0 the
+// top), status 0. With index -1 the owner says whether its rows stand at levels at all: status 0
+// when they do. An owner that does not know the request leaves the status unanswered: its list
+// is flat.
+inline constexpr MessageId VLQ_ITEMLEVEL = 0x0665;
 
 // Notices to the owner: wParam = control id, lParam = the position of the row that left, or 0.
 inline constexpr MessageId VLN_ROWGONE = 0x06C6;

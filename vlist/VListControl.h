@@ -80,6 +80,12 @@ public:
     // Selects the item at position as a click would, telling the owner; false when there is
     // no such item.
     bool ReaderSelect(std::int32_t position);
+    // Whether the owner's rows stand at levels, as a tree's do; asked each time, as the owner
+    // may change its list at any time.
+    bool ReaderHasLevels();
+    // The level of the item at position (0 the top) in a list whose rows stand at levels; -1 in
+    // a flat list and for a position that holds no item.
+    int ReaderLevel(std::int32_t position);
 
     std::int32_t Top() const { return top_; }
     std::int32_t Total() const { return total_; }

@@ -2,6 +2,7 @@
 
 #include "vlist/VListControl.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace qvr {
@@ -197,6 +198,26 @@ bool VListControl::ReaderText(std::int32_t position, std::string& out) {
     }
     out = request_.text;
     return true;
+}
+
+bool VListControl::ReaderHasLevels() {
+    ClearRequest();
+    request_.index = -1;
+    request_.value = -1;
+    return Ask(VLQ_ITEMLEVEL);
+}
+
+int VListControl::ReaderLevel(std::int32_t position) {
+    if (position < 0 && !ByValue()) {
+        return -1;
+    }
+    ClearRequest();
+    request_.index = position;
+    request_.value = position;
+    if (!Ask(VLQ_ITEMLEVEL)) {
+        return -1;
+    }
+    return std::max<std::int32_t>(0, request_.value);
 }
 
 bool VListControl::ReaderSelect(std::int32_t position) {

@@ -2,6 +2,8 @@
 
 #include "platform/qt/QtDialog.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
@@ -64,6 +66,15 @@ protected:
     }
 };
 
+// The help window is a top-level window of its own: a screen reader announces a window (and
+// its title) when it is activated, where a plain widget would be an unnamed filler to it.
+QAccessibleInterface* MakeAccessible(const QString& className, QObject* object) {
+    if (className == QLatin1String("qvr::CHelpWindow") && object && object->isWidgetType()) {
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
+    }
+    return nullptr;
+}
+
 } // namespace
 
 void SetHelpContext(QObject* object, HelpContext context) {
@@ -99,6 +110,8 @@ std::optional<HelpContext> HelpContextOf(const QAction* action) {
 }
 
 CHelpWindow::CHelpWindow() : QWidget(nullptr, Qt::Window) {
+    static const bool installed = (QAccessible::installFactory(MakeAccessible), true);
+    (void)installed;
     setObjectName(QStringLiteral("helpWindow"));
     setWindowTitle(QStringLiteral("Quillory Help"));
     contents_ = ParseHelpList(ResourceText(QStringLiteral(":/help/contents.txt")));
@@ -120,7 +133,7 @@ CHelpWindow::CHelpWindow() : QWidget(nullptr, Qt::Window) {
 
     contentsList_ = new QListWidget;
     contentsList_->setObjectName(QStringLiteral("contents"));
-    contentsList_->setAccessibleName(QStringLiteral("Contents list"));
+    contentsList_->setAccessibleName(QStringLiteral("Help topics"));
     for (const HelpKeyword& entry : contents_) {
         auto* item = new QListWidgetItem(QString::fromStdString(entry.keyword), contentsList_);
         item->setData(kPageRole, QString::fromStdString(entry.page));
@@ -132,7 +145,7 @@ CHelpWindow::CHelpWindow() : QWidget(nullptr, Qt::Window) {
     indexLabel->setBuddy(indexField_);
     indexList_ = new QListWidget;
     indexList_->setObjectName(QStringLiteral("index"));
-    indexList_->setAccessibleName(QStringLiteral("Index list"));
+    indexList_->setAccessibleName(QStringLiteral("Index entries"));
     auto* indexLayout = new QVBoxLayout(indexPane);
     indexLayout->setContentsMargins(0, 0, 0, 0);
     indexLayout->addWidget(indexLabel);
@@ -171,14 +184,7 @@ CHelpWindow::CHelpWindow() : QWidget(nullptr, Qt::Window) {
     back_->setEnabled(false);
     forward_->setEnabled(false);
     connect(indexField_, &QLineEdit::textChanged, this, &CHelpWindow::FillIndex);
-    connect(indexField_, &QLineEdit::returnPressed, this, [this] {
-        if (indexList_->count() > 0) {
-            if (!indexList_->currentItem()) {
-                indexList_->setCurrentRow(0);
-            }
-            OpenListEntry(indexList_);
-        }
-    });
+    connect(indexField_, &QLineEdit::returnPressed, this, [this] { OpenListEntry(indexList_); });
     connect(indexList_, &QListWidget::itemActivated, this, [this] { OpenListEntry(indexList_); });
     connect(contentsList_, &QListWidget::itemActivated, this,
             [this] { OpenListEntry(contentsList_); });
@@ -196,6 +202,11 @@ QString CHelpWindow::CurrentPage() const {
         page.remove(0, root.size());
     }
     return page;
+}
+
+void CHelpWindow::ShowPageToRead(const QString& page) {
+    ShowPage(page);
+    browser_->setFocus();
 }
 
 void CHelpWindow::ShowContentsTab() {
@@ -217,13 +228,20 @@ void CHelpWindow::FillIndex(const QString& query) {
         auto* item = new QListWidgetItem(QString::fromStdString(entry->keyword), indexList_);
         item->setData(kPageRole, QString::fromStdString(entry->page));
     }
+    // The best match is shown selected but not made current: a list view tells a screen
+    // reader that its current row has the focus, and while the reader types in the field the
+    // focus is there. The list makes the row current itself when it takes the focus.
     if (indexList_->count() > 0) {
-        indexList_->setCurrentRow(0);
+        indexList_->item(0)->setSelected(true);
     }
 }
 
 void CHelpWindow::OpenListEntry(QListWidget* list) {
-    if (const QListWidgetItem* item = list->currentItem()) {
+    const QListWidgetItem* item = list->currentItem();
+    if (!item && !list->selectedItems().isEmpty()) {
+        item = list->selectedItems().front();
+    }
+    if (item) {
         ShowPage(item->data(kPageRole).toString());
     }
 }
@@ -300,12 +318,12 @@ void CHelpBook::ShowKeywordSearch(std::string_view keyword) {
 }
 
 void CHelpBook::ShowHelpOnHelp() {
-    Shown().ShowPage(QString::fromLatin1(help::kUsingHelpPage.data(),
-                                         static_cast<qsizetype>(help::kUsingHelpPage.size())));
+    Shown().ShowPageToRead(QString::fromLatin1(
+        help::kUsingHelpPage.data(), static_cast<qsizetype>(help::kUsingHelpPage.size())));
 }
 
 void CHelpBook::ShowContext(std::uint32_t context) {
-    Shown().ShowPage(QString::fromStdString(HelpPageFor(context)));
+    Shown().ShowPageToRead(QString::fromStdString(HelpPageFor(context)));
 }
 
 void CHelpBook::ShowActiveContextFrom(const QWidget* from) {

@@ -44,6 +44,8 @@ public:
     CHelpWindow();
 
     void ShowPage(const QString& page); // "notes.html#list"
+    // The page, with the keyboard focus on it, so that a screen reader reads it out.
+    void ShowPageToRead(const QString& page);
     void ShowContentsTab();
     void ShowIndexTab(const QString& keyword);
 

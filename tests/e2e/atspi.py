@@ -11,9 +11,17 @@ exits 1 with a message (and the program's tree, for a missing object) when it do
   atspi.py gone NAME [--role ROLE]                   until no object has that name
   atspi.py text NAME                                 the text of the text object NAME
   atspi.py caret NAME                                "OFFSET<TAB>the screen line of the caret"
+  atspi.py chars NAME FIRST [LAST]                   "X Y WIDTH HEIGHT" on the screen of each
+                                                     character of the text NAME, FIRST to LAST
+  atspi.py caret-at NAME OFFSET                      until the text's caret is at OFFSET
+  atspi.py selected-text NAME START END              until the text's first selection runs
+                                                     from START to END (END not in it)
   atspi.py rows NAME [ROW...]                        the row count, then the name of each ROW
-  atspi.py listen FILE                               "EVENT<TAB>ROLE<TAB>NAME" of every focus
-                                                     event, one a line, until it is killed
+  atspi.py listen FILE                               "EVENT<TAB>ROLE<TAB>NAME" of every focus,
+                                                     caret, selection and text event and of
+                                                     every window activated, one a line, until
+                                                     it is killed; see heard() for the fields
+                                                     some events add
   atspi.py press NAME [--role ROLE]                  the object's first action ("press")
   atspi.py focused                                   "ROLE<TAB>NAME" of the focused widget
   atspi.py extents NAME [--role ROLE]                "X Y WIDTH HEIGHT" on the screen
@@ -25,6 +33,7 @@ Lists, tables and texts are not walked into: a list of 20,000 rows would take mi
 """
 
 import argparse
+import json
 import sys
 import time
 
@@ -142,6 +151,14 @@ def dump(out):
             pass
 
 
+def selection_of(text):
+    """'START END' of the first selection of a Text interface, or 'none'."""
+    if text.getNSelections() < 1:
+        return "none"
+    start, end = text.getSelection(0)
+    return "%d %d" % (start, end)
+
+
 def described(args):
     text = "'%s'" % args.name
     if getattr(args, "role", None):
@@ -217,6 +234,33 @@ def main():
             caret = text.caretOffset
             line = text.getTextAtOffset(caret, pyatspi.TEXT_BOUNDARY_LINE_START)
             sys.stdout.write("%d\t%s" % (caret, line[0]))
+    elif args.command == "chars":
+        text = waiting("text " + described(args), args.timeout,
+                       lambda: find(args.name, role, state, "Text"))
+        first = int(args.rest[0])
+        for offset in range(first, int(args.rest[-1]) + 1):
+            box = text.getCharacterExtents(offset, pyatspi.DESKTOP_COORDS)
+            print("%d %d %d %d" % tuple(box))
+    elif args.command in ("caret-at", "selected-text"):
+        wanted = tuple(int(value) for value in args.rest)
+        seen = []
+
+        def probe():
+            text = find(args.name, role, state, "Text")
+            if text is None:
+                return None
+            if args.command == "caret-at":
+                now = (text.caretOffset,)
+            else:
+                now = tuple(text.getSelection(0)) if text.getNSelections() > 0 else ()
+            seen[:] = [now]
+            return True if now == wanted else None
+        end = time.monotonic() + args.timeout
+        while probe() is None:
+            if time.monotonic() > end:
+                fail("%s %s in %s: last seen %s" % (args.command, " ".join(args.rest),
+                                                    described(args), seen))
+            time.sleep(0.1)
     elif args.command == "rows":
         table = waiting("list " + described(args), args.timeout,
                         lambda: find(args.name, role, state, "Table"))
@@ -228,15 +272,32 @@ def main():
         out = open(args.name, "a", buffering=1)
 
         def heard(event):
+            # A state event is heard when the state is set, not when it is cleared. Some events
+            # add fields after the name:
+            #   text-selection-changed: "START END" of the text's selection as the event
+            #                           arrives, or "none" (the event itself carries none);
+            #   text-changed:insert/delete: "OFFSET LENGTH" and the text, as a JSON string;
+            #   active-descendant-changed: the name of the new descendant.
             try:
-                if event.type.startswith("object:state-changed:focused") and not event.detail1:
+                if event.type.startswith("object:state-changed:") and not event.detail1:
                     return
                 source = event.source
-                out.write("%s\t%s\t%s\n" % (event.type, source.getRoleName(), source.name))
+                line = "%s\t%s\t%s" % (event.type, source.getRoleName(), source.name)
+                if event.type.startswith("object:text-selection-changed"):
+                    line += "\t" + selection_of(source.queryText())
+                elif event.type.startswith("object:text-changed"):
+                    line += "\t%d %d\t%s" % (event.detail1, event.detail2,
+                                              json.dumps(str(event.any_data)))
+                elif event.type.startswith("object:active-descendant-changed"):
+                    line += "\t" + (event.any_data.name if event.any_data is not None else "")
+                out.write(line + "\n")
             except Exception:
                 pass
-        pyatspi.Registry.registerEventListener(heard, "object:state-changed:focused")
-        pyatspi.Registry.registerEventListener(heard, "object:text-caret-moved")
+        for kind in ("object:state-changed:focused", "object:state-changed:selected",
+                     "object:text-caret-moved", "object:text-selection-changed",
+                     "object:text-changed", "object:selection-changed",
+                     "object:active-descendant-changed", "window:activate"):
+            pyatspi.Registry.registerEventListener(heard, kind)
         out.write("listening\n")
         pyatspi.Registry.start()
     else:

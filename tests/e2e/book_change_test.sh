@@ -2,9 +2,10 @@
 # A book file cut short under the running program, in a real X server: the program, started on
 # its own copy of the book, searches after the topic text file was truncated. It must not die:
 # one message box captioned "Quillory" comes up, OK closes it, the program closes the normal way
-# (exit status 0, the settings written) and USER.DAT is the same as before. The dialog and the
-# message are waited on through the accessibility bus. Fails, never skips, when the X server or
-# the bus cannot start.
+# (exit status 0, the settings written) and USER.DAT is the same as before. The windows are
+# found by accessible name and state on the accessibility bus, and the messages are counted as
+# a screen reader hears them come up. Fails, never skips, when the X server or the bus cannot
+# start.
 # Usage: book_change_test.sh BUILD_DIR
 set -euo pipefail
 build=$(cd "$1" && pwd)
@@ -30,17 +31,17 @@ env HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" \
   "$prog/quillory" --ini "$ini" >>"$tmp/program.log" 2>&1 &
 program_pid=$!
 pids+=("$program_pid")
-main=$(wait_window Quillory 30)
+events=$tmp/events
+listen_reader "$events"
 list_ready
+hear_after "$events" 0 '^listening$'
 for _ in $(seq 100); do [ -s "$tmp/data/USER.DAT" ] && break; sleep 0.1; done
 [ -s "$tmp/data/USER.DAT" ] || fail "USER.DAT was not made"
 cp "$tmp/data/USER.DAT" "$tmp/USER.DAT.before"
 
-windows_named() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | wc -l; }
-
 echo "the topic text file is cut short, then the book is searched"
 truncate -s 0 "$prog/KBXLarge.MED"
-keys "$main" F3
+press F3 # the Find box of the list has the focus
 up Search
 press ctrl+a
 xdotool type --delay 30 fever
@@ -50,13 +51,14 @@ if ! atspi wait Quillory --role alert --state active --timeout 20 >/dev/null; th
   kill -0 "$program_pid" 2>/dev/null || { cat "$tmp/program.log" >&2; fail "the program died"; }
   fail "no message about the changed book"
 fi
-# A second message would come straight after the first; what the window manager shows is counted.
-sleep 0.3
-[ "$(windows_named Quillory)" = 2 ] || fail "more than one message"
-xdotool key --clearmodifiers Return # the message's OK
+hear_after "$events" 0 '^window:activate	alert	Quillory$'
+press Return # the message's OK
 
+# A second message, at once or after the first, keeps the program from closing and is heard.
 for _ in $(seq 150); do kill -0 "$program_pid" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$program_pid" 2>/dev/null && fail "the program did not close after the message"
+messages=$(grep -c '^window:activate	alert	Quillory$' "$events" || true)
+[ "$messages" = 1 ] || { cat "$events" >&2; fail "$messages messages came up"; }
 status=0
 wait "$program_pid" || status=$?
 program_pid=

@@ -48,12 +48,11 @@ keys "$main" Escape
 
 echo "a search that finds nothing offers a near word, and Yes searches for it"
 keys "$main" F3
-search=$(wait_window Search)
-type_text "$search" throta
-keys "$search" Return
-wait_gone Search
-for _ in $(seq 50); do [ "$(xdotool search --onlyvisible --name '^Quillory$' | wc -l)" -ge 2 ] && break; sleep 0.1; done
-[ "$(xdotool search --onlyvisible --name '^Quillory$' | wc -l)" -ge 2 ] || fail "no message for throta"
+up Search
+xdotool type --delay 30 throta
+press Return
+down Search
+up Quillory alert # the message offering the near word
 xdotool key --clearmodifiers alt+y # the message's Yes
 query wait-window "Search Result *" 20 || fail "Yes did not search for the word offered"
 

@@ -42,7 +42,17 @@ for windows in 2 3; do
     sleep 0.1
   done
   grep -qi '^data=' "$ini" && fail "$windows windows: the desktop was not restored"
-  sleep 1 # the windows' first paint
+  # The windows' first paint and whatever follows the restore: the program has settled once a
+  # half second goes by without a tick of processor time; a program that never settles fails.
+  settled=0 last=$(cpu_ticks $pid)
+  for _ in $(seq 150); do
+    sleep 0.1
+    now=$(cpu_ticks $pid)
+    if [ "$now" = "$last" ]; then settled=$((settled + 1)); else settled=0; fi
+    last=$now
+    [ $settled -lt 5 ] || break
+  done
+  [ $settled -ge 5 ] || fail "$windows windows: the program never went quiet after the restore"
   before=$(cpu_ticks $pid)
   sleep 3
   after=$(cpu_ticks $pid)

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # A quick drag selects from where the button went down: under a real X server (which merges
 # the motion events of a fast drag into few), the Foreword is opened, the mouse is pressed on
-# the first letter of its title and moved to the right of it in one motion, and the selection
-# is highlighted with Edit > Highlighter. The highlight stored in USER.DAT must be the whole
-# title. Each step waits on what the accessibility bus shows. Fails, never skips, when the X
-# server or the bus cannot start.
+# the first letter of its title and moved onto its last letter in one motion, and the selection
+# is highlighted with Edit > Highlighter. The places are the title's letters as the text's
+# character extents on the accessibility bus give them, whatever the window's place and the
+# font; the selection is read back on the bus, and the highlight stored in USER.DAT must be the
+# whole title. Each step waits on what the bus shows. Fails, never skips, when the X server or
+# the bus cannot start.
 # Usage: quick_drag_test.sh BUILD_DIR
 set -euo pipefail
 build=$(cd "$1" && pwd)
@@ -28,29 +30,38 @@ xdotool type --delay 30 "Foreword"
   fail "typing did not select the Foreword"
 press ctrl+i
 topic_ready Foreword
+[ "$(atspi text Foreword | head -1)" = Foreword ] || fail "the Foreword's text does not open with its title"
 
-# The Foreword's window opens one step right of and below the list, at the area's top left; its
-# title line starts at about (37, 142). (The text's character extents on the accessibility bus
-# give the whole view for every character, so they cannot place the letters yet.)
-# One motion from the press to the release point: the press alone decides where it starts.
-# A slow machine may still be placing the window: the drag is tried again (highlighting the
+# left_of OFFSET, right_of OFFSET: a point on the screen inside the character at OFFSET of the
+# text, a quarter of its width from its left or right edge, at half its height.
+left_of() { atspi chars Foreword "$1" | awk '{ print int($1 + $3 / 4), int($2 + $4 / 2) }'; }
+right_of() { atspi chars Foreword "$1" | awk '{ print int($1 + $3 * 3 / 4), int($2 + $4 / 2) }'; }
+
+# One motion from the press to the release point, in one stream of X events that the program
+# reads in order: the press alone decides where the selection starts. A window still being
+# placed moves the letters: the drag is tried again from places read anew (highlighting the
 # same characters twice changes nothing).
+selected=
+for attempt in 1 2 3; do
+  read -r x y <<<"$(left_of 0)"
+  read -r to_x to_y <<<"$(right_of 7)"
+  xdotool mousemove "$x" "$y" mousedown 1 mousemove "$to_x" "$to_y" mouseup 1
+  if atspi selected-text Foreword 0 8 --timeout 5; then
+    selected=yes
+    echo "drag $attempt from ($x, $y) to ($to_x, $to_y)"
+    break
+  fi
+done
+[ -n "$selected" ] || fail "the quick drag did not select the whole title"
+
+pick e Highlighter h
+# The highlight reaches USER.DAT when the command is done: it is read until it shows.
 exported=
-for attempt in 1 2 3 4 5; do
-  xdotool mousemove 37 142 mousedown 1
-  sleep 0.2
-  xdotool mousemove 400 142
-  sleep 0.2
-  xdotool mouseup 1
-  pick e Highlighter h
-  # The highlight reaches USER.DAT when the command is done: it is read until it shows.
-  for _ in $(seq 20); do
-    exported=$("$app/qvrdat" export "$tmp/data/USER.DAT" --format json --book "$app") ||
-      fail "qvrdat export failed"
-    echo "$exported" | grep -q '"record":7,"title":"Foreword"' && { echo "drag $attempt"; break 2; }
-    sleep 0.1
-  done
-  press Escape
+for _ in $(seq 50); do
+  exported=$("$app/qvrdat" export "$tmp/data/USER.DAT" --format json --book "$app") ||
+    fail "qvrdat export failed"
+  echo "$exported" | grep -q '"record":7,"title":"Foreword"' && break
+  sleep 0.1
 done
 echo "$exported" | grep -q '"record":7,"title":"Foreword"' ||
   { echo "$exported" >&2; fail "no highlight on the Foreword"; }

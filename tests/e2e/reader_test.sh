@@ -3,8 +3,10 @@
 # synthetic book of 20,000 topics, read through AT-SPI (atspi.py). The list's row count and a
 # sample of its rows' names against the book's files; a focus event naming the row after Down;
 # the text of a topic window against the book's record (reading.py); Tab in a topic opened from
-# a search moving the caret onto a hit's line; the names of the section buttons. Fails, never skips,
-# when the X server or the bus cannot start.
+# a search moving the caret onto a hit's line; the names of the section buttons; the events of a
+# list selection, of a new topic in the preview, of a topic window's text as it loads and of a
+# text selection, with what they carry.
+# Fails, never skips, when the X server or the bus cannot start.
 # Usage: reader_test.sh BUILD_DIR
 set -euo pipefail
 build=$(cd "$1" && pwd)
@@ -71,9 +73,27 @@ title() {
   awk -F'\t' -v r="$record" '$1 == r { gsub(/ +/, " ", $2); sub(/ $/, "", $2); print $2; exit }' \
     "$tmp/titles"
 }
-# record_reading R: what the reader should hear for topic text record R.
+# heard_text EVENT NAME FILE: waits for a text change EVENT ("insert") of the text object NAME
+# at offset 0 whose text is the content of FILE.
+heard_text() {
+  local line
+  line=$(/usr/bin/python3 -c 'import json, sys
+text = open(sys.argv[3], encoding="utf-8").read()
+print("object:text-changed:%s\tlabel\t%s\t0 %d\t%s" % (sys.argv[1], sys.argv[2], len(text),
+                                                      json.dumps(text)))' "$@")
+  local end=$((SECONDS + 10))
+  until grep -qxF "$line" "$tmp/events" 2>/dev/null; do
+    [ $SECONDS -lt $end ] || {
+      grep -F "text-changed:$1	label	$2	" "$tmp/events" >&2
+      fail "the reader never heard the $2 text change to $(head -c 80 "$3")"
+    }
+    sleep 0.1
+  done
+}
+# record_reading R [FILE]: what the reader should hear for record R of the book file FILE (the
+# topic texts, KBXLarge.MED, unless told).
 record_reading() {
-  { "$app/qvrbook" dump "$book/KBXLarge.MED" || true; } |
+  { "$app/qvrbook" dump "$book/${2:-KBXLarge.MED}" || true; } |
     awk -v r="^record $1 " '$0 ~ r { on = 1; next } /^record / { if (on) exit } on' |
     /usr/bin/python3 "$here/reading.py"
 }
@@ -101,6 +121,14 @@ keys "$main" Tab
 heard "focused	list item	$(title 0)\$"
 keys "$main" Down
 heard "focused	list item	$(title 1)\$"
+# The list's selection event names the new row (the bridge passes a cell's selection event as its
+# "selected" state; it drops the list's selection-within and active-descendant events).
+heard "state-changed:selected	list item	$(title 1)\$"
+# The preview shows the row's short text, which reaches the reader as inserted text (the bridge
+# turns a text update into the old text deleted and the new one inserted).
+record_reading "$(sed -n 2p "$tmp/listed")" KBXSmall.MED >"$tmp/preview.txt"
+[ -s "$tmp/preview.txt" ] || fail "row 1 has no short text to preview"
+heard_text insert Preview "$tmp/preview.txt"
 
 echo "F6 steps through the list window's panes and back to the list"
 f6_cycle 'list	List of Topics' 'text	Find in List' 'label	Preview' 'push button	Topic Information'
@@ -115,6 +143,18 @@ record_reading "$record" >"$tmp/book.txt"
 cmp -s "$tmp/heard.txt" "$tmp/book.txt" ||
   { diff "$tmp/book.txt" "$tmp/heard.txt" | head -20 >&2; fail "the topic's text is not the book's"; }
 [ -s "$tmp/heard.txt" ] || fail "the topic's text is empty"
+# The window's text reached the reader as it loaded, as inserted text.
+heard_text insert "$topic" "$tmp/book.txt"
+
+echo "Shift+Right selects in the topic's text, and the reader is told where"
+caret=$(atspi caret "$topic")
+at=${caret%%	*}
+keys "$main" shift+Right shift+Right shift+Right
+# The view marks from where the selection began through the character at the caret: three
+# presses mark four characters.
+heard "text-selection-changed	label	$topic	$at $((at + 4))\$"
+atspi selected-text "$topic" "$at" $((at + 4)) --timeout 5 ||
+  fail "the text's own selection is not $at to $((at + 4))"
 
 echo "Tab in a topic opened from a search goes to a hit"
 keys "$main" F3

@@ -4,7 +4,8 @@
 # a word the book lacks gives "No entries found for: " in a box of its own and no dialog stays
 # open; a word it has closes both dialogs; Escape in the Search dialog closes it; at the exit
 # the settings file holds the history newest first and the query field's last text. Dialogs
-# and messages are found by accessible name and waited on by their state. Fails, never skips,
+# and messages are found by accessible name and waited on by their state, and the messages are
+# counted as a screen reader hears them come up. Fails, never skips,
 # when the X server or the accessibility bus cannot start.
 # Usage: search_test.sh BUILD_DIR
 set -euo pipefail
@@ -16,6 +17,7 @@ tmp=$(mktemp -d "${TMPDIR:-/tmp}/quillory-search.XXXXXXXX")
 program_pid=
 cleanup() {
   [ -n "$program_pid" ] && kill -9 "$program_pid" 2>/dev/null || true
+  [ -n "${listener:-}" ] && kill "$listener" 2>/dev/null || true
   x_cleanup
   rm -rf "$tmp"
 }
@@ -33,10 +35,12 @@ env HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" \
   XDG_RUNTIME_DIR="$home/run" QT_QPA_PLATFORM=xcb \
   "$app/quillory" --ini "$ini" >>"$tmp/program.log" 2>&1 &
 program_pid=$!
+events=$tmp/events
+/usr/bin/python3 "$atspi_py" listen "$events" &
+listener=$!
 main=$(wait_window Quillory 30)
 list_ready
-
-windows_named() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | wc -l; }
+hear_after "$events" 0 '^listening$'
 # The Search dialog from F3, with TEXT typed into its query field in place of what it shows.
 search_for() {
   keys "$main" F3
@@ -70,8 +74,7 @@ press Return
 down Search
 atspi wait 'Search Result*' --role frame --state focused --timeout 30 >/dev/null ||
   fail "no result list for fever"
-wait_gone Searching
-[ "$(windows_named Quillory)" = 1 ] || fail "a message came for a word the book has"
+atspi gone Searching --timeout 10 || fail "the search's progress window stayed"
 
 echo "Escape closes the Search dialog and keeps what was typed"
 search_for "half typed"
@@ -85,6 +88,10 @@ status=0
 wait "$program_pid" || status=$?
 program_pid=
 [ $status = 0 ] || { cat "$tmp/program.log" >&2; fail "exit status $status"; }
+# The two words refused or missing each brought one message; fever, none (a message that came
+# late for it would be heard here too).
+messages=$(grep -c '^window:activate	alert	Quillory$' "$events" || true)
+[ "$messages" = 2 ] || { cat "$events" >&2; fail "$messages messages for two that were due"; }
 
 [ "$(setting "$ini" 'Simple search' 'Search 1 entries')" = 2 ] || fail "history count"
 [ "$(setting "$ini" 'Simple search' 'Search 1.0')" = fever ] || fail "newest entry"

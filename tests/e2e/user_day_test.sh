@@ -66,8 +66,11 @@ kill_program() {
   program_pid=
 }
 
-# A region of a screenshot as text, to compare two screenshots at a known place.
-region() { convert "$SHOTS/$1.png" -crop "$2" +repage -format '%#' info:; }
+# The selected rows of a list, read through the bus (atspi_query.py walks into lists).
+query() { /usr/bin/python3 "$here/atspi_query.py" "$@"; }
+# blue_at SHOT X Y: the screenshot's pixel there is the selection blue.
+blue_at() { echo "0 $(pixel "$1" "$2" "$3" | tr , ' ')" | awk "{ exit !($is_blue) }"; }
+
 
 # The desktop entries (window kinds and places, what each shows) the last exit saved.
 desktop_entries() {
@@ -75,6 +78,9 @@ desktop_entries() {
        /^\[/ { on = 0 } on && !/^(generic|wholeword)=/' "$ini"
 }
 
+tip_text() { # the text of tip entry N
+  grep "^$1 " "$app/TIPS.TXT" | cut -c$((${#1} + 5))-
+}
 tip_key() { # the record key of tip entry N
   grep "^$1 " "$app/TIPS.TXT" | cut -c$((${#1} + 2))-$((${#1} + 4)) | sed 's/^0*//'
 }
@@ -90,11 +96,12 @@ read -r wx wy ww wh < <(window_geometry "$welcome")
 # The picture is painted over the window: its top middle is not the dialogs' plain grey.
 [ "$(pixel 1-welcome-tip51 $((wx + ww / 2)) $((wy + 20)))" != "192,192,192" ] ||
   fail "the welcome window shows no picture"
-tip_area="$((ww - 160))x60+$((wx + 16))+$((wy + wh * 2 / 3 - 70))"
+# The tips are read as a screen reader reads them: the tip's label on the bus (the tip, then
+# what Goto Topic opens).
+atspi wait "$(tip_text 51)*" --role label --timeout 10 >/dev/null || fail "the first start shows no tip 51"
 keys "$welcome" alt+n
+atspi wait "$(tip_text 52)*" --role label --timeout 10 >/dev/null || fail "Next did not change the tip"
 shot 1-welcome-tip52
-[ "$(region 1-welcome-tip51 "$tip_area")" != "$(region 1-welcome-tip52 "$tip_area")" ] ||
-  fail "Next did not change the tip"
 keys "$welcome" alt+g
 wait_gone 'Welcome to Quillory!'
 topic_ready '*'
@@ -113,49 +120,35 @@ list_ready
 type_text "$main" Co
 keys "$main" ctrl+i
 topic_ready 'Cold sores'
-# Only the topic window stays (Ctrl+F6 to the list, Ctrl+F4 closes it), tiled over the whole
-# window area (Window > Tile Vertical), so that its parts lie where the screenshot finds them.
+# Only the topic window stays (Ctrl+F6 to the list, Ctrl+F4 closes it).
 keys "$main" ctrl+F6 ctrl+F4
 atspi gone 'List of Topics' --role frame
-keys "$main" alt+w v
+# The "Quick Find:" entries where the bus places them: the first is shown selected (in the
+# selection blue), and a click on the second selects it instead.
+atspi children 'Quick Find:' --role list >"$tmp/quick-find"
+[ "$(wc -l <"$tmp/quick-find")" -ge 2 ] || fail "fewer than two \"Quick Find:\" entries"
+# centre_of LINE: the centre "X Y" of the box at the start of a line of atspi.py children.
+centre_of() { awk '{ print int($1 + $3 / 2), int($2 + $4 / 2) }' <<<"$1"; }
+read -r first_x first_y <<<"$(centre_of "$(sed -n 1p "$tmp/quick-find")")"
+read -r second_x second_y <<<"$(centre_of "$(sed -n 2p "$tmp/quick-find")")"
+second_name=$(sed -n 2p "$tmp/quick-find" | cut -f3)
 shot 2-topic
-c=$(column 2-topic 300)
-menubar=$(first_where "$c" '$2 == 239 && $3 == 239 && $4 == 239')
-title=$(first_where "$c" "$is_blue" "$menubar")
-[ -n "$title" ] || fail "no active topic window on the screen"
-right=$(last_where "$(row 2-topic $((title + 5)))" "$is_blue")
-quick_x=$((right - 110)) # inside the "Quick Find:" list, 200 pixels wide at the right
-c=$(column 2-topic $quick_x)
-title_end=$(last_of_run "$c" "$is_blue" "$title")
-selected=$(first_where "$c" "$is_blue" $((title_end + 5)))
-[ -n "$selected" ] || fail "no selected \"Quick Find:\" entry"
-selected_end=$(last_of_run "$c" "$is_blue" "$selected")
-second=$((selected_end + (selected_end - selected) / 2 + 1))
-xdotool mousemove --sync $quick_x $second click 1
+blue_at 2-topic "$first_x" "$first_y" ||
+  fail "the first \"Quick Find:\" entry is not shown selected"
+xdotool mousemove --sync "$second_x" "$second_y" click 1
+query wait-selected "$second_name" 10 || fail "the click did not select '$second_name'"
 shot 2-quick-find-part
-c=$(column 2-quick-find-part $quick_x)
-echo "$c" | awk -v y=$second '$1 == y' | awk "{ exit !($is_blue) }" ||
-  fail "the second \"Quick Find:\" entry is not selected after its click"
-echo "$c" | awk -v y=$(((selected + selected_end) / 2)) '$1 == y' | awk "{ exit ($is_blue) }" ||
-  fail "the first \"Quick Find:\" entry is still selected"
+blue_at 2-quick-find-part "$second_x" "$second_y" ||
+  fail "the second \"Quick Find:\" entry is not shown selected after its click"
+! blue_at 2-quick-find-part "$first_x" "$first_y" ||
+  fail "the first \"Quick Find:\" entry is still shown selected"
 keys "$main" ctrl+d
 topic_ready 'Cold sores - Hello, Doctor?'
 all_named "the Hello, Doctor? window and the Quick Find list"
-keys "$main" alt+w v
 shot 2-hello
-# The Hello window is the active (blue) one of the two side by side; its Info button lies 5
-# pixels under its white text pane, in the middle.
-r=$(row 2-hello $((title + 5)))
-hello_left=$(awk -v from=$((right / 4)) "\$1 >= from && ($is_blue) { print \$1; exit }" <<<"$r")
-hello_left=${hello_left:-$(first_where "$r" "$is_blue")}
-hello_right=$(last_where "$r" "$is_blue")
-middle=$(((hello_left + hello_right) / 2))
-# The last white row above the status bar (the main window ends at y = 1000) is the text
-# pane's bottom; words inside the pane do not matter.
-c=$(column 2-hello $middle | awk -v top=$((title + 20)) '$1 > top && $1 < 955')
-pane_end=$(last_where "$c" "$is_white")
-[ -n "$pane_end" ] || fail "no text pane in the Hello, Doctor? window"
-xdotool mousemove --sync $middle $((pane_end + 30)) click 1
+# The Hello window's Info button, where the bus places it, brings the Info window back.
+read -r x y w h < <(atspi extents Info --role push_button)
+xdotool mousemove --sync $((x + w / 2)) $((y + h / 2)) click 1
 atspi gone 'Cold sores - Hello, Doctor?' --role frame
 shot 2-back-to-info
 end_program "journey 2"
@@ -177,14 +170,10 @@ keys "$search" alt+l Return
 wait_gone Search 30
 atspi wait 'Search Result*' --role frame --timeout 30
 shot 3-result-list
-# The result list is the active (blue) window, one cascade step below and right of the first
-# list; a double click on its title bar maximises it, and the main window's title then carries
-# the list's own.
-c=$(column 3-result-list 300)
-menubar=$(first_where "$(column 3-result-list 5)" '$2 == 239 && $3 == 239 && $4 == 239')
-title=$(first_where "$c" "$is_blue" "$menubar")
-[ -n "$title" ] || fail "no result list on the screen"
-xdotool mousemove --sync 300 $((title + 8)) click --repeat 2 --delay 80 1
+# The result list is the active window; a double click on its title bar (the top of its frame
+# where the bus places it) maximises it, and the main window's title then carries the list's own.
+read -r x y w _ < <(atspi extents 'Search Result*' --role frame)
+xdotool mousemove --sync $((x + w / 2)) $((y + 8)) click --repeat 2 --delay 80 1
 expected=$("$app/qvrbook" search "$app" fever --whole-word --count)
 for _ in $(seq 50); do
   name=$(xdotool getwindowname "$main")

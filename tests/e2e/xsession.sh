@@ -77,11 +77,24 @@ start_x_session() {
 a11y_launcher=/usr/libexec/at-spi-bus-launcher
 atspi_py=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/atspi.py
 atspi() { /usr/bin/python3 "$atspi_py" "$@"; }
-# listen_reader FILE: the focus and caret events, one a line, from a listener in the background
-# whose pid is added to pids (the python itself, so that the clean-up ends it).
+# listen_reader FILE: the focus, caret, selection and text events, one a line (atspi.py listen),
+# from a listener in the background whose pid is added to pids (the python itself, so that the
+# clean-up ends it).
 listen_reader() {
   /usr/bin/python3 "$atspi_py" listen "$1" &
   pids+=($!)
+}
+# events_so_far FILE: how many lines the listener has written to FILE: a mark for hear_after.
+events_so_far() { wc -l <"$1"; }
+# hear_after FILE MARK PATTERN [SECONDS]: waits until a line after line MARK of the listener's
+# FILE matches the extended regex PATTERN.
+hear_after() {
+  local end=$((SECONDS + ${4:-10}))
+  until awk -v mark="$2" -v pattern="$3" 'NR > mark && $0 ~ pattern { found = 1; exit }
+                                          END { exit !found }' "$1"; do
+    [ $SECONDS -lt $end ] || { tail -n +$(($2 + 1)) "$1" >&2; fail "the reader never heard /$3/"; }
+    sleep 0.1
+  done
 }
 start_a11y_bus() {
   local work=$1 out

@@ -660,15 +660,15 @@ TEST_F(RunningProgram, HelpWindow) {
     CHelpWindow* window = help.Window();
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(BecomesActive(*window));
-    const QStringList order = {"Contents", "Contents", "Contents list", "Help page"};
-    EXPECT_EQ(ReaderName(QApplication::focusWidget()).toStdString(), "Contents list");
+    const QStringList order = {"Contents", "Contents", "Help topics", "Help page"};
+    EXPECT_EQ(ReaderName(QApplication::focusWidget()).toStdString(), "Help topics");
     const QList<QWidget*> stops = TabStops(*window);
     for (const bool backwards : {false, true}) {
         SCOPED_TRACE(backwards ? "Shift+Tab" : "Tab");
         QList<QWidget*> visited = WalkRound(backwards, 2000);
         visited.erase(std::unique(visited.begin(), visited.end()), visited.end());
         EXPECT_EQ(Names(visited).join(" | ").toStdString(),
-                  Round(order, "Contents list", backwards).join(" | ").toStdString());
+                  Round(order, "Help topics", backwards).join(" | ").toStdString());
         for (QWidget* stop : stops) {
             EXPECT_TRUE(visited.contains(stop)) << "skipped: " << Describe(stop).toStdString();
         }

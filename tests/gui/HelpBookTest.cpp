@@ -3,6 +3,7 @@
 
 #include "shell/ui/HelpBook.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QDirIterator>
@@ -146,6 +147,54 @@ TEST(HelpBook, ShiftF1ThenAClickOpensThePageOfWhatWasClicked) {
     list->setFocus();
     QTest::keyClick(list, Qt::Key_F1);
     EXPECT_EQ(help.Window()->CurrentPage(), QStringLiteral("topic-list.html"));
+    help.Close();
+}
+
+// A screen reader announces a top-level window by its role and title when it is activated, and
+// then reads what has the focus: the help window is a window named by its title, every list
+// and the page have names, and F1's page has the focus.
+TEST(HelpBook, AScreenReaderMeetsATitledWindowAndThePageToRead) {
+    CHelpBook help;
+    help.ShowContext(help::kSupport);
+    CHelpWindow* window = help.Window();
+    ASSERT_NE(window, nullptr);
+    QApplication::setActiveWindow(window);
+    QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(window);
+    ASSERT_NE(reader, nullptr);
+    EXPECT_EQ(reader->role(), QAccessible::Window);
+    EXPECT_EQ(reader->text(QAccessible::Name), QStringLiteral("Quillory Help"));
+    EXPECT_EQ(QApplication::focusWidget(), window->Browser()) << "F1's page has no focus";
+
+    const struct {
+        QWidget* widget;
+        const char* name;
+    } parts[] = {
+        {window->Browser(), "Help page"},
+        {window->ContentsList(), "Help topics"},
+        {window->IndexList(), "Index entries"},
+    };
+    for (const auto& part : parts) {
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(part.widget)->text(QAccessible::Name),
+                  QString::fromLatin1(part.name));
+    }
+
+    // Typing in the index field shows the best entry selected. A list view tells a screen
+    // reader that its current row has the focus whenever that row changes, so the entry is not
+    // made current while the field has the focus.
+    help.ShowKeywordSearch("");
+    EXPECT_EQ(QApplication::focusWidget(), window->IndexField());
+    QTest::keyClicks(window->IndexField(), "bookm");
+    EXPECT_EQ(window->IndexList()->currentRow(), -1) << "the list claims a focus it lacks";
+    ASSERT_EQ(window->IndexList()->selectedItems().size(), 1);
+    EXPECT_EQ(window->IndexList()->selectedItems().front(), window->IndexList()->item(0));
+    QTest::keyClick(window->IndexField(), Qt::Key_Return);
+    EXPECT_TRUE(window->CurrentPage().startsWith(QStringLiteral("bookmarks.html")))
+        << window->CurrentPage().toStdString();
+    // Taking the focus, the list makes the entry shown selected its current one.
+    QTest::keyClick(window->IndexField(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), window->IndexList());
+    EXPECT_EQ(window->IndexList()->currentRow(), 0);
+    EXPECT_EQ(window->IndexList()->selectedItems().size(), 1);
     help.Close();
 }
 

@@ -101,5 +101,51 @@ TEST(TreeListWnd, SelectedDisabledAndFocusColours) {
     EXPECT_EQ(f.drawing.calls[0].what, "focus");
 }
 
+// Rows at levels 0, 2, 1.
+class LevelledModel final : public CListModel {
+public:
+    int LevelOfRow(std::int32_t row) const override { return row == 1 ? 2 : row == 2 ? 1 : 0; }
+    bool ShowsLevels() const override { return true; }
+    std::int32_t RowCount() const override { return 3; }
+};
+
+// The level request a screen reader's side of the control sends: the list as a whole (index -1)
+// and each item; a flat model's list answers neither.
+TEST(TreeListWnd, AnswersTheLevelsOfItsRows) {
+    struct Case {
+        const char* label;
+        bool levelled;
+        std::int32_t index;
+        std::uint16_t status;
+        std::int32_t level;
+    };
+    const Case cases[] = {
+        {"a tree", true, -1, 0, 0},
+        {"top row", true, 0, 0, 0},
+        {"deep row", true, 1, 0, 2},
+        {"last row", true, 2, 0, 1},
+        {"past the end", true, 3, 0xFFFF, 0},
+        {"before the start", true, -2, 0xFFFF, 0},
+        {"a flat list", false, -1, 0xFFFF, 0},
+        {"a flat list's row", false, 0, 0xFFFF, 0},
+    };
+    for (const Case& c : cases) {
+        TreeFixture f;
+        if (c.levelled) {
+            f.wnd.AttachModel(std::make_unique<LevelledModel>());
+        }
+        f.wnd.Start(3);
+        VListRequest r;
+        r.index = c.index;
+        r.value = c.index;
+        r.status = 7;
+        EXPECT_EQ(f.wnd.OwnerMessage(VLQ_ITEMLEVEL, 0, RequestParam(&r)), 1) << c.label;
+        EXPECT_EQ(r.status, c.status) << c.label;
+        if (c.status == 0 && c.index >= 0) {
+            EXPECT_EQ(r.value, c.level) << c.label;
+        }
+    }
+}
+
 } // namespace
 } // namespace qvr::test

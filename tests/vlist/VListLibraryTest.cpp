@@ -7,6 +7,7 @@
 #include "navigation/RecordSources.h"
 #include "navigation/TopicListModel.h"
 #include "navigation/TopicListWnd.h"
+#include "navigation/TreeListWnd.h"
 #include "platform/ControlRegistry.h"
 #include "platform/posix/PosixFileSystem.h"
 #include "platform/posix/PosixSystemInfo.h"
@@ -25,6 +26,7 @@
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
@@ -472,6 +474,87 @@ TEST(VListLibrary, AReaderSeesTheWholeListAndEveryMove) {
     // Selecting from the reader moves the list and tells its owner, as a click does.
     EXPECT_TRUE(table->selectRow(500));
     EXPECT_EQ(wnd->Selection(), 500);
+}
+
+// Six rows at levels 0, 1, 2, 1, 0, 0.
+class LevelledModel final : public CListModel {
+public:
+    int LevelOfRow(std::int32_t row) const override { return kLevels.at(row); }
+    bool ShowsLevels() const override { return true; }
+    void TextOfRow(std::int32_t row, std::string& out) const override {
+        out = "Row " + std::to_string(row);
+    }
+    std::int32_t ItemData(std::int32_t row) const override { return row; }
+    std::int32_t RowCount() const override { return static_cast<std::int32_t>(kLevels.size()); }
+
+private:
+    static constexpr std::array<int, 6> kLevels{0, 1, 2, 1, 0, 0};
+};
+
+// A reader hears a list whose owner's rows stand at levels as a tree, each row with its level
+// and whether a deeper row follows it; a list whose rows all stand at the top, and one whose
+// owner knows nothing of levels, stay lists.
+TEST(VListLibrary, RowsAtLevelsAreATreeToTheReader) {
+    LoadedLibrary lib;
+    ASSERT_TRUE(lib.load.loaded) << lib.load.detail;
+    OwnerWidget treeOwner;
+    treeOwner.resize(320, 401);
+    qt::QtSystemColours colours;
+    CTreeListWnd tree(treeOwner, SystemTreeListColours(colours));
+    tree.AttachModel(std::make_unique<LevelledModel>());
+    ASSERT_TRUE(tree.Create(lib.registry, 0, Size{320, 401}, &treeOwner));
+    treeOwner.show();
+    tree.Start(6);
+    QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(
+        static_cast<QWidget*>(tree.Control()->NativeWidget()));
+    ASSERT_NE(reader, nullptr);
+    EXPECT_EQ(reader->role(), QAccessible::Tree);
+    struct Row {
+        int row;
+        const char* description;
+        bool branch; // a deeper row follows
+    };
+    for (const Row& want :
+         {Row{0, "Level 1", true}, Row{1, "Level 2", true}, Row{2, "Level 3", false},
+          Row{3, "Level 2", false}, Row{4, "Level 1", false}, Row{5, "Level 1", false}}) {
+        QAccessibleInterface* cell = reader->tableInterface()->cellAt(want.row, 0);
+        ASSERT_NE(cell, nullptr) << want.row;
+        EXPECT_EQ(cell->role(), QAccessible::TreeItem) << want.row;
+        EXPECT_EQ(cell->text(QAccessible::Name), QString("Row %1").arg(want.row));
+        EXPECT_EQ(cell->text(QAccessible::Description), QString(want.description)) << want.row;
+        EXPECT_EQ(cell->state().expandable, want.branch) << want.row;
+        EXPECT_EQ(cell->state().expanded, want.branch) << want.row;
+    }
+
+    // Flat: the topic list (its model puts every row at the top) and an owner that leaves the
+    // question unanswered.
+    OwnerWidget topicOwner;
+    Titles titles;
+    auto topics = ShownTopicList(lib, topicOwner, titles, 50);
+    ASSERT_TRUE(topics);
+    QWidget plainParent;
+    TextOwner plainOwner;
+    ControlCreateParams params;
+    params.parentWidget = &plainParent;
+    params.rect = Rect{0, 0, 300, 300};
+    params.style = WS_CHILD | WS_VISIBLE | VLBS_NOTIFY | VLBS_HASSTRINGS;
+    params.owner = &plainOwner;
+    auto plain = lib.registry.Create(kVirtualListClassName, params);
+    ASSERT_TRUE(plain);
+    plainParent.show();
+    plain->Send(VLB_START, 0, 0);
+    for (ControlWindow* flat : {topics->Control(), plain.get()}) {
+        QAccessibleInterface* list =
+            QAccessible::queryAccessibleInterface(static_cast<QWidget*>(flat->NativeWidget()));
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->role(), QAccessible::List);
+        QAccessibleInterface* cell = list->tableInterface()->cellAt(0, 0);
+        ASSERT_NE(cell, nullptr);
+        EXPECT_FALSE(cell->text(QAccessible::Name).isEmpty());
+        EXPECT_EQ(cell->role(), QAccessible::ListItem);
+        EXPECT_EQ(cell->text(QAccessible::Description), QString());
+        EXPECT_FALSE(cell->state().expandable);
+    }
 }
 
 TEST(VListLibrary, DialogEditorExports) {

@@ -34,7 +34,7 @@ public:
     QString text(QAccessible::Text t) const override;
     void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override;
-    QAccessible::Role role() const override { return QAccessible::ListItem; }
+    QAccessible::Role role() const override;
     QAccessible::State state() const override;
     void* interface_cast(QAccessible::InterfaceType type) override {
         return type == QAccessible::TableCellInterface
@@ -64,6 +64,10 @@ public:
     explicit VListAccessible(VListWidget* list) : QAccessibleWidget(list, QAccessible::List) {}
     ~VListAccessible() override { DropCells(); }
 
+    // A list whose owner's rows stand at levels is a tree to the reader; a flat list (every row
+    // at the top level, or an owner that knows nothing of levels) stays a list.
+    bool IsTree() const { return Control().ReaderHasLevels(); }
+
     VListWidget& List() const { return *static_cast<VListWidget*>(widget()); }
     VListControl& Control() const { return List().Control(); }
     bool HasFocus() const {
@@ -87,6 +91,9 @@ public:
                    ? QString::fromLatin1(
                          name.data(), static_cast<int>(std::min<LResult>(length, name.size() - 1)))
                    : QString();
+    }
+    QAccessible::Role role() const override {
+        return IsTree() ? QAccessible::Tree : QAccessible::List;
     }
     QAccessible::State state() const override {
         QAccessible::State s = QAccessibleWidget::state();
@@ -281,7 +288,17 @@ QAccessibleInterface* RowAccessible::table() const {
     return &list_;
 }
 
+QAccessible::Role RowAccessible::role() const {
+    return list_.IsTree() ? QAccessible::TreeItem : QAccessible::ListItem;
+}
+
 QString RowAccessible::text(QAccessible::Text t) const {
+    if (t == QAccessible::Description) {
+        // The bridge has no field for a tree item's level, so the row says it in words, counted
+        // from 1 as readers count levels.
+        const int level = list_.Control().ReaderLevel(position_);
+        return level >= 0 ? QStringLiteral("Level %1").arg(level + 1) : QString();
+    }
     if (t != QAccessible::Name) {
         return {};
     }
@@ -317,6 +334,14 @@ QAccessible::State RowAccessible::state() const {
     if (list_.Control().RowOf(position_) < 0) {
         s.invisible = true;
         s.offscreen = true;
+    }
+    // A tree shows every row: a row followed by a deeper one is an open branch. (In value mode
+    // the next item's value is not known without paging to it.)
+    const int level = list_.Control().ReaderLevel(position_);
+    if (level >= 0 && !list_.Control().ByValue() &&
+        list_.Control().ReaderLevel(position_ + 1) > level) {
+        s.expandable = true;
+        s.expanded = true;
     }
     return s;
 }
