@@ -92,6 +92,9 @@ CommandTimes RunCommand(ProgramRun& run, CSearchCommand& command, const QString&
     const auto painted = Clock::now();
     area.closeAllSubWindows();
     QApplication::processEvents();
+    // Windows closed outside an event loop are deleted by the next loop to run, which would be
+    // the next command's Search dialog: this command's window goes with this command.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return {Ms(painted - enter), Ms(painted - searched)};
 }
 
