@@ -54,6 +54,7 @@ mark=$(events_so_far "$events")
 keys "$about" F1
 expect_help_in_front "F1 in the About box" "$mark"
 hear_after "$events" "$mark" '^object:state-changed:focused	label	Help page$'
+atspi unnamed >"$tmp/unnamed" || { cat "$tmp/unnamed" >&2; fail "controls without a name"; }
 mark=$(events_so_far "$events")
 keys "$about" Escape
 wait_gone 'About Quillory'
