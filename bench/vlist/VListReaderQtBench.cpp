@@ -70,10 +70,25 @@ std::unique_ptr<CTreeListWnd> ShownList(ControlRegistry& registry, Owner& owner,
     return list;
 }
 
-// Each pair paints the list and reads one row far out of view with read (a new row each time).
+// The control loaded by file name, a list window over model shown (a topic list window when
+// topics) and started; then each pair paints the list and reads one row far out of view with read
+// (a new row each time).
 template <typename Read>
-void PairRowsWithPaints(benchmark::State& state, CTreeListWnd& list, Read read) {
-    auto* widget = static_cast<QWidget*>(list.Control()->NativeWidget());
+void PairRowsWithPaints(benchmark::State& state, std::unique_ptr<CListModel> model, bool topics,
+                        Read read) {
+    ControlRegistry registry;
+    qt::ControlLibraryLoader loader;
+    if (!loader.Load(QVR_APP_DIR "/", registry).loaded) {
+        state.SkipWithError("the control library is not built");
+        return;
+    }
+    Owner owner;
+    auto list = ShownList(registry, owner, std::move(model), topics);
+    if (!list) {
+        state.SkipWithError("the list could not be made");
+        return;
+    }
+    auto* widget = static_cast<QWidget*>(list->Control()->NativeWidget());
     QAccessibleTableInterface* table =
         QAccessible::queryAccessibleInterface(widget)->tableInterface();
     const int count = table->rowCount();
@@ -90,26 +105,14 @@ void PairRowsWithPaints(benchmark::State& state, CTreeListWnd& list, Read read) 
 }
 
 void BM_ReaderRowBesidePaint(benchmark::State& state) {
-    ControlRegistry registry;
-    qt::ControlLibraryLoader loader;
-    if (!loader.Load(QVR_APP_DIR "/", registry).loaded) {
-        state.SkipWithError("the control library is not built");
-        return;
-    }
     std::vector<std::uint32_t> entries{0};
     for (std::uint32_t t = 0; t < 20000; ++t) {
         entries.push_back(chapter::Make(3 * t + 1, 3, 0, true));
     }
-    Owner owner;
     Titles titles;
     auto model = std::make_unique<CTopicListModel>(&titles);
     model->AttachSource(std::make_shared<VectorEntrySource>(std::move(entries)));
-    auto list = ShownList(registry, owner, std::move(model), true);
-    if (!list) {
-        state.SkipWithError("the list could not be made");
-        return;
-    }
-    PairRowsWithPaints(state, *list, [](QAccessibleInterface& cell) {
+    PairRowsWithPaints(state, std::move(model), true, [](QAccessibleInterface& cell) {
         benchmark::DoNotOptimize(cell.text(QAccessible::Name));
     });
 }
@@ -118,24 +121,13 @@ BENCHMARK(BM_ReaderRowBesidePaint)->Iterations(201)->Unit(benchmark::kMicrosecon
 // A row of a tree as the bridge describes it with each event: its name, role, level (the
 // description) and state, whose expanded flag asks the owner for the next row's level too.
 void BM_ReaderTreeRowBesidePaint(benchmark::State& state) {
-    ControlRegistry registry;
-    qt::ControlLibraryLoader loader;
-    if (!loader.Load(QVR_APP_DIR "/", registry).loaded) {
-        state.SkipWithError("the control library is not built");
-        return;
-    }
-    Owner owner;
-    auto list = ShownList(registry, owner, std::make_unique<LevelledModel>(), false);
-    if (!list) {
-        state.SkipWithError("the list could not be made");
-        return;
-    }
-    PairRowsWithPaints(state, *list, [](QAccessibleInterface& cell) {
-        benchmark::DoNotOptimize(cell.text(QAccessible::Name));
-        benchmark::DoNotOptimize(cell.role());
-        benchmark::DoNotOptimize(cell.text(QAccessible::Description));
-        benchmark::DoNotOptimize(cell.state());
-    });
+    PairRowsWithPaints(state, std::make_unique<LevelledModel>(), false,
+                       [](QAccessibleInterface& cell) {
+                           benchmark::DoNotOptimize(cell.text(QAccessible::Name));
+                           benchmark::DoNotOptimize(cell.role());
+                           benchmark::DoNotOptimize(cell.text(QAccessible::Description));
+                           benchmark::DoNotOptimize(cell.state());
+                       });
 }
 BENCHMARK(BM_ReaderTreeRowBesidePaint)->Iterations(201)->Unit(benchmark::kMicrosecond);
 

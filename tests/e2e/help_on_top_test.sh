@@ -49,6 +49,8 @@ expect_help_in_front() {
   [ $(($(top_window))) = "$help" ] || fail "$1: the help window is not in front"
 }
 
+# The item is picked once the menu shows: an "a" sent sooner would go to the Find box.
+xdotool windowactivate --sync "$main"
 pick h 'About Quillory' a
 up 'About Quillory'
 about=$(wait_window 'About Quillory')
