@@ -49,8 +49,9 @@ expect_help_in_front() {
   [ $(($(top_window))) = "$help" ] || fail "$1: the help window is not in front"
 }
 
-# The item is picked once the menu shows: an "a" sent sooner would go to the Find box.
-xdotool windowactivate --sync "$main"
+# The item is picked once the menu shows: an "a" sent sooner would go to the Find box. The
+# main window is active already (list_ready): activating it again, the window manager may take
+# the focus away for a moment and lose the Alt+H.
 pick h 'About Quillory' a
 up 'About Quillory'
 about=$(wait_window 'About Quillory')
