@@ -48,9 +48,16 @@ expect_help_in_front() {
   [ $(($(top_window))) = "$help" ] || fail "$1: the help window is not in front"
 }
 
-# The item is picked once the menu shows: an "a" sent sooner would go to the Find box.
+# The item is picked once the menu shows: an "a" sent sooner would go to the Find box. Under
+# load an Alt+H sent just after the start is sometimes lost (4 runs in 10 with ten of these
+# journeys at once), so it is sent again while the menu does not show.
 xdotool windowactivate --sync "$main"
-pick h 'About Quillory' a
+for attempt in 1 2 3; do
+  xdotool key --clearmodifiers alt+h
+  atspi wait 'About Quillory' --role menu_item --state showing --timeout 4 >/dev/null 2>&1 && break
+  [ $attempt != 3 ] || fail "the Help menu never showed"
+done
+xdotool key --clearmodifiers a
 about=$(wait_window 'About Quillory')
 mark=$(events_so_far "$events")
 keys "$about" F1
