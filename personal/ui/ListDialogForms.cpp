@@ -31,6 +31,7 @@ CListDialogForm::CListDialogForm(const QString& caption, const QString& label,
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
     list_->setMinimumSize(260, 180);
     label_->setBuddy(list_);
+    NameBuddyAfterLabel(*label_);
     left->addWidget(label_);
     left->addWidget(list_);
     layout->addLayout(left, 1);

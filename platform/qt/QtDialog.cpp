@@ -5,6 +5,7 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QScreen>
 #include <QShowEvent>
 
@@ -104,6 +105,22 @@ void CentreOnScreen(QWidget& widget) {
     const QSize outer = widget.frameGeometry().size();
     widget.move(area.left() + area.width() / 2 - outer.width() / 2,
                 area.top() + area.height() / 2 - outer.height() / 2);
+}
+
+void NameBuddyAfterLabel(const QLabel& label) {
+    QWidget* buddy = label.buddy();
+    if (buddy == nullptr) {
+        return;
+    }
+    const QString text = label.text();
+    QString name;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == QLatin1Char('&') && i + 1 < text.size()) {
+            ++i; // "&&" stands for one '&'
+        }
+        name += text[i];
+    }
+    buddy->setAccessibleName(name);
 }
 
 } // namespace qvr

@@ -8,6 +8,8 @@
 #include <QRect>
 #include <cstdint>
 
+class QLabel;
+
 namespace qvr {
 
 class HelpService;
@@ -51,5 +53,10 @@ private:
 
 // Centres widget on the screen its parent (or the primary screen) is on.
 void CentreOnScreen(QWidget& widget);
+
+// A list takes no name from the label whose buddy it is, as an edit field or a spin box does,
+// so a screen reader would meet it unnamed: this names label's buddy with the label's text,
+// less its mnemonic's '&'.
+void NameBuddyAfterLabel(const QLabel& label);
 
 } // namespace qvr

@@ -3,6 +3,7 @@
 #include "shell/HelpContexts.h"
 
 #include <QApplication>
+#include <QGraphicsView>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -21,6 +22,11 @@ CPrintPreviewDlg::CPrintPreviewDlg(QPrinter& printer, PreviewPages& pages, QWidg
       buttons_(new QWidget(this)) {
     setWindowTitle(QStringLiteral("Print Preview"));
     preview_->setAccessibleName(QStringLiteral("Pages"));
+    // The preview widget shows its pages in a view of its own, and that view is what takes
+    // the focus.
+    for (QGraphicsView* pages : preview_->findChildren<QGraphicsView*>()) {
+        pages->setAccessibleName(preview_->accessibleName());
+    }
     preview_->setViewMode(QPrintPreviewWidget::SinglePageView);
     preview_->setZoomMode(QPrintPreviewWidget::FitInView);
     pageText_->setTextFormat(Qt::PlainText);

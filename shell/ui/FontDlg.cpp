@@ -78,6 +78,7 @@ CFontDlg::CFontDlg(const FontChoice& initial, ColourChooser chooser, HelpService
     }
     auto* faceLabel = new QLabel(QStringLiteral("&Font:"));
     faceLabel->setBuddy(faces_);
+    NameBuddyAfterLabel(*faceLabel);
 
     style_ = new QComboBox;
     style_->setObjectName(QStringLiteral("style"));

@@ -48,6 +48,24 @@ std::optional<HelpContext> PropertyContext(const QObject* object) {
     return static_cast<HelpContext>(context);
 }
 
+// The page of the help window. Qt's browser steps through a page's links with Tab and
+// Shift+Tab and leaves the page after the last one, except backwards from a link at the very
+// start of the page, where Shift+Tab would stay on that link for ever: from there it goes on
+// to the control before the page.
+class CHelpPage final : public QTextBrowser {
+protected:
+    bool focusNextPrevChild(bool next) override {
+        const int position = textCursor().position();
+        const int anchor = textCursor().anchor();
+        const bool stepped = QTextBrowser::focusNextPrevChild(next);
+        if (next || !stepped || textCursor().position() != position ||
+            textCursor().anchor() != anchor) {
+            return stepped;
+        }
+        return QAbstractScrollArea::focusNextPrevChild(next);
+    }
+};
+
 // The help window is a top-level window of its own: a screen reader announces a window (and
 // its title) when it is activated, where a plain widget would be an unnamed filler to it.
 QAccessibleInterface* MakeAccessible(const QString& className, QObject* object) {
@@ -138,7 +156,7 @@ CHelpWindow::CHelpWindow() : QWidget(nullptr, Qt::Window) {
     tabs_->addTab(contentsList_, QStringLiteral("C&ontents"));
     tabs_->addTab(indexPane, QStringLiteral("&Index"));
 
-    browser_ = new QTextBrowser;
+    browser_ = new CHelpPage;
     browser_->setObjectName(QStringLiteral("page"));
     browser_->setAccessibleName(QStringLiteral("Help page"));
     browser_->setOpenLinks(true);

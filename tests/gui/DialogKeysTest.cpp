@@ -1,0 +1,745 @@
+// Every dialog and message box of the running program by keyboard alone, opened by the
+// program's own commands: Tab from the first control visits each control that takes the focus
+// once, in reading order, and comes back; Shift+Tab walks it backwards; each has the name a
+// screen reader says; Alt with a label's letter reaches its control; Escape cancels and Enter
+// presses the default button. The expected orders are the controls' accessible names.
+
+#include "content/TipsFile.h"
+#include "navigation/ui/NavigationWindows.h"
+#include "personal/ui/ListDialogForms.h"
+#include "platform/VListMessages.h"
+#include "platform/qt/QtMessageBoxes.h"
+#include "printing/ui/PrintAbortDlg.h"
+#include "search/ui/SearchCommandUi.h"
+#include "search/ui/SearchStartup.h"
+#include "shell/CommandIds.h"
+#include "shell/ui/HelpBook.h"
+#include "shell/ui/MainFrame.h"
+#include "shell/ui/ShellDialogCommands.h"
+#include "tests/gui/NavigationBook.h"
+#include "tests/gui/TopicPrinting.h"
+#include "textengine/ViewWindow.h"
+#include "vlist/VListStyles.h"
+
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTextBrowser>
+#include <QTimer>
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <map>
+
+namespace qvr::test {
+namespace {
+
+// What a screen reader says a control is: its name, or the label it is labelled by where it has
+// none. On this desktop a combo box's own name is its value, and its label comes by the
+// relation.
+QString ReaderName(QWidget* widget) {
+    QAccessibleInterface* face = widget ? QAccessible::queryAccessibleInterface(widget) : nullptr;
+    if (!face) {
+        return QStringLiteral("<no interface>");
+    }
+    const QString own = face->text(QAccessible::Name);
+    if (face->role() != QAccessible::ComboBox && !own.isEmpty()) {
+        return own;
+    }
+    for (const auto& [label, relation] : face->relations(QAccessible::Label)) {
+        if (label && !label->text(QAccessible::Name).isEmpty()) {
+            return label->text(QAccessible::Name);
+        }
+    }
+    return own;
+}
+
+QString Describe(QWidget* widget) {
+    if (!widget) {
+        return QStringLiteral("<no focus>");
+    }
+    return QStringLiteral("%1 (%2 %3)")
+        .arg(ReaderName(widget), QString::fromLatin1(widget->metaObject()->className()),
+             widget->objectName());
+}
+
+// An option button of a group that has another one chosen: Tab stops at the chosen one, and the
+// arrow keys move between them.
+bool UnchosenOption(QWidget* widget) {
+    auto* option = qobject_cast<QRadioButton*>(widget);
+    if (!option || option->isChecked() || !option->autoExclusive()) {
+        return false;
+    }
+    for (QRadioButton* sibling :
+         option->parentWidget()->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly)) {
+        if (sibling->isChecked()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Where Tab may stop in window: shown, enabled, taking the focus by Tab and not handing it on.
+QList<QWidget*> TabStops(QWidget& window) {
+    QList<QWidget*> stops;
+    for (QWidget* w : window.findChildren<QWidget*>()) {
+        if (w->window() == &window && (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus &&
+            w->isVisibleTo(&window) && w->isEnabled() && w->focusProxy() == nullptr &&
+            !UnchosenOption(w)) {
+            stops.push_back(w);
+        }
+    }
+    return stops;
+}
+
+// The focus after each of presses Tab (or Shift+Tab) keys, sent where the focus is.
+QList<QWidget*> Walk(bool backwards, qsizetype presses) {
+    QList<QWidget*> visited;
+    for (qsizetype i = 0; i < presses; ++i) {
+        QWidget* focus = QApplication::focusWidget();
+        if (!focus) {
+            break;
+        }
+        if (backwards) {
+            QTest::keyClick(focus, Qt::Key_Backtab, Qt::ShiftModifier);
+        } else {
+            QTest::keyClick(focus, Qt::Key_Tab);
+        }
+        visited.push_back(QApplication::focusWidget());
+    }
+    return visited;
+}
+
+QStringList Names(const QList<QWidget*>& widgets) {
+    QStringList names;
+    for (QWidget* w : widgets) {
+        names.push_back(ReaderName(w));
+    }
+    return names;
+}
+
+// order from the one after start round to start, forwards or backwards.
+QStringList Round(const QStringList& order, const QString& start, bool backwards) {
+    const qsizetype at = order.indexOf(start);
+    QStringList round;
+    if (at < 0) {
+        return round;
+    }
+    const qsizetype n = order.size();
+    for (qsizetype step = 1; step <= n; ++step) {
+        round.push_back(order[(at + (backwards ? n - step : step)) % n]);
+    }
+    return round;
+}
+
+// The letter after a single '&' of text, lower case; none when text has no mnemonic.
+std::optional<QChar> Mnemonic(const QString& text) {
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] == QLatin1Char('&')) {
+            if (text[i + 1] != QLatin1Char('&')) {
+                return text[i + 1].toLower();
+            }
+            ++i;
+        }
+    }
+    return std::nullopt;
+}
+
+QWidget* FocusTarget(QWidget* widget) {
+    while (widget && widget->focusProxy()) {
+        widget = widget->focusProxy();
+    }
+    return widget;
+}
+
+// Every mnemonic of window is its own, and Alt with each letter of a label or a check box puts
+// the focus on its control (buttons that act are left unpressed).
+void CheckMnemonics(QWidget& window) {
+    std::map<QChar, QString> owners;
+    std::vector<std::pair<QChar, QWidget*>> reachable;
+    auto claim = [&](const QString& text, QWidget* target, bool press) {
+        const std::optional<QChar> letter = Mnemonic(text);
+        if (!letter || !target->isVisibleTo(&window) || !target->isEnabled()) {
+            return;
+        }
+        const auto [at, fresh] = owners.emplace(*letter, text);
+        EXPECT_TRUE(fresh) << "Alt+" << QString(*letter).toStdString() << " is both \""
+                           << at->second.toStdString() << "\" and \"" << text.toStdString() << "\"";
+        if (press) {
+            reachable.emplace_back(*letter, target);
+        }
+    };
+    for (QLabel* label : window.findChildren<QLabel*>()) {
+        if (label->buddy() && label->window() == &window) {
+            claim(label->text(), label->buddy(), true);
+        }
+    }
+    for (QAbstractButton* button : window.findChildren<QAbstractButton*>()) {
+        if (button->window() == &window) {
+            claim(button->text(), button, button->isCheckable());
+        }
+    }
+    for (const auto& [letter, target] : reachable) {
+        if (!target->isEnabled()) {
+            continue; // an earlier letter's box turned this one off
+        }
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        QTest::keyClick(focus, static_cast<Qt::Key>(letter.toUpper().unicode()), Qt::AltModifier);
+        // A check box's letter presses it for a moment, as a click does.
+        auto* button = qobject_cast<QAbstractButton*>(target);
+        EXPECT_TRUE(QTest::qWaitFor([button] { return !button || !button->isDown(); }));
+        EXPECT_EQ(QApplication::focusWidget(), FocusTarget(target))
+            << "Alt+" << QString(letter).toStdString() << " reached "
+            << Describe(QApplication::focusWidget()).toStdString() << ", not "
+            << Describe(target).toStdString();
+    }
+}
+
+// Tab and Shift+Tab from the focus the window opened with: each stop once, in order, and round
+// to the start; every stop named.
+void CheckTabCycle(QWidget& window, const QStringList& order, const QString& opensOn) {
+    QWidget* start = QApplication::focusWidget();
+    ASSERT_NE(start, nullptr);
+    EXPECT_EQ(ReaderName(start).toStdString(), opensOn.toStdString())
+        << Describe(start).toStdString();
+    const QList<QWidget*> stops = TabStops(window);
+    for (QWidget* stop : stops) {
+        EXPECT_FALSE(ReaderName(stop).isEmpty()) << "unnamed: " << Describe(stop).toStdString();
+    }
+    const QString from = ReaderName(start);
+    for (const bool backwards : {false, true}) {
+        SCOPED_TRACE(backwards ? "Shift+Tab" : "Tab");
+        const QList<QWidget*> visited = Walk(backwards, order.size());
+        EXPECT_EQ(Names(visited).join(" | ").toStdString(),
+                  Round(order, from, backwards).join(" | ").toStdString());
+        EXPECT_EQ(QApplication::focusWidget(), start) << "back at the start";
+        for (QWidget* stop : stops) {
+            EXPECT_TRUE(visited.contains(stop)) << "skipped: " << Describe(stop).toStdString();
+        }
+    }
+}
+
+// Activates window and waits until it is the active window (a window-modal dialog over another
+// shares its activation for a while).
+bool BecomesActive(QWidget& window) {
+    window.activateWindow();
+    return QTest::qWaitFor([&window] { return QApplication::activeWindow() == &window; });
+}
+
+// Runs act on the active modal dialog of class className once it is shown, from the event
+// loop its exec runs, while open() opens it; false when none came.
+bool WithModal(const char* className, const std::function<void()>& open,
+               const std::function<void(QDialog&)>& act) {
+    bool seen = false;
+    QTimer poll;
+    int tries = 0;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (dialog && dialog->isVisible() &&
+            QByteArray(dialog->metaObject()->className()) == className) {
+            poll.stop();
+            seen = true;
+            EXPECT_TRUE(BecomesActive(*dialog)) << className;
+            const QPointer<QDialog> alive(dialog);
+            act(*dialog);
+            if (alive && alive->isVisible()) {
+                ADD_FAILURE() << className << " was left open";
+                alive->reject();
+            }
+        } else if (++tries > 500) {
+            poll.stop();
+        }
+    });
+    poll.start(10);
+    open();
+    (void)QTest::qWaitFor([&] { return !poll.isActive(); });
+    return seen;
+}
+
+// The push button Enter pressed, by name; empty when none.
+class PressedButton {
+public:
+    explicit PressedButton(QDialog& dialog) {
+        for (QPushButton* button : dialog.findChildren<QPushButton*>()) {
+            QObject::connect(button, &QPushButton::clicked, &dialog,
+                             [this, button] { name_ = ReaderName(button); });
+        }
+    }
+    QString Name() const { return name_; }
+
+private:
+    QString name_;
+};
+
+class RunningProgram;
+
+struct DialogRow {
+    const char* label;
+    const char* dialogClass;
+    std::function<void(RunningProgram&)> open; // the program's own way to the dialog
+    QString opensOn;                           // where the focus is when it opens
+    QStringList order;                         // the Tab stops, top to bottom and left to right
+    int escapeResult = QDialog::Rejected;
+    QString enterPresses; // the default button; empty where Enter is not the dialog's to take
+};
+
+// The program over the navigation test book with its dialogs, its Search command and a PDF
+// printer.
+class RunningProgram : public ::testing::Test {
+public:
+    void SetUp() override {
+        std::vector<TipSource> tips(kTipEntryCount, TipSource{10, "A tip about rest."});
+        std::ofstream(book.folder.File("TIPS.TXT"))
+            << FormatTipsFile("Choose Goto Topic to read more about %s.", tips);
+        std::ofstream(book.folder.File("QUILLORY.INI")) << "[OPTIONS]\nwelcome=0\n";
+        run = std::make_unique<ProgramRun>(book.Paths(), boxes);
+        std::uint64_t now = 0;
+        run->SetStartupClock([&now] { return now += ProgramRun::kSplashMinimumMs; });
+        run->SetWindowModule(InstallNavigationWindows);
+        run->SetHelp(&help);
+        ASSERT_TRUE(run->Start());
+        dialogs = InstallShellDialogs(*run, help, boxes, book.folder.File("QUILLORY.INI"));
+        InstallSearchCommand(*run);
+        run->DeferredStartup();
+        run->Frame()->resize(1000, 700);
+        (void)PrintIntoFolder(*run, book.folder);
+        BackToTheFrame();
+    }
+    void TearDown() override {
+        if (run) {
+            run->Exit();
+        }
+        help.Close();
+    }
+
+    void BackToTheFrame() {
+        run->Frame()->activateWindow();
+        (void)QTest::qWaitForWindowActive(run->Frame());
+        QApplication::processEvents();
+        run->Frame()->UpdateCommandStates();
+    }
+    void Command(CommandId id) { EXPECT_TRUE(run->Frame()->RouteCommand(id)) << id; }
+    // A topic window on Acne, active, with the focus in its text.
+    void OpenAcne() {
+        ASSERT_NE(OpenTopicWindow(*run, 1, "Acne", kSectionInfo), nullptr);
+        BackToTheFrame();
+    }
+    void AddNote() {
+        OpenAcne();
+        if (run->Personal().Notes()->Count() > 0) {
+            return;
+        }
+        ASSERT_TRUE(WithModal(
+            "qvr::CNoteDlg", [this] { Command(cmd::kNote); },
+            [](QDialog& note) {
+                QTest::keyClicks(note.findChild<QPlainTextEdit*>(), "Ask about the cream");
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_O, Qt::AltModifier);
+                EXPECT_TRUE(QTest::qWaitFor([&note] { return !note.isVisible(); }));
+            }));
+        BackToTheFrame();
+    }
+
+    NavigationBook book;
+    RecordingMessageBoxes boxes;
+    CHelpBook help;
+    std::unique_ptr<ProgramRun> run;
+    std::unique_ptr<CShellDialogCommands> dialogs;
+};
+
+class DialogKeysTest : public RunningProgram, public ::testing::WithParamInterface<DialogRow> {};
+
+TEST_P(DialogKeysTest, TabEscapeEnterAndTheLetters) {
+    const DialogRow& row = GetParam();
+    int finished = -1;
+    auto walk = [&](QDialog& dialog) {
+        QObject::connect(&dialog, &QDialog::finished, [&finished](int code) { finished = code; });
+        CheckTabCycle(dialog, row.order, row.opensOn);
+        CheckMnemonics(dialog);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        EXPECT_FALSE(dialog.isVisible()) << "Escape closes it";
+    };
+    ASSERT_TRUE(WithModal(
+        row.dialogClass, [&] { row.open(*this); }, walk));
+    EXPECT_EQ(finished, row.escapeResult);
+    if (row.enterPresses.isEmpty()) {
+        return;
+    }
+    BackToTheFrame();
+    QString pressed;
+    ASSERT_TRUE(WithModal(
+        row.dialogClass, [&] { row.open(*this); },
+        [&](QDialog& dialog) {
+            const PressedButton button(dialog);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QApplication::processEvents();
+            pressed = button.Name();
+            if (dialog.isVisible()) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            }
+        }));
+    EXPECT_EQ(pressed.toStdString(), row.enterPresses.toStdString());
+}
+
+std::function<void(RunningProgram&)> ByCommand(CommandId id) {
+    return [id](RunningProgram& test) { test.Command(id); };
+}
+std::function<void(RunningProgram&)> InAcne(CommandId id) {
+    return [id](RunningProgram& test) {
+        test.OpenAcne();
+        test.Command(id);
+    };
+}
+
+const DialogRow kDialogs[] = {
+    {"Welcome",
+     "qvr::CWelcomeDlg",
+     ByCommand(cmd::kWelcomeMessage),
+     "Close",
+     {"Close", "Goto Topic", "Next", "Show this Welcome message when starting the program."},
+     QDialog::Rejected,
+     "Close"},
+    {"Preferences",
+     "qvr::CPreferencesDlg",
+     ByCommand(cmd::kPreferences),
+     "OK", // the default button, as the first control is a button too
+     {"Highlight Color", "Search Color", "Save Desktop upon program exit",
+      "Display picture backgrounds", "Remember recent topics", "Use the desktop's colours", "OK",
+      "Cancel"},
+     QDialog::Rejected,
+     "OK"},
+    {"Font",
+     "qvr::CFontDlg",
+     ByCommand(cmd::kFont),
+     "Font:",
+     {"Font:", "Font Style:", "Size:", "Strikeout", "Underline", "Color:", "OK", "Cancel", "Help"},
+     QDialog::Rejected,
+     "OK"},
+    {"About",
+     "qvr::CAboutDlg",
+     ByCommand(cmd::kAbout),
+     "OK",
+     {"OK", "Credits"},
+     QDialog::Rejected,
+     "OK"},
+    {"Credits",
+     "qvr::CCreditsDlg",
+     [](RunningProgram& test) {
+         (void)WithModal(
+             "qvr::CAboutDlg", [&test] { test.Command(cmd::kAbout); },
+             [](QDialog& about) {
+                 // Credits runs from the button's click; About closes after it.
+                 bool shown = false;
+                 for (QPushButton* button : about.findChildren<QPushButton*>()) {
+                     if (button->text() == QStringLiteral("&Credits")) {
+                         QObject::connect(button, &QPushButton::clicked,
+                                          [&shown] { shown = true; });
+                     }
+                 }
+                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::AltModifier);
+                 EXPECT_TRUE(QTest::qWaitFor([&shown] { return shown; }));
+                 about.reject();
+             });
+     },
+     "OK",
+     {"OK"},
+     QDialog::Rejected,
+     "OK"},
+    {"Search",
+     "qvr::CSearchDlg",
+     ByCommand(cmd::kSearch),
+     "Word or Phrase:",
+     {"Word or Phrase:", "Publication Credits", "Topics", "Medical and Technical Advisors",
+      "Hello, Dr.?", "Foreword", "Extra! Extra!", "Whole word search", "Search", "Cancel", "Help"},
+     QDialog::Rejected,
+     "Search"},
+    {"Print Setup",
+     "qvr::qt::CPrintSetupDlg",
+     ByCommand(cmd::kPrintSetup),
+     "Printer:",
+     {"Printer:", "PDF folder:", "Browse...", "Paper size:", "Portrait", "OK", "Cancel"},
+     QDialog::Rejected,
+     "OK"},
+    {"Print Preview",
+     "qvr::qt::CPrintPreviewDlg",
+     InAcne(cmd::kPrintPreview),
+     "Pages",
+     {"Zoom in", "Zoom out", "Whole page", "Print", "Close", "Pages"},
+     QDialog::Rejected,
+     "Close"},
+    {"Note",
+     "qvr::CNoteDlg",
+     InAcne(cmd::kNote),
+     "Note text",
+     {"Note text", "Cancel", "Delete"},
+     kNoteCancel,
+     {}},
+    {"List of Bookmarks",
+     "qvr::CBookmarkDlg",
+     [](RunningProgram& test) {
+         test.OpenAcne();
+         if (test.run->Personal().Bookmarks()->Count() == 0) {
+             test.Command(cmd::kBookmark);
+             test.BackToTheFrame();
+         }
+         test.Command(cmd::kListOfBookmarks);
+     },
+     "Topics with bookmarks:",
+     {"Topics with bookmarks:", "Goto", "Close", "Delete"},
+     QDialog::Rejected,
+     "Goto"},
+    {"List of Notes",
+     "qvr::CNoteListDlg",
+     [](RunningProgram& test) {
+         test.AddNote();
+         test.Command(cmd::kListOfNotes);
+     },
+     "Topics with notes:",
+     {"Topics with notes:", "Goto", "Close"},
+     QDialog::Rejected,
+     "Goto"},
+    {"Topic History",
+     "qvr::CHistoryDlg",
+     InAcne(cmd::kTopicHistory),
+     "Topics Viewed:",
+     {"Topics Viewed:", "Goto", "Close"},
+     QDialog::Rejected,
+     "Goto"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Dialogs, DialogKeysTest, ::testing::ValuesIn(kDialogs),
+                         [](const ::testing::TestParamInfo<DialogRow>& test) {
+                             std::string name;
+                             for (const char c : std::string(test.param.label)) {
+                                 if (std::isalnum(static_cast<unsigned char>(c))) {
+                                     name += c;
+                                 }
+                             }
+                             return name;
+                         });
+
+// The program's message boxes, one row per set of buttons: the focus opens on the first, Tab
+// walks them, Escape gives the answer that changes nothing and Enter the first.
+struct BoxRow {
+    const char* label;
+    MessageButtons buttons;
+    QStringList order;
+    MessageResult escape;
+    MessageResult enter;
+};
+
+class MessageBoxKeysTest : public ::testing::TestWithParam<BoxRow> {};
+
+TEST_P(MessageBoxKeysTest, TabEscapeAndEnter) {
+    const BoxRow& row = GetParam();
+    qt::QtMessageBoxes boxes;
+    for (const bool escape : {true, false}) {
+        SCOPED_TRACE(escape ? "Escape" : "Enter");
+        MessageResult answer = MessageResult::Ok;
+        ASSERT_TRUE(WithModal(
+            "QMessageBox",
+            [&] {
+                answer = boxes.Show("The note could not be saved.", "Quillory",
+                                    MessageIcon::Warning, row.buttons, false);
+            },
+            [&](QDialog& box) {
+                if (escape) {
+                    CheckTabCycle(box, row.order, row.order.front());
+                    CheckMnemonics(box);
+                }
+                QTest::keyClick(QApplication::focusWidget(),
+                                escape ? Qt::Key_Escape : Qt::Key_Return);
+            }));
+        EXPECT_EQ(answer, escape ? row.escape : row.enter);
+    }
+}
+
+const BoxRow kBoxes[] = {
+    {"Ok", MessageButtons::Ok, {"OK"}, MessageResult::Ok, MessageResult::Ok},
+    {"OkCancel",
+     MessageButtons::OkCancel,
+     {"OK", "Cancel"},
+     MessageResult::Cancel,
+     MessageResult::Ok},
+    {"YesNo", MessageButtons::YesNo, {"Yes", "No"}, MessageResult::No, MessageResult::Yes},
+    {"YesNoCancel",
+     MessageButtons::YesNoCancel,
+     {"Yes", "No", "Cancel"},
+     MessageResult::Cancel,
+     MessageResult::Yes},
+    {"RetryCancel",
+     MessageButtons::RetryCancel,
+     {"Retry", "Cancel"},
+     MessageResult::Cancel,
+     MessageResult::Retry},
+};
+
+INSTANTIATE_TEST_SUITE_P(Boxes, MessageBoxKeysTest, ::testing::ValuesIn(kBoxes),
+                         [](const ::testing::TestParamInfo<BoxRow>& test) {
+                             return std::string(test.param.label);
+                         });
+
+// The print job's Cancel window is shown, not run: its one button has the focus and Escape
+// cancels the job.
+TEST_F(RunningProgram, PrintCancelWindowHasItsButtonAndEscapeStopsTheJob) {
+    qt::PrintAbortFlag flag;
+    qt::CPrintAbortDlg dialog(run->Frame(), flag);
+    dialog.Open();
+    ASSERT_TRUE(BecomesActive(dialog));
+    CheckTabCycle(dialog, {"Cancel"}, "Cancel");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_TRUE(flag.aborted);
+    EXPECT_FALSE(dialog.isVisible());
+}
+
+// The control library's styles dialog, as a dialog editor opens it through the library's
+// export.
+TEST_F(RunningProgram, ControlStylesDialog) {
+    void* library = dlopen(book.folder.File("libqxdrvlst.so").c_str(), RTLD_NOW | RTLD_NOLOAD);
+    ASSERT_NE(library, nullptr) << "the program loaded the control library";
+    auto styles =
+        reinterpret_cast<int (*)(void*, void*, void*, void*)>(dlsym(library, "VLISTSTYLE"));
+    ASSERT_NE(styles, nullptr);
+    for (const bool escape : {true, false}) {
+        SCOPED_TRACE(escape ? "Escape" : "Enter");
+        unsigned char block[14] = {};
+        const std::uint32_t initial = VLBS_OWNERDRAWFIXED | VLBS_HASSTRINGS | WS_VISIBLE;
+        std::memcpy(block + 10, &initial, 4);
+        int result = 0;
+        ASSERT_TRUE(WithModal(
+            "QDialog", [&] { result = styles(run->Frame(), block, nullptr, nullptr); },
+            [&](QDialog& dialog) {
+                if (escape) {
+                    QWidget* first = TabStops(dialog).value(0);
+                    CheckTabCycle(dialog,
+                                  {"Notify", "Use Tab Stops", "No Redraw", "Disable No-Scroll",
+                                   "No Integral Height", "Want Keyboard Input", "Owner-Draw Fixed",
+                                   "Has Strings", "Border", "Vert. Scroll Bar", "Horz. Scroll Bar",
+                                   "Visible", "Disabled", "Group", "Tab Stop", "OK", "Cancel"},
+                                  ReaderName(QApplication::focusWidget()));
+                    (void)first;
+                    CheckMnemonics(dialog);
+                }
+                QTest::keyClick(QApplication::focusWidget(),
+                                escape ? Qt::Key_Escape : Qt::Key_Return);
+            }));
+        EXPECT_EQ(result, escape ? kDialogCancel : kDialogOk);
+        BackToTheFrame();
+    }
+}
+
+// Tab (or Shift+Tab) until the focus is back where it started, at most limit presses.
+QList<QWidget*> WalkRound(bool backwards, qsizetype limit) {
+    QWidget* start = QApplication::focusWidget();
+    QList<QWidget*> visited;
+    for (qsizetype i = 0; i < limit; ++i) {
+        visited += Walk(backwards, 1);
+        if (visited.back() == start) {
+            break;
+        }
+    }
+    return visited;
+}
+
+// The help window is a window, not a dialog: Tab walks its buttons, its tabs, the list and the
+// page and comes back. Inside the page Tab steps through its links before it leaves.
+TEST_F(RunningProgram, HelpWindow) {
+    Command(cmd::kHelpContents);
+    CHelpWindow* window = help.Window();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(BecomesActive(*window));
+    const QStringList order = {"Contents", "Contents", "Help topics", "Help page"};
+    EXPECT_EQ(ReaderName(QApplication::focusWidget()).toStdString(), "Help topics");
+    const QList<QWidget*> stops = TabStops(*window);
+    for (const bool backwards : {false, true}) {
+        SCOPED_TRACE(backwards ? "Shift+Tab" : "Tab");
+        QList<QWidget*> visited = WalkRound(backwards, 2000);
+        visited.erase(std::unique(visited.begin(), visited.end()), visited.end());
+        EXPECT_EQ(Names(visited).join(" | ").toStdString(),
+                  Round(order, "Help topics", backwards).join(" | ").toStdString());
+        for (QWidget* stop : stops) {
+            EXPECT_TRUE(visited.contains(stop)) << "skipped: " << Describe(stop).toStdString();
+        }
+    }
+    CheckMnemonics(*window);
+}
+
+// The desktop's own dialogs the program opens: the Print dialog with the program's Notes page,
+// the colour chooser of Preferences, the file dialog of Save as PDF. Tab goes round them and
+// comes back, every stop has a name, and Escape cancels.
+struct DesktopDialogRow {
+    const char* label;
+    const char* dialogClass;
+    std::function<void(RunningProgram&)> open;
+};
+
+class DesktopDialogKeysTest : public RunningProgram,
+                              public ::testing::WithParamInterface<DesktopDialogRow> {};
+
+TEST_P(DesktopDialogKeysTest, TabGoesRoundEveryStopIsNamedAndEscapeCancels) {
+    const DesktopDialogRow& row = GetParam();
+    int finished = -1;
+    ASSERT_TRUE(WithModal(
+        row.dialogClass, [&] { row.open(*this); },
+        [&](QDialog& dialog) {
+            QObject::connect(&dialog, &QDialog::finished,
+                             [&finished](int code) { finished = code; });
+            QWidget* start = QApplication::focusWidget();
+            ASSERT_NE(start, nullptr);
+            const QList<QWidget*> stops = TabStops(dialog);
+            for (const bool backwards : {false, true}) {
+                SCOPED_TRACE(backwards ? "Shift+Tab" : "Tab");
+                const QList<QWidget*> visited = WalkRound(backwards, 4 * stops.size() + 4);
+                EXPECT_EQ(visited.back(), start)
+                    << "came back: " << Names(visited).join(" | ").toStdString();
+                for (QWidget* stop : visited) {
+                    EXPECT_FALSE(ReaderName(stop).isEmpty())
+                        << "unnamed: " << Describe(stop).toStdString();
+                }
+            }
+            QWidget* focus = QApplication::focusWidget();
+            QTest::keyClick(focus, Qt::Key_Escape);
+            EXPECT_FALSE(dialog.isVisible())
+                << "Escape closes it, from " << Describe(focus).toStdString();
+        }));
+    EXPECT_EQ(finished, QDialog::Rejected);
+}
+
+const DesktopDialogRow kDesktopDialogs[] = {
+    {"Print", "QPrintDialog", InAcne(cmd::kPrintDialog)},
+    {"SaveAsPdf", "QFileDialog", InAcne(cmd::kSaveAsPdf)},
+    {"ColourChooser", "QColorDialog",
+     [](RunningProgram& test) {
+         (void)WithModal(
+             "qvr::CPreferencesDlg", [&test] { test.Command(cmd::kPreferences); },
+             [](QDialog& preferences) {
+                 // The chooser runs from the button's click; Preferences closes after it.
+                 bool chosen = false;
+                 QObject::connect(preferences.findChild<QPushButton*>("highlightColour"),
+                                  &QPushButton::clicked, [&chosen] { chosen = true; });
+                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_H, Qt::AltModifier);
+                 EXPECT_TRUE(QTest::qWaitFor([&chosen] { return chosen; }));
+                 preferences.reject();
+             });
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Desktop, DesktopDialogKeysTest, ::testing::ValuesIn(kDesktopDialogs),
+                         [](const ::testing::TestParamInfo<DesktopDialogRow>& test) {
+                             return std::string(test.param.label);
+                         });
+
+} // namespace
+} // namespace qvr::test
