@@ -15,9 +15,25 @@ unsigned char UpperLetter(unsigned char c) {
 }
 
 bool CTopicListModel::AttachSource(std::shared_ptr<const ChapterEntrySource> entries) {
+    if (!TakeEntries(std::move(entries))) {
+        return false;
+    }
+    BuildRowMap();
+    return true;
+}
+
+bool CTopicListModel::AttachSource(std::shared_ptr<const ChapterEntrySource> entries,
+                                   std::shared_ptr<const FilterSource> filter) {
+    // AttachFilter builds the row map whether it takes the filter or drops it.
+    return TakeEntries(std::move(entries)) && AttachFilter(std::move(filter));
+}
+
+bool CTopicListModel::TakeEntries(std::shared_ptr<const ChapterEntrySource> entries) {
     entries_.reset();
     filter_.reset();
+    mask_ = 0;
     letters_.reset();
+    lettersTried_ = false;
     rowMap_.clear();
     rows_ = 0;
     count_ = 0;
@@ -31,13 +47,6 @@ bool CTopicListModel::AttachSource(std::shared_ptr<const ChapterEntrySource> ent
     }
     entries_ = std::move(entries);
     count_ = entries_->Count();
-    BuildRowMap();
-    try {
-        letters_ = std::make_unique<std::array<std::int32_t, 256>>();
-        BuildLetterTable();
-    } catch (const std::bad_alloc&) {
-        letters_.reset(); // the first-letter search answers -1; the rest works
-    }
     return true;
 }
 
@@ -110,7 +119,20 @@ void CTopicListModel::TextOfEntry(ChapterTreeEntry entry, std::string& out) cons
     }
 }
 
-void CTopicListModel::BuildLetterTable() {
+const std::array<std::int32_t, 256>* CTopicListModel::Letters() const {
+    if (!lettersTried_) {
+        lettersTried_ = true;
+        try {
+            letters_ = std::make_unique<std::array<std::int32_t, 256>>();
+            BuildLetterTable();
+        } catch (const std::bad_alloc&) {
+            letters_.reset(); // the first-letter search answers -1; the rest works
+        }
+    }
+    return letters_.get();
+}
+
+void CTopicListModel::BuildLetterTable() const {
     letters_->fill(-1);
     std::string title;
     ForEachEntry([&](std::uint32_t k, std::uint32_t entry) {
@@ -212,12 +234,13 @@ std::int32_t CTopicListModel::RowOfEntry(std::uint32_t k) const {
 }
 
 std::int32_t CTopicListModel::FindRow(std::string& text) const {
-    if (text.empty() || !letters_) {
+    const std::array<std::int32_t, 256>* letters = text.empty() ? nullptr : Letters();
+    if (letters == nullptr) {
         return -1;
     }
     const unsigned char letter = UpperLetter(static_cast<unsigned char>(text[0]));
     text[0] = static_cast<char>(letter);
-    const std::int32_t first = (*letters_)[letter];
+    const std::int32_t first = (*letters)[letter];
     if (first == -1) {
         return -1;
     }
@@ -226,8 +249,8 @@ std::int32_t CTopicListModel::FindRow(std::string& text) const {
         // Look on among this letter's entries, no further than the next letter's first entry.
         std::uint32_t bound = count_;
         for (unsigned next = letter + 1u; next <= 254; ++next) {
-            if ((*letters_)[next] != -1) {
-                bound = static_cast<std::uint32_t>((*letters_)[next]);
+            if ((*letters)[next] != -1) {
+                bound = static_cast<std::uint32_t>((*letters)[next]);
                 break;
             }
         }

@@ -23,9 +23,13 @@ public:
     // titles is not owned and may be none (texts are then empty); it outlives the model.
     explicit CTopicListModel(const TitleSource* titles) : titles_(titles) {}
 
-    // Builds the row map and the letter table over entries; false (and an empty model) when the
-    // row map cannot be had.
+    // Builds the row map over entries; false (and an empty model) when the row map cannot be
+    // had. The letter table is built on the first FindRow after it.
     bool AttachSource(std::shared_ptr<const ChapterEntrySource> entries);
+    // AttachSource and then AttachFilter, answering false when either would, with the row map
+    // built once.
+    bool AttachSource(std::shared_ptr<const ChapterEntrySource> entries,
+                      std::shared_ptr<const FilterSource> filter);
     // The filter must have a word for every entry, else it is dropped and the attach fails.
     bool AttachFilter(std::shared_ptr<const FilterSource> filter);
     // The same over the content store's sets (4-byte and 2-byte records), which are not owned
@@ -67,8 +71,12 @@ private:
     template <typename Visit> void ForEachEntry(Visit visit) const;
     void EntryText(std::uint32_t k, std::string& out) const;
     void TextOfEntry(ChapterTreeEntry entry, std::string& out) const;
+    // Everything of AttachSource but the row map.
+    bool TakeEntries(std::shared_ptr<const ChapterEntrySource> entries);
     void BuildRowMap();
-    void BuildLetterTable();
+    // The table FindRow reads, made when first asked for; null when it cannot be made.
+    const std::array<std::int32_t, 256>* Letters() const;
+    void BuildLetterTable() const;
     std::int32_t RowOfEntry(std::uint32_t k) const;
     std::int32_t EntryOfRow(std::int32_t row) const;
 
@@ -79,7 +87,10 @@ private:
     std::uint32_t count_ = 0;
     std::vector<std::int32_t> rowMap_; // 0-based entry index per row; -1 in empty slots
     std::int32_t rows_ = 0;
-    std::unique_ptr<std::array<std::int32_t, 256>> letters_; // 1-based entry per letter; -1 none
+    // 1-based entry per letter; -1 none. Reading every top-level title for it costs more than
+    // the row map, and only typing into the list needs it.
+    mutable std::unique_ptr<std::array<std::int32_t, 256>> letters_;
+    mutable bool lettersTried_ = false; // Letters() has made the table, or failed to
 };
 
 // Upper case as the book's single-byte texts have it (Latin-1 letters included).

@@ -1,5 +1,6 @@
 #include "navigation/TopicListSetup.h"
 
+#include "navigation/RecordSources.h"
 #include "navigation/TopicListModel.h"
 #include "search/SearchCommand.h"
 #include "search/SearchHits.h"
@@ -54,6 +55,12 @@ TopicListSpec SearchResultList(std::uint32_t entryCount, const CSearchHits& hits
 
 bool AttachListFilter(CTopicListModel& model, const TopicListSpec& spec) {
     return model.AttachFilter(std::make_shared<VectorFilterSource>(spec.filter));
+}
+
+bool AttachListSource(CTopicListModel& model, const CRecordFileSet& entries,
+                      const TopicListSpec& spec) {
+    return model.AttachSource(std::make_shared<RecordSetEntries>(entries),
+                              std::make_shared<VectorFilterSource>(spec.filter));
 }
 
 Size ListWindowSizeFor(Size pane) {

@@ -15,6 +15,7 @@
 
 namespace qvr {
 
+class CRecordFileSet;
 class CSearchHits;
 class CTopicListModel;
 class VectorFilterSource;
@@ -47,6 +48,10 @@ TopicListSpec SearchResultList(std::uint32_t entryCount, const CSearchHits& hits
 // Attaches the spec's filter to a model that holds its entries; false when the sizes differ
 // (the model then keeps no filter and the list cannot be made).
 bool AttachListFilter(CTopicListModel& model, const TopicListSpec& spec);
+// The entries and the spec's filter in one pass over the entries; false when either cannot be
+// attached. The set is not owned and must outlive the model.
+bool AttachListSource(CTopicListModel& model, const CRecordFileSet& entries,
+                      const TopicListSpec& spec);
 
 // The list window inside a list pane of pane: 8 pixels smaller each way, never below 172 x 92.
 Size ListWindowSizeFor(Size pane);

@@ -33,6 +33,10 @@ bool CSearchHistory::Remember(std::string_view query) {
 }
 
 void CSearchHistory::Save(ProfileFile& settings, std::string_view queryField) const {
+    // One replace of the file for the whole history, and none when it already holds it: the
+    // keys one by one cost an fsync'ed replace each, and a crash between two of them left a
+    // count that did not match the entries.
+    const bool batched = settings.BeginBatch();
     settings.WriteText(ss::kSection, ss::kEdit, queryField);
     const std::size_t considered =
         std::min(entries_.size(), static_cast<std::size_t>(ss::kMaxEntries));
@@ -45,6 +49,9 @@ void CSearchHistory::Save(ProfileFile& settings, std::string_view queryField) co
         ++written;
     }
     settings.WriteInt(ss::kSection, ss::kEntries, written);
+    if (batched) {
+        (void)settings.CommitBatch();
+    }
 }
 
 std::string CSearchHistory::LoadQueryField(const ProfileFile& settings) {

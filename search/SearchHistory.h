@@ -22,7 +22,8 @@ public:
 
     // "Edit 1" := queryField; then the non-empty entries among the first 20, numbered from 0
     // as written, and "Search 1 entries" := how many were written. Keys with higher numbers
-    // from earlier runs are left in the file. A failed write is ignored.
+    // from earlier runs are left in the file, in one replace of it, and none when it already
+    // holds all that. A failed write is ignored.
     void Save(ProfileFile& settings, std::string_view queryField) const;
 
     // A query searched for without the dialog (the word "Did you mean" offered): remembered as

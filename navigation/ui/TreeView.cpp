@@ -42,7 +42,7 @@ bool CTreeView::Build(std::shared_ptr<const CRecordFileSet> entries, const Topic
     }
     titles_ = std::make_unique<RecordFileTitles>(services_.content.TitlesFile());
     auto model = std::make_unique<CTopicListModel>(titles_.get());
-    if (!model->AttachSource(entries.get()) || !AttachListFilter(*model, spec)) {
+    if (!AttachListSource(*model, *entries, spec)) {
         return false;
     }
     qt::QtSystemColours colours;

@@ -284,6 +284,11 @@ CHelpWindow& CHelpBook::Shown() {
             }
         }
     }
+    // A minimised window stays an icon through show(): asked for again, it comes back as it was
+    // before (maximised or not), so that it can be seen and a screen reader hears it activated.
+    if (window_->isMinimized()) {
+        window_->setWindowState(window_->windowState() & ~Qt::WindowMinimized);
+    }
     window_->show();
     window_->raise();
     window_->activateWindow();

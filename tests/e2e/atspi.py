@@ -13,9 +13,9 @@ exits 1 with a message (and the program's tree, for a missing object) when it do
   atspi.py caret NAME                                "OFFSET<TAB>the screen line of the caret"
   atspi.py chars NAME FIRST [LAST]                   "X Y WIDTH HEIGHT" on the screen of each
                                                      character of the text NAME, FIRST to LAST
-  atspi.py caret-at NAME OFFSET                      until the text's caret is at OFFSET
-  atspi.py selected-text NAME START END              until the text's first selection runs
-                                                     from START to END (END not in it)
+  atspi.py selected-text NAME [START END]            until the text's first selection runs
+                                                     from START to END (END not in it), or
+                                                     until it has none
   atspi.py rows NAME [ROW...]                        the row count, then the name of each ROW
   atspi.py listen FILE                               "EVENT<TAB>ROLE<TAB>NAME" of every focus,
                                                      caret, selection and text event and of
@@ -241,18 +241,15 @@ def main():
         for offset in range(first, int(args.rest[-1]) + 1):
             box = text.getCharacterExtents(offset, pyatspi.DESKTOP_COORDS)
             print("%d %d %d %d" % tuple(box))
-    elif args.command in ("caret-at", "selected-text"):
-        wanted = tuple(int(value) for value in args.rest)
+    elif args.command == "selected-text":
+        wanted = " ".join(args.rest) or "none"
         seen = []
 
         def probe():
             text = find(args.name, role, state, "Text")
             if text is None:
                 return None
-            if args.command == "caret-at":
-                now = (text.caretOffset,)
-            else:
-                now = tuple(text.getSelection(0)) if text.getNSelections() > 0 else ()
+            now = selection_of(text)
             seen[:] = [now]
             return True if now == wanted else None
         end = time.monotonic() + args.timeout

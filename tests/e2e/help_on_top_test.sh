@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Help asked for from a modal dialog (F1 in the About box, the Search dialog's Help button)
 # comes up in front and active, and stays in front of the main window once the dialog is
-# closed: read from the window manager's stacking list and its active window. Each time, a
+# closed; open behind the main window, the Help menu raises it; made an icon, F1 brings it
+# back: read from the window manager's stacking list and its active window. Each time, a
 # screen reader hears it: on the accessibility bus the window "Quillory Help" is an active frame
 # and its activation is announced, F1's page takes the focus, and no list of the help window
 # claims the focus before the window shows. Under a real X server and window manager; fails,
@@ -48,21 +49,17 @@ expect_help_in_front() {
   [ $(($(top_window))) = "$help" ] || fail "$1: the help window is not in front"
 }
 
-# The item is picked once the menu shows: an "a" sent sooner would go to the Find box. Under
-# load an Alt+H sent just after the start is sometimes lost (4 runs in 10 with ten of these
-# journeys at once), so it is sent again while the menu does not show.
-xdotool windowactivate --sync "$main"
-for attempt in 1 2 3; do
-  xdotool key --clearmodifiers alt+h
-  atspi wait 'About Quillory' --role menu_item --state showing --timeout 4 >/dev/null 2>&1 && break
-  [ $attempt != 3 ] || fail "the Help menu never showed"
-done
-xdotool key --clearmodifiers a
+# The item is picked once the menu shows: an "a" sent sooner would go to the Find box. The
+# main window is active already (list_ready): activating it again, the window manager may take
+# the focus away for a moment and lose the Alt+H.
+pick h 'About Quillory' a
+up 'About Quillory'
 about=$(wait_window 'About Quillory')
 mark=$(events_so_far "$events")
 keys "$about" F1
 expect_help_in_front "F1 in the About box" "$mark"
 hear_after "$events" "$mark" '^object:state-changed:focused	label	Help page$'
+atspi unnamed >"$tmp/unnamed" || { cat "$tmp/unnamed" >&2; fail "controls without a name"; }
 mark=$(events_so_far "$events")
 keys "$about" Escape
 wait_gone 'About Quillory'
@@ -88,6 +85,13 @@ mark=$(events_so_far "$events")
 pick h 'How to use Help' h
 expect_help_in_front "Help > How to use Help with the help open" "$mark"
 hear_after "$events" "$mark" '^object:state-changed:focused	label	Help page$'
+# Made an icon, it comes back with F1 and is heard again.
+xdotool windowminimize --sync "$(wait_window 'Quillory Help')"
+xdotool windowactivate --sync "$main"
+list_ready
+mark=$(events_so_far "$events")
+press F1
+expect_help_in_front "F1 with the help minimised" "$mark"
 # The help window's index picks its first entry as it is made: that entry must not have been
 # announced as focused while the window was not even shown.
 ! grep -q '^object:state-changed:focused	list item	About Quillory$' "$events" ||

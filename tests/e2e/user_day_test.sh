@@ -78,6 +78,21 @@ desktop_entries() {
        /^\[/ { on = 0 } on && !/^(generic|wholeword)=/' "$ini"
 }
 
+# write_note TEXT [WHEN]: in the note editor that has just been asked for, TEXT is typed once
+# its text has the focus, read back through the bus, and OK (Alt+O) closes the editor; WHEN
+# also checks every control of it has a name.
+write_note() {
+  up Note
+  [ -z "${2:-}" ] || all_named "$2"
+  atspi wait 'Note text' --role text --state focused --timeout 10 >/dev/null ||
+    fail "the note editor's text has no focus"
+  xdotool type --delay 30 "$1"
+  local _
+  for _ in $(seq 50); do [ "$(atspi text 'Note text')" = "$1" ] && break; sleep 0.1; done
+  [ "$(atspi text 'Note text')" = "$1" ] || fail "the note reads '$(atspi text 'Note text')'"
+  press alt+o
+  down Note
+}
 tip_text() { # the text of tip entry N
   grep "^$1 " "$app/TIPS.TXT" | cut -c$((${#1} + 5))-
 }
@@ -211,11 +226,7 @@ topic_ready Fever
 keys "$main" ctrl+b
 keys "$main" ctrl+Home Down Down Home shift+End ctrl+h
 keys "$main" ctrl+Home ctrl+t
-note=$(wait_window Note)
-all_named "the note editor"
-type_text "$note" "Ask the doctor about the fever on Monday."
-keys "$note" alt+o
-wait_gone Note
+write_note "Ask the doctor about the fever on Monday." "the note editor"
 shot 4-marked
 kill_program
 [ "$(setting "$ini" Bookmarks number)" = 1 ] || fail "the bookmark is not in QUILLORY.INI"
@@ -244,10 +255,7 @@ type_text "$main" Fe # typing selects Fever, the first title beginning with Fe
 keys "$main" ctrl+i
 topic_ready Fever
 keys "$main" ctrl+Home ctrl+t
-note=$(wait_window Note)
-type_text "$note" "Ask the doctor about the fever on Monday."
-keys "$note" alt+o
-wait_gone Note
+write_note "Ask the doctor about the fever on Monday."
 keys "$main" alt+f r
 setup=$(wait_window 'Print Setup')
 keys "$setup" alt+p End alt+f ctrl+a

@@ -198,5 +198,21 @@ TEST(HelpBook, AScreenReaderMeetsATitledWindowAndThePageToRead) {
     help.Close();
 }
 
+// Asked for again while it is an icon, the help window comes back as it was.
+TEST(HelpBook, AMinimisedHelpWindowComesBackWhenAskedFor) {
+    CHelpBook help;
+    help.ShowContents();
+    CHelpWindow* window = help.Window();
+    for (const Qt::WindowStates before :
+         {Qt::WindowStates(Qt::WindowNoState), Qt::WindowStates(Qt::WindowMaximized)}) {
+        window->setWindowState(before | Qt::WindowMinimized);
+        help.ShowContext(help::kSupport);
+        EXPECT_FALSE(window->isMinimized());
+        EXPECT_EQ(window->windowState(), before);
+        EXPECT_TRUE(window->isVisible());
+    }
+    help.Close();
+}
+
 } // namespace
 } // namespace qvr

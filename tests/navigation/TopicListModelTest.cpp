@@ -131,6 +131,56 @@ TEST(TopicListModel, FirstLetterSearch) {
     EXPECT_EQ(model.FindRow(typed), -1);
 }
 
+TEST(TopicListModel, EntriesAndFilterAtOnceMakeTheRowsOfOneAfterTheOther) {
+    Book book({"Acne", "Burns", "Colds", "Cough"});
+    struct Case {
+        const char* label;
+        std::shared_ptr<VectorFilterSource> filter;
+    };
+    const std::size_t n = book.entries.size();
+    std::vector<std::uint16_t> some(n, 1);
+    some[2] = 0;
+    const Case cases[] = {
+        {"every entry", std::make_shared<VectorFilterSource>(std::vector<std::uint16_t>(n, 1))},
+        {"some entries", std::make_shared<VectorFilterSource>(some)},
+        {"a filter of another size",
+         std::make_shared<VectorFilterSource>(std::vector<std::uint16_t>(n + 1, 1))},
+        {"no filter", nullptr},
+    };
+    for (const Case& c : cases) {
+        CTopicListModel apart(&book.titles);
+        ASSERT_TRUE(apart.AttachSource(book.Source()));
+        const bool filtered = apart.AttachFilter(c.filter);
+        CTopicListModel together(&book.titles);
+        EXPECT_EQ(together.AttachSource(book.Source(), c.filter), filtered) << c.label;
+        EXPECT_EQ(together.HasFilter(), apart.HasFilter()) << c.label;
+        ASSERT_EQ(together.RowCount(), apart.RowCount()) << c.label;
+        for (std::int32_t row = 0; row < apart.RowCount(); ++row) {
+            EXPECT_EQ(together.RowKey(row), apart.RowKey(row)) << c.label << " row " << row;
+        }
+    }
+    CTopicListModel none(&book.titles);
+    EXPECT_FALSE(none.AttachSource(nullptr, std::make_shared<VectorFilterSource>(some)));
+    EXPECT_EQ(none.RowCount(), 0);
+}
+
+TEST(TopicListModel, FirstLetterSearchFollowsTheEntriesAttachedLast) {
+    Book book({"Acne", "Burns", "Colds"});
+    CTopicListModel model(&book.titles);
+    ASSERT_TRUE(model.AttachSource(book.Source()));
+    std::string typed = "c";
+    EXPECT_EQ(model.FindRow(typed), 2);
+    // Only Colds and Acne now, in that order: the letters are looked up again.
+    ASSERT_TRUE(model.AttachSource(std::make_shared<VectorEntrySource>(
+        std::vector<std::uint32_t>{book.entries[0], book.entries[3], book.entries[1]})));
+    typed = "c";
+    EXPECT_EQ(model.FindRow(typed), 0);
+    typed = "b";
+    EXPECT_EQ(model.FindRow(typed), -1);
+    typed = "a";
+    EXPECT_EQ(model.FindRow(typed), 1);
+}
+
 TEST(TopicListModel, FoundEntryThatIsNoRowGivesNone) {
     MapTitles titles;
     titles.titles[1] = "Hives";

@@ -97,6 +97,26 @@ TEST_F(SearchHistoryTest, SaveNumbersOnlyTheEntriesWritten) {
     EXPECT_EQ(settings.ReadText("Simple search", "Edit 1", "none"), "");
 }
 
+TEST_F(SearchHistoryTest, SaveReplacesTheFileOnceAndNotAtAllWhenItHoldsTheHistory) {
+    files.Put(kIni, "[Other]\nkey=1\n");
+    CSearchHistory history;
+    history.Remember("burns");
+    history.Remember("fever");
+    history.Save(settings, "fever");
+    EXPECT_EQ(files.replaceCount, 1);
+    EXPECT_EQ(settings.ReadInt("Simple search", "Search 1 entries", -1), 2);
+    EXPECT_EQ(settings.ReadText("Other", "key"), "1");
+
+    CSearchHistory again;
+    again.Load(settings);
+    again.Remember("FEVER");
+    again.Save(settings, "fever");
+    EXPECT_EQ(files.replaceCount, 1);
+    again.Save(settings, "burns");
+    EXPECT_EQ(files.replaceCount, 2);
+    EXPECT_EQ(settings.ReadText("Simple search", "Edit 1"), "burns");
+}
+
 TEST_F(SearchHistoryTest, AFailedWriteIsIgnored) {
     files.failReplace = true;
     CSearchHistory history;
