@@ -43,9 +43,30 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <ostream>
 
 namespace qvr::test {
 namespace {
+
+// A table row's label as a test name: its letters and digits.
+template <class Row> std::string RowName(const ::testing::TestParamInfo<Row>& test) {
+    std::string name;
+    for (const char c : std::string(test.param.label)) {
+        if (std::isalnum(static_cast<unsigned char>(c))) {
+            name += c;
+        }
+    }
+    return name;
+}
+
+// A table row in a failure's message: its label.
+template <class Row>
+requires requires(const Row& row) {
+    row.label;
+}
+void PrintTo(const Row& row, std::ostream* out) {
+    *out << row.label;
+}
 
 class RunningProgram;
 
@@ -291,15 +312,7 @@ const DialogRow kDialogs[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Dialogs, DialogKeysTest, ::testing::ValuesIn(kDialogs),
-                         [](const ::testing::TestParamInfo<DialogRow>& test) {
-                             std::string name;
-                             for (const char c : std::string(test.param.label)) {
-                                 if (std::isalnum(static_cast<unsigned char>(c))) {
-                                     name += c;
-                                 }
-                             }
-                             return name;
-                         });
+                         RowName<DialogRow>);
 
 // The program's message boxes, one row per set of buttons: the focus opens on the first, Tab
 // walks them, Escape gives the answer that changes nothing and Enter the first.
@@ -357,10 +370,7 @@ const BoxRow kBoxes[] = {
      MessageResult::Retry},
 };
 
-INSTANTIATE_TEST_SUITE_P(Boxes, MessageBoxKeysTest, ::testing::ValuesIn(kBoxes),
-                         [](const ::testing::TestParamInfo<BoxRow>& test) {
-                             return std::string(test.param.label);
-                         });
+INSTANTIATE_TEST_SUITE_P(Boxes, MessageBoxKeysTest, ::testing::ValuesIn(kBoxes), RowName<BoxRow>);
 
 // The print job's Cancel window is shown, not run: its one button has the focus and Escape
 // cancels the job.
@@ -485,9 +495,7 @@ const DesktopDialogRow kDesktopDialogs[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Desktop, DesktopDialogKeysTest, ::testing::ValuesIn(kDesktopDialogs),
-                         [](const ::testing::TestParamInfo<DesktopDialogRow>& test) {
-                             return std::string(test.param.label);
-                         });
+                         RowName<DesktopDialogRow>);
 
 } // namespace
 } // namespace qvr::test
