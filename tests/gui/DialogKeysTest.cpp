@@ -32,6 +32,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
@@ -383,6 +384,30 @@ TEST_F(RunningProgram, PrintCancelWindowHasItsButtonAndEscapeStopsTheJob) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     EXPECT_TRUE(flag.aborted);
     EXPECT_FALSE(dialog.isVisible());
+}
+
+// The Print dialog's own Notes page, shown with the dialog's Options: its letter is its own
+// beside the printer's "Name:" and reaches the box.
+TEST_F(RunningProgram, PrintDialogNotesPage) {
+    OpenAcne();
+    ASSERT_TRUE(WithModal(
+        "QPrintDialog", [this] { Command(cmd::kPrintDialog); },
+        [](QDialog& dialog) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_O, Qt::AltModifier);
+            QTabWidget* pages = nullptr;
+            for (QTabWidget* tabs : dialog.findChildren<QTabWidget*>()) {
+                for (int i = 0; i < tabs->count(); ++i) {
+                    if (tabs->tabText(i) == QStringLiteral("Notes")) {
+                        pages = tabs;
+                        tabs->setCurrentIndex(i);
+                    }
+                }
+            }
+            ASSERT_NE(pages, nullptr);
+            ASSERT_TRUE(QTest::qWaitFor([pages] { return pages->isVisible(); }));
+            CheckMnemonics(dialog);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        }));
 }
 
 // The control library's styles dialog, as a dialog editor opens it through the library's
