@@ -471,7 +471,7 @@ TEST_F(RunningProgram, HelpWindow) {
 
 // The desktop's own dialogs the program opens: the Print dialog with the program's Notes page,
 // the colour chooser of Preferences, the file dialog of Save as PDF. Tab goes round them and
-// comes back, every stop has a name, and Escape cancels.
+// comes back, every stop has a name, each letter is its own, and Escape cancels.
 struct DesktopDialogRow {
     const char* label;
     const char* dialogClass;
@@ -502,6 +502,7 @@ TEST_P(DesktopDialogKeysTest, TabGoesRoundEveryStopIsNamedAndEscapeCancels) {
                         << "unnamed: " << Describe(stop).toStdString();
                 }
             }
+            CheckMnemonics(dialog);
             QWidget* focus = QApplication::focusWidget();
             QTest::keyClick(focus, Qt::Key_Escape);
             EXPECT_FALSE(dialog.isVisible())
