@@ -178,11 +178,14 @@ journey_search() {
 echo "journey 3: a whole-word search and its result list"
 start_program
 list_ready
-keys "$main" F3
-search=$(wait_window Search)
-type_text "$search" fever
-keys "$search" alt+l Return
-wait_gone Search 30
+press F3
+up Search
+xdotool type --delay 30 fever
+press alt+l # a check box's mnemonic clicks it a moment later: Return waits for it
+atspi wait 'Whole word search' --role check_box --state checked --timeout 10 >/dev/null ||
+  fail "Alt+L did not check Whole word search"
+press Return
+atspi gone Search --role dialog --timeout 30 || fail "the Search dialog stayed"
 atspi wait 'Search Result*' --role frame --timeout 30
 shot 3-result-list
 # The result list is the active window; a double click on its title bar (the top of its frame
@@ -236,13 +239,16 @@ grep -q "Ask the doctor about the fever on Monday." "$tmp/export.md" || fail "th
 "$app/qvrdat" list "$userdat" | grep -qi highlight || fail "the highlight is lost"
 start_program
 list_ready
-keys "$main" alt+v b
-wait_window 'List of Bookmarks' 10 >/dev/null
+pick v 'List of Bookmarks' b
+up 'List of Bookmarks'
 shot 4-bookmarks
-keys "$(wait_window 'List of Bookmarks')" Escape
-keys "$main" alt+v n
-wait_window 'List of Notes' 10 >/dev/null
-keys "$(wait_window 'List of Notes')" Escape
+press Escape
+down 'List of Bookmarks'
+list_ready
+pick v 'List of Notes' n
+up 'List of Notes'
+press Escape
+down 'List of Notes'
 end_program "journey 4"
 }
 
@@ -256,16 +262,19 @@ keys "$main" ctrl+i
 topic_ready Fever
 keys "$main" ctrl+Home ctrl+t
 write_note "Ask the doctor about the fever on Monday."
-keys "$main" alt+f r
-setup=$(wait_window 'Print Setup')
-keys "$setup" alt+p End alt+f ctrl+a
-type_text "$setup" "$tmp/pdf"
-keys "$setup" Return
-wait_gone 'Print Setup'
-keys "$main" ctrl+p
+pick f 'Print Setup' r
+up 'Print Setup'
+press alt+p End alt+f ctrl+a
+xdotool type --delay 30 "$tmp/pdf"
+press Return
+down 'Print Setup'
+topic_ready Fever
+press ctrl+p
 for _ in $(seq 100); do [ -e "$tmp/pdf/Fever.pdf" ] && break; sleep 0.1; done
 [ -e "$tmp/pdf/Fever.pdf" ] || { ls -la "$tmp/pdf" >&2; fail "Ctrl+P made no Fever.pdf"; }
-keys "$(wait_window Print)" Return
+up Print alert # the information box naming the file
+press Return
+down Print alert
 shot 6-printed
 end_program "journey 6"
 pdftotext -layout "$tmp/pdf/Fever.pdf" "$tmp/fever.txt"
@@ -279,11 +288,15 @@ echo "journey 5: the desktop comes back"
 sed -i 's/^save=.*/save=0/' "$ini"
 start_program
 list_ready
-keys "$main" alt+v r
-prefs=$(wait_window Preferences)
+pick v 'Preferences...' r
+up Preferences
 all_named "the Preferences dialog"
-keys "$prefs" alt+d Return
-wait_gone Preferences
+# A check box's mnemonic clicks it a moment later (the click is shown first): OK waits for it.
+press alt+d
+atspi wait 'Save Desktop upon program exit' --role check_box --state checked --timeout 10 \
+  >/dev/null || fail "Alt+D did not check Save Desktop"
+press Return
+down Preferences
 [ "$(setting "$ini" OPTIONS save)" = 1 ] || fail "Preferences did not store save=1"
 keys "$main" ctrl+o
 list_ready
