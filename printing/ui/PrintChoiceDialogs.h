@@ -15,7 +15,7 @@ class QWidget;
 
 namespace qvr::qt {
 
-inline constexpr std::string_view kPrintNotesLabel = "Print &notes";
+inline constexpr std::string_view kPrintNotesLabel = "Print no&tes";
 
 class PrintChoiceDialogs {
 public:

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Dialogs by keyboard alone under a real X server, a window manager and the accessibility bus:
 # Preferences opened by its menu letters takes the focus on its default button, Tab walks
-# every control in reading order and comes back, Shift+Tab walks back, Escape closes it; the
+# every control in reading order and comes back, Shift+Tab walks back, its colour chooser
+# comes up active over it and Escape gives the focus back, Escape closes it; the
 # help window's page, which opens on a link, is left again with Shift+Tab. Each step waits for
 # the focused control by the name a screen reader hears. Fails, never skips, when the X server,
 # the bus or the program cannot start.
@@ -47,6 +48,12 @@ focus_on OK "Preferences opens on its default button"
 walk Tab Cancel 'Highlight Color' 'Search Color' 'Save Desktop upon program exit' \
   'Display picture backgrounds' 'Remember recent topics' "Use the desktop's colours" OK
 walk shift+Tab "Use the desktop's colours" 'Remember recent topics'
+echo "the colour chooser over Preferences takes the keys, and Escape gives them back"
+press alt+h
+up 'Select Color'
+press Escape
+down 'Select Color'
+focus_on 'Remember recent topics' "back from the colour chooser, where it was"
 press Escape
 down Preferences
 [ -z "$(setting "$ini" OPTIONS picture)" ] || fail "Escape stored the Preferences"

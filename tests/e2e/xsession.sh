@@ -200,10 +200,17 @@ wait_gone() {
   fail "window '$title' did not close"
 }
 
+# activate WINDOW: the window manager makes the window the active one, unless it is already:
+# activated again, an active window can lose the focus for a moment, and a key sent then.
+activate() {
+  [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ] ||
+    xdotool windowactivate --sync "$1" >/dev/null 2>&1 || true
+}
+
 # keys WINDOW KEY...: activates the window and presses the keys one after the other.
 keys() {
   local window=$1; shift
-  xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
+  activate "$window"
   for key in "$@"; do
     xdotool key --clearmodifiers "$key"
     sleep 0.15
@@ -212,7 +219,7 @@ keys() {
 
 # type_text WINDOW TEXT
 type_text() {
-  xdotool windowactivate --sync "$1" >/dev/null 2>&1 || true
+  activate "$1"
   xdotool type --delay 90 "$2"
   sleep 0.2
 }

@@ -32,6 +32,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
@@ -43,9 +44,30 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <ostream>
 
 namespace qvr::test {
 namespace {
+
+// A table row's label as a test name: its letters and digits.
+template <class Row> std::string RowName(const ::testing::TestParamInfo<Row>& test) {
+    std::string name;
+    for (const char c : std::string(test.param.label)) {
+        if (std::isalnum(static_cast<unsigned char>(c))) {
+            name += c;
+        }
+    }
+    return name;
+}
+
+// A table row in a failure's message: its label.
+template <class Row>
+requires requires(const Row& row) {
+    row.label;
+}
+void PrintTo(const Row& row, std::ostream* out) {
+    *out << row.label;
+}
 
 class RunningProgram;
 
@@ -291,15 +313,7 @@ const DialogRow kDialogs[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Dialogs, DialogKeysTest, ::testing::ValuesIn(kDialogs),
-                         [](const ::testing::TestParamInfo<DialogRow>& test) {
-                             std::string name;
-                             for (const char c : std::string(test.param.label)) {
-                                 if (std::isalnum(static_cast<unsigned char>(c))) {
-                                     name += c;
-                                 }
-                             }
-                             return name;
-                         });
+                         RowName<DialogRow>);
 
 // The program's message boxes, one row per set of buttons: the focus opens on the first, Tab
 // walks them, Escape gives the answer that changes nothing and Enter the first.
@@ -357,10 +371,7 @@ const BoxRow kBoxes[] = {
      MessageResult::Retry},
 };
 
-INSTANTIATE_TEST_SUITE_P(Boxes, MessageBoxKeysTest, ::testing::ValuesIn(kBoxes),
-                         [](const ::testing::TestParamInfo<BoxRow>& test) {
-                             return std::string(test.param.label);
-                         });
+INSTANTIATE_TEST_SUITE_P(Boxes, MessageBoxKeysTest, ::testing::ValuesIn(kBoxes), RowName<BoxRow>);
 
 // The print job's Cancel window is shown, not run: its one button has the focus and Escape
 // cancels the job.
@@ -373,6 +384,30 @@ TEST_F(RunningProgram, PrintCancelWindowHasItsButtonAndEscapeStopsTheJob) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     EXPECT_TRUE(flag.aborted);
     EXPECT_FALSE(dialog.isVisible());
+}
+
+// The Print dialog's own Notes page, shown with the dialog's Options: its letter is its own
+// beside the printer's "Name:" and reaches the box.
+TEST_F(RunningProgram, PrintDialogNotesPage) {
+    OpenAcne();
+    ASSERT_TRUE(WithModal(
+        "QPrintDialog", [this] { Command(cmd::kPrintDialog); },
+        [](QDialog& dialog) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_O, Qt::AltModifier);
+            QTabWidget* pages = nullptr;
+            for (QTabWidget* tabs : dialog.findChildren<QTabWidget*>()) {
+                for (int i = 0; i < tabs->count(); ++i) {
+                    if (tabs->tabText(i) == QStringLiteral("Notes")) {
+                        pages = tabs;
+                        tabs->setCurrentIndex(i);
+                    }
+                }
+            }
+            ASSERT_NE(pages, nullptr);
+            ASSERT_TRUE(QTest::qWaitFor([pages] { return pages->isVisible(); }));
+            CheckMnemonics(dialog);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        }));
 }
 
 // The control library's styles dialog, as a dialog editor opens it through the library's
@@ -436,7 +471,7 @@ TEST_F(RunningProgram, HelpWindow) {
 
 // The desktop's own dialogs the program opens: the Print dialog with the program's Notes page,
 // the colour chooser of Preferences, the file dialog of Save as PDF. Tab goes round them and
-// comes back, every stop has a name, and Escape cancels.
+// comes back, every stop has a name, each letter is its own, and Escape cancels.
 struct DesktopDialogRow {
     const char* label;
     const char* dialogClass;
@@ -467,6 +502,7 @@ TEST_P(DesktopDialogKeysTest, TabGoesRoundEveryStopIsNamedAndEscapeCancels) {
                         << "unnamed: " << Describe(stop).toStdString();
                 }
             }
+            CheckMnemonics(dialog);
             QWidget* focus = QApplication::focusWidget();
             QTest::keyClick(focus, Qt::Key_Escape);
             EXPECT_FALSE(dialog.isVisible())
@@ -485,9 +521,7 @@ const DesktopDialogRow kDesktopDialogs[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Desktop, DesktopDialogKeysTest, ::testing::ValuesIn(kDesktopDialogs),
-                         [](const ::testing::TestParamInfo<DesktopDialogRow>& test) {
-                             return std::string(test.param.label);
-                         });
+                         RowName<DesktopDialogRow>);
 
 } // namespace
 } // namespace qvr::test

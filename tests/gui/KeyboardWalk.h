@@ -251,14 +251,23 @@ class PressedButton {
 public:
     explicit PressedButton(QDialog& dialog) {
         for (QPushButton* button : dialog.findChildren<QPushButton*>()) {
-            QObject::connect(button, &QPushButton::clicked, &dialog,
-                             [this, button] { name_ = ReaderName(button); });
+            connections_.push_back(
+                QObject::connect(button, &QPushButton::clicked, &dialog,
+                                 [this, button] { name_ = ReaderName(button); }));
         }
     }
+    ~PressedButton() {
+        for (const QMetaObject::Connection& connection : connections_) {
+            QObject::disconnect(connection);
+        }
+    }
+    PressedButton(const PressedButton&) = delete;
+    PressedButton& operator=(const PressedButton&) = delete;
     QString Name() const { return name_; }
 
 private:
     QString name_;
+    std::vector<QMetaObject::Connection> connections_;
 };
 
 // Tab (or Shift+Tab) until the focus is back where it started, at most limit presses.

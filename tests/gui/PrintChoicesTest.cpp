@@ -92,6 +92,37 @@ struct ChoiceFixture : PdfFixture {
     AnsweringDialogs dialogs;
 };
 
+// The paging keys work from where the focus is when the preview opens, on its pages, as a
+// user presses them.
+TEST(PrintPreviewTest, PagingKeysWorkFromThePages) {
+    ChoiceFixture f;
+    std::vector<std::string> seen;
+    QString focused;
+    WhenModal<qt::CPrintPreviewDlg>([&](qt::CPrintPreviewDlg& preview) {
+        preview.activateWindow();
+        (void)QTest::qWaitFor([&preview] { return QApplication::activeWindow() == &preview; });
+        QWidget* focus = QApplication::focusWidget();
+        focused = focus ? focus->accessibleName() : QString();
+        const int last = preview.PageCount();
+        for (const Qt::Key key : {Qt::Key_PageDown, Qt::Key_PageDown, Qt::Key_PageUp, Qt::Key_End,
+                                  Qt::Key_Home}) {
+            QTest::keyClick(QApplication::focusWidget(), key);
+            seen.push_back(preview.PageText()->text().toStdString());
+        }
+        seen.push_back(std::to_string(last));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    });
+    f.service.PreviewTopic(f.view, "Fever", CDisplayFont::DefaultDescription());
+    ASSERT_EQ(seen.size(), 6u);
+    const std::string of = " of " + seen.back();
+    EXPECT_EQ(focused, QStringLiteral("Pages"));
+    EXPECT_EQ(seen[0], "Page 2" + of);
+    EXPECT_EQ(seen[1], "Page 3" + of);
+    EXPECT_EQ(seen[2], "Page 2" + of);
+    EXPECT_EQ(seen[3], "Page " + seen.back() + of);
+    EXPECT_EQ(seen[4], "Page 1" + of);
+}
+
 TEST(PrintPreviewTest, ShowsThePagesPrintWritesAndPagesThroughThem) {
     ChoiceFixture f;
     const QString printed = f.Print();
