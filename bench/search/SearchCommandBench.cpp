@@ -92,6 +92,9 @@ CommandTimes RunCommand(ProgramRun& run, CSearchCommand& command, const QString&
     const auto painted = Clock::now();
     area.closeAllSubWindows();
     QApplication::processEvents();
+    // Windows closed outside an event loop are deleted by the next loop to run, which would be
+    // the next command's Search dialog: this command's window goes with this command.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return {Ms(painted - enter), Ms(painted - searched)};
 }
 
@@ -115,7 +118,13 @@ int main(int argc, char** argv) {
     }
     test::TempFolder folder;
     for (const char* name : kBookFiles) {
-        std::filesystem::copy_file(book + name, folder.File(name));
+        // A link where the folders share a file system: a copy would write the 163 MB book
+        // again for every run.
+        std::error_code notLinked;
+        std::filesystem::create_hard_link(book + name, folder.File(name), notLinked);
+        if (notLinked) {
+            std::filesystem::copy_file(book + name, folder.File(name));
+        }
     }
     std::filesystem::copy_file(QVR_APP_DIR "/libqxdrvlst.so", folder.File("libqxdrvlst.so"));
     test::RecordingMessageBoxes boxes;

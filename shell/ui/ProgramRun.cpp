@@ -16,9 +16,9 @@
 #include "shell/SettingsLocation.h"
 #include "shell/StringTable.h"
 #include "shell/ui/AboutDialog.h"
-#include "shell/ui/BandedScrollBarStyle.h"
 #include "shell/ui/HelpBook.h"
 #include "shell/ui/LockKeys.h"
+#include "shell/ui/ProgramStyle.h"
 #include "shell/ui/ShellDialogCommands.h"
 #include "shell/ui/TermSignal.h"
 #include "textengine/TextColour.h"
@@ -97,7 +97,7 @@ void MakeSelectionReadable() {
 } // namespace
 
 bool ProgramRun::Start() {
-    BandedScrollBarStyle::Install(); // before the palette, which a new style would reset
+    ProgramStyle::Install(); // before the palette, which a new style would reset
     MakeSelectionReadable();
     // The program then runs on the values it read, as with a read-only settings file.
     if (WalkToWritableName(settings_.Path()).outcome == LinkWalkOutcome::UntrustedLink) {

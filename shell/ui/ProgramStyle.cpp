@@ -1,4 +1,4 @@
-#include "shell/ui/BandedScrollBarStyle.h"
+#include "shell/ui/ProgramStyle.h"
 
 #include <QApplication>
 #include <QImage>
@@ -41,11 +41,10 @@ int WholePixelScale(const QPainter& painter) {
 
 } // namespace
 
-BandedScrollBarStyle::BandedScrollBarStyle(const QString& key) : QProxyStyle(key) {}
+ProgramStyle::ProgramStyle(const QString& key) : QProxyStyle(key) {}
 
-void BandedScrollBarStyle::drawComplexControl(ComplexControl control,
-                                              const QStyleOptionComplex* option, QPainter* painter,
-                                              const QWidget* widget) const {
+void ProgramStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
+                                      QPainter* painter, const QWidget* widget) const {
     const int scale = WholePixelScale(*painter);
     const int rows = std::max(1, kBandDeviceRows / std::max(1, scale));
     // A horizontal bar is a few rows high: its fills never reach the pool.
@@ -82,11 +81,26 @@ void BandedScrollBarStyle::drawComplexControl(ComplexControl control,
     }
 }
 
-void BandedScrollBarStyle::Install() {
-    if (qobject_cast<BandedScrollBarStyle*>(QApplication::style()) != nullptr) {
+QIcon ProgramStyle::standardIcon(StandardPixmap icon, const QStyleOption* option,
+                                 const QWidget* widget) const {
+    const bool titleBar = icon >= SP_TitleBarMenuButton && icon <= SP_TitleBarContextHelpButton;
+    if (!titleBar || option != nullptr) {
+        return QProxyStyle::standardIcon(icon, option, widget);
+    }
+    const auto found = titleBarIcons_.constFind(icon);
+    if (found != titleBarIcons_.constEnd()) {
+        return *found;
+    }
+    const QIcon made = QProxyStyle::standardIcon(icon, option, widget);
+    titleBarIcons_.insert(icon, made);
+    return made;
+}
+
+void ProgramStyle::Install() {
+    if (qobject_cast<ProgramStyle*>(QApplication::style()) != nullptr) {
         return;
     }
-    QApplication::setStyle(new BandedScrollBarStyle(QApplication::style()->name()));
+    QApplication::setStyle(new ProgramStyle(QApplication::style()->name()));
 }
 
 } // namespace qvr

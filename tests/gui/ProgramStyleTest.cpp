@@ -1,4 +1,4 @@
-#include "shell/ui/BandedScrollBarStyle.h"
+#include "shell/ui/ProgramStyle.h"
 
 #include <QApplication>
 #include <QImage>
@@ -42,11 +42,11 @@ QImage Painted(QStyle& style, const Case& c) {
     return image;
 }
 
-TEST(BandedScrollBarStyleTest, PaintsEveryScrollBarExactlyAsTheStyleItWraps) {
+TEST(ProgramStyleTest, PaintsEveryScrollBarExactlyAsTheStyleItWraps) {
     const QString key = QApplication::style()->name();
     const std::unique_ptr<QStyle> plain(QStyleFactory::create(key));
     ASSERT_NE(plain, nullptr);
-    BandedScrollBarStyle banded(key);
+    ProgramStyle banded(key);
     const Case cases[] = {
         {"a list's bar, top", Qt::Vertical, {14, 608}, 20000, 0, 30, false, true, 1},
         {"a preview's bar, middle", Qt::Vertical, {18, 509}, 400, 200, 40, false, true, 1},
@@ -65,16 +65,30 @@ TEST(BandedScrollBarStyleTest, PaintsEveryScrollBarExactlyAsTheStyleItWraps) {
         EXPECT_EQ(painted, expected) << c.label;
         // Only a bar taller than a band is worth the pictures.
         const bool tall = c.orientation == Qt::Vertical &&
-                          c.size.height() * c.ratio > BandedScrollBarStyle::kBandDeviceRows;
+                          c.size.height() * c.ratio > ProgramStyle::kBandDeviceRows;
         EXPECT_EQ(banded.BandedPaints() - before, tall ? 1 : 0) << c.label;
     }
 }
 
-TEST(BandedScrollBarStyleTest, InstallingTwiceKeepsOneWrapper) {
-    BandedScrollBarStyle::Install();
+TEST(ProgramStyleTest, TitleBarIconsAreMadeOnceAndLookAsTheWrappedStyleMakesThem) {
+    const QString key = QApplication::style()->name();
+    const std::unique_ptr<QStyle> plain(QStyleFactory::create(key));
+    ProgramStyle style(key);
+    for (const QStyle::StandardPixmap icon :
+         {QStyle::SP_TitleBarMinButton, QStyle::SP_TitleBarMaxButton,
+          QStyle::SP_TitleBarCloseButton, QStyle::SP_TitleBarNormalButton}) {
+        const QIcon first = style.standardIcon(icon);
+        EXPECT_EQ(style.standardIcon(icon).cacheKey(), first.cacheKey()) << icon;
+        EXPECT_EQ(first.pixmap(16).toImage(), plain->standardIcon(icon).pixmap(16).toImage())
+            << icon;
+    }
+}
+
+TEST(ProgramStyleTest, InstallingTwiceKeepsOneWrapper) {
+    ProgramStyle::Install();
     QStyle* installed = QApplication::style();
-    ASSERT_NE(qobject_cast<BandedScrollBarStyle*>(installed), nullptr);
-    BandedScrollBarStyle::Install();
+    ASSERT_NE(qobject_cast<ProgramStyle*>(installed), nullptr);
+    ProgramStyle::Install();
     EXPECT_EQ(QApplication::style(), installed);
     EXPECT_EQ(installed->proxy(), installed);
 }
