@@ -41,7 +41,7 @@ walk() {
 }
 
 echo "Preferences: Tab round its controls and back, Shift+Tab, Escape"
-xdotool windowactivate --sync "$main" >/dev/null 2>&1 || true
+activate "$main"
 pick v 'Preferences...' r
 up Preferences
 focus_on OK "Preferences opens on its default button"
@@ -60,7 +60,7 @@ down Preferences
 list_ready
 
 echo "Help: from the contents back into the page and out of it with Shift+Tab"
-xdotool windowactivate --sync "$main" >/dev/null 2>&1 || true
+activate "$main"
 pick h 'Contents*' c
 atspi wait 'Quillory Help' --role frame --state active --timeout 10 >/dev/null ||
   fail "Help > Contents opened no active help window"
