@@ -305,9 +305,16 @@ topic_ready() {
 }
 # pick MENU_KEY ITEM ITEM_KEY: Alt+MENU_KEY opens a menu of the active window and, once its item
 # ITEM shows, ITEM_KEY picks it (a key sent before the menu shows would go to the window).
+# Just after the start a menu can close again as soon as it has opened (the bus hears its
+# items focused, then the window's focus back): while the item does not show, Alt+MENU_KEY is
+# sent again.
 pick() {
-  xdotool key --clearmodifiers "alt+$1"
-  atspi wait "$2" --role menu_item --state showing --timeout 10 || fail "no menu item '$2'"
+  local attempt
+  for attempt in 1 2 3; do
+    xdotool key --clearmodifiers "alt+$1"
+    atspi wait "$2" --role menu_item --state showing --timeout 4 >/dev/null 2>&1 && break
+    [ $attempt != 3 ] || { atspi tree >&2; fail "no menu item '$2'"; }
+  done
   xdotool key --clearmodifiers "$3"
 }
 # up NAME [ROLE]: the window NAME (a dialog unless ROLE says otherwise, "alert" for a message
