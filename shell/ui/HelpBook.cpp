@@ -162,6 +162,10 @@ CHelpWindow::CHelpWindow() : QWidget(nullptr, Qt::Window) {
     browser_->setOpenLinks(true);
     browser_->setOpenExternalLinks(false);
     browser_->setSearchPaths({QStringLiteral(":/help")});
+    // A screen reader says a control's description after its name: the page's own title tells
+    // which page the focus is on.
+    connect(browser_, &QTextBrowser::sourceChanged, this,
+            [this] { browser_->setAccessibleDescription(browser_->documentTitle()); });
 
     auto* splitter = new QSplitter;
     splitter->addWidget(tabs_);

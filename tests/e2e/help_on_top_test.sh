@@ -59,6 +59,12 @@ mark=$(events_so_far "$events")
 keys "$about" F1
 expect_help_in_front "F1 in the About box" "$mark"
 hear_after "$events" "$mark" '^object:state-changed:focused	label	Help page$'
+# page_is TITLE: the page says which it is in its description, after its name.
+page_is() {
+  /usr/bin/python3 "$(dirname "$atspi_py")/atspi_query.py" wait-description 'Help page' "^$1\$" 10 ||
+    fail "the help page does not say it is '$1'"
+}
+page_is 'About Quillory'
 atspi unnamed >"$tmp/unnamed" || { cat "$tmp/unnamed" >&2; fail "controls without a name"; }
 mark=$(events_so_far "$events")
 keys "$about" Escape
@@ -85,6 +91,7 @@ mark=$(events_so_far "$events")
 pick h 'How to use Help' h
 expect_help_in_front "Help > How to use Help with the help open" "$mark"
 hear_after "$events" "$mark" '^object:state-changed:focused	label	Help page$'
+page_is 'How to use Help'
 # Made an icon, it comes back with F1 and is heard again.
 xdotool windowminimize --sync "$(wait_window 'Quillory Help')"
 xdotool windowactivate --sync "$main"

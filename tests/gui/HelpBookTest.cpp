@@ -164,6 +164,12 @@ TEST(HelpBook, AScreenReaderMeetsATitledWindowAndThePageToRead) {
     EXPECT_EQ(reader->role(), QAccessible::Window);
     EXPECT_EQ(reader->text(QAccessible::Name), QStringLiteral("Quillory Help"));
     EXPECT_EQ(QApplication::focusWidget(), window->Browser()) << "F1's page has no focus";
+    // The page says which it is, after its name; so does the page Back returns to.
+    EXPECT_EQ(window->Browser()->accessibleDescription(), QStringLiteral("Reporting a problem"));
+    help.ShowHelpOnHelp();
+    EXPECT_EQ(window->Browser()->accessibleDescription(), QStringLiteral("How to use Help"));
+    window->Browser()->backward();
+    EXPECT_EQ(window->Browser()->accessibleDescription(), QStringLiteral("Reporting a problem"));
 
     const struct {
         QWidget* widget;
