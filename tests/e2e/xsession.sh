@@ -23,16 +23,22 @@ x_screen=1282x1026
 
 # try_x_server WORKDIR: starts Xvfb on a display number picked at random (servers of other
 # sessions may hold the low numbers, and on Linux the abstract socket names they hold are seen
-# from every mount namespace); true once the server that answers is ours.
+# from every mount namespace); true once the server that answers is ours. A server of another
+# size that answers is another's: the next display is tried at once. Until some server answers,
+# ours is still starting: it is given 30 seconds. The answer is read whole before it is looked
+# at: piped into grep -q, xdpyinfo could be cut off once the line had been found, and under
+# pipefail that failed the probe of a server that had answered (seconds lost, and at times a
+# second server started).
 try_x_server() {
-  local work=$1 number=$((RANDOM % 800 + 100))
+  local work=$1 number=$((RANDOM % 800 + 100)) info
   Xvfb ":$number" -noreset -screen 0 ${x_screen}x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
   x_server=$!
   export DISPLAY=":$number"
-  for _ in $(seq 100); do
+  for _ in $(seq 300); do
     kill -0 "$x_server" 2>/dev/null || return 1
     grep -q 'already running\|failed' "$work/xvfb.log" && return 1
-    if xdpyinfo 2>/dev/null | grep -q "dimensions: *$x_screen "; then
+    if info=$(xdpyinfo 2>/dev/null); then
+      grep -q "dimensions: *$x_screen " <<<"$info" || return 1
       sleep 0.3 # a clash on the socket names shows in the log a moment later
       ! grep -q 'already running\|failed' "$work/xvfb.log"
       return
