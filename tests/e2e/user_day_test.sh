@@ -236,7 +236,9 @@ kill_program
 "$app/qvrdat" check "$userdat" >/dev/null || fail "qvrdat check after the kill"
 "$app/qvrdat" export "$userdat" --book "$app" --format md >"$tmp/export.md"
 grep -q "Ask the doctor about the fever on Monday." "$tmp/export.md" || fail "the note is lost"
-"$app/qvrdat" list "$userdat" | grep -qi highlight || fail "the highlight is lost"
+# Read whole, then searched: grep -q on a pipe could cut the tool off and, under pipefail,
+# fail the check after finding the word.
+grep -qi highlight <<<"$("$app/qvrdat" list "$userdat")" || fail "the highlight is lost"
 start_program
 list_ready
 pick v 'List of Bookmarks' b
