@@ -31,7 +31,9 @@ check_tree() { # ROOT: the prefix that holds bin/, lib/ and share/
            share/man/man1/qvrbook.1.gz share/man/man1/qvrdat.1.gz share/doc/quillory/copyright; do
     [ -e "$root/$f" ] || fail "$root: $f is missing"
   done
-  if find "$root/share/man" -name '*.1' | grep -q .; then fail "$root: a manual page is not gzipped"; fi
+  # What find prints is read whole: grep -q on a pipe could cut find off, and under pipefail
+  # a page found would read as none.
+  if [ -n "$(find "$root/share/man" -name '*.1')" ]; then fail "$root: a manual page is not gzipped"; fi
   for size in 16 24 32 48; do
     local icon=$root/share/icons/hicolor/${size}x$size/apps/$app_id.png
     file -b "$icon" 2>/dev/null | grep -q "^PNG image data, $size x $size," ||
@@ -152,7 +154,7 @@ start_program() { # ROOT NAME: starts ROOT/bin/quillory with a fresh home, check
   fi
   kill $pid 2>/dev/null || true
   wait $pid 2>/dev/null || true
-  if find "$root" -name USER.DAT | grep -q .; then fail "$name: USER.DAT landed in the prefix"; fi
+  if [ -n "$(find "$root" -name USER.DAT)" ]; then fail "$name: USER.DAT landed in the prefix"; fi
   if [ -f "$home/data/quillory/USER.DAT" ]; then
     "$root/bin/qvrdat" check "$home/data/quillory/USER.DAT" >/dev/null ||
       fail "$name: qvrdat check of the new USER.DAT"
