@@ -24,8 +24,8 @@ CPrintPreviewDlg::CPrintPreviewDlg(QPrinter& printer, PreviewPages& pages, QWidg
     preview_->setAccessibleName(QStringLiteral("Pages"));
     // The preview widget shows its pages in a view of its own, and that view is what takes
     // the focus.
-    for (QGraphicsView* pages : preview_->findChildren<QGraphicsView*>()) {
-        pages->setAccessibleName(preview_->accessibleName());
+    for (QGraphicsView* view : preview_->findChildren<QGraphicsView*>()) {
+        view->setAccessibleName(preview_->accessibleName());
     }
     preview_->setViewMode(QPrintPreviewWidget::SinglePageView);
     preview_->setZoomMode(QPrintPreviewWidget::FitInView);
