@@ -8,6 +8,7 @@
 #include "shell/ReaderColours.h"
 #include "textengine/ui/TextPane.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -23,12 +24,14 @@ namespace {
 constexpr QSize kSectionButtonSize{60, 50};
 constexpr QSize kInfoButtonSize{156, 50};
 
-// A list that scrolls sideways over a set extent, as a list box with a horizontal extent
-// does, rather than over the width its entries measure; without one it does not scroll
-// sideways at all.
-class CExtentListWidget final : public QListWidget {
+// The "Quick Find:" list. It scrolls sideways over a set extent, as a list box with a horizontal
+// extent does, rather than over the width its entries measure; without one it does not scroll
+// sideways at all. It follows the caret while the text has the focus, and Qt's list view would
+// name each new current row to a screen reader as focused, focus or not: this list names its
+// current row only while it holds the focus, and once more as the focus arrives.
+class CQuickFindList final : public QListWidget {
 public:
-    explicit CExtentListWidget(QWidget* parent) : QListWidget(parent) {
+    explicit CQuickFindList(QWidget* parent) : QListWidget(parent) {
         setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     }
     void SetHorizontalExtent(std::optional<int> extent) {
@@ -44,8 +47,38 @@ protected:
         bar->setRange(0, extent_ ? std::max(0, *extent_ - page) : 0);
         bar->setPageStep(page);
     }
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override {
+        // The list view's own override only adds that unconditional focus event.
+        QAbstractItemView::currentChanged(current, previous);
+        if (hasFocus()) {
+            NameCurrentRow();
+        }
+    }
+    void focusInEvent(QFocusEvent* event) override {
+        QListWidget::focusInEvent(event);
+        // Qt names the list itself as focused once this returns; the row comes after it, so
+        // that the row the reader hears last is the one shown selected.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (hasFocus()) {
+                    NameCurrentRow();
+                }
+            },
+            Qt::QueuedConnection);
+    }
 
 private:
+    void NameCurrentRow() {
+        const QModelIndex current = currentIndex();
+        if (!current.isValid()) {
+            return;
+        }
+        QAccessibleEvent event(this, QAccessible::Focus);
+        event.setChild(current.row());
+        QAccessible::updateAccessibility(&event);
+    }
+
     std::optional<int> extent_;
 };
 
@@ -164,7 +197,7 @@ QToolButton* CTopicViewWnd::MakeButton(const QString& name, QSize size, const ch
 }
 
 void CTopicViewWnd::MakeQuickFind() {
-    auto* quickFind = new CExtentListWidget(this);
+    auto* quickFind = new CQuickFindList(this);
     quickFind_ = quickFind;
     quickFind_->setObjectName("quickFind");
     quickFind_->setAccessibleName(QStringLiteral("Quick Find:"));

@@ -27,6 +27,8 @@ exits 1 with a message (and the program's tree, for a missing object) when it do
   atspi.py extents NAME [--role ROLE]                "X Y WIDTH HEIGHT" on the screen
   atspi.py children NAME [--role ROLE]               "X Y WIDTH HEIGHT<TAB>ROLE<TAB>NAME" of each
                                                      child of the object, on the screen
+  atspi.py selected NAME [--role ROLE]               the names of the object's selected children,
+                                                     one a line
   atspi.py unnamed                                   the controls without a name (exit 1 if any)
   atspi.py tree                                      the program's tree, for a person to read
 Lists, tables and texts are not walked into: a list of 20,000 rows would take minutes.
@@ -222,6 +224,12 @@ def main():
             where = "%d %d %d %d" % (box.x, box.y, box.width, box.height)
             print(where if args.command == "extents"
                   else "%s\t%s\t%s" % (where, each.getRoleName(), each.name))
+    elif args.command == "selected":
+        node = waiting(described(args), args.timeout, lambda: find(args.name, role))
+        for i in range(node.childCount):
+            child = node.getChildAtIndex(i)
+            if child is not None and child.getState().contains(pyatspi.STATE_SELECTED):
+                print(child.name)
     elif args.command == "press":
         node = waiting(described(args), args.timeout, lambda: find(args.name, role))
         node.queryAction().doAction(0)

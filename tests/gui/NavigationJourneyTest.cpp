@@ -9,12 +9,14 @@
 #include "navigation/ui/PreviewVw.h"
 #include "navigation/ui/TreeView.h"
 #include "personal/ui/ListDialogForms.h"
+#include "tests/gui/HeardByReader.h"
 #include "tests/gui/NavigationBook.h"
 #include "tests/gui/WhenModal.h"
 #include "textengine/AnnotationRecords.h"
 #include "textengine/ui/NoteDialog.h"
 #include "textengine/ui/TextPane.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLineEdit>
 #include <QListWidget>
@@ -31,6 +33,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace qvr::test {
 namespace {
@@ -223,6 +226,40 @@ TEST_F(NavigationJourneyTest, BookmarkDialogDeletesAndMovesItsDefault) {
     EXPECT_TRUE(emptied);
     EXPECT_EQ(Setting("Bookmarks", "number"), "0");
     EXPECT_EQ(Setting("Bookmarks", "book1"), "-");
+}
+
+TEST_F(NavigationJourneyTest, TheQuickFindListNamesItsRowOnlyOnceItHasTheFocus) {
+    auto request = std::make_unique<CTopicRequest>();
+    request->topicKey = 0x30000 | static_cast<std::int32_t>(NavigationBook::KeyOf(1));
+    request->title = "Acne";
+    run->Frame()->PostOpenTopic(std::move(request), kSectionInfo);
+    Settle();
+    auto* acne = Active<CFullTopicFrame>();
+    ASSERT_NE(acne, nullptr);
+    QListWidget* quickFind = acne->View()->QuickFind();
+    ASSERT_NE(quickFind, nullptr);
+    acne->View()->TextPane()->ViewWindow()->setFocus();
+    Settle();
+    ASSERT_TRUE(HeardByReader::Available());
+    HeardByReader reader;
+    const auto heardOfList = [&] { return reader.Children(quickFind, QAccessible::Focus); };
+    // Tab walks the text through its parts; the list follows without claiming the focus.
+    Press(Qt::Key_Tab);
+    Press(Qt::Key_Tab);
+    Press(Qt::Key_Tab);
+    Press(Qt::Key_Backtab, Qt::ShiftModifier);
+    const int part = quickFind->currentRow();
+    EXPECT_EQ(part, 2);
+    EXPECT_EQ(heardOfList(), std::vector<int>{}) << "focus events while the text had the focus";
+    // Shift+F6 from the text: the list, then its current row, which is the one selected.
+    Press(Qt::Key_F6, Qt::ShiftModifier);
+    ASSERT_EQ(QApplication::focusWidget(), quickFind);
+    EXPECT_EQ(heardOfList(), (std::vector<int>{-1, part}));
+    ASSERT_EQ(quickFind->selectedItems().size(), 1);
+    EXPECT_EQ(quickFind->row(quickFind->selectedItems().front()), part);
+    // Inside the list each move is named.
+    Press(Qt::Key_Up);
+    EXPECT_EQ(heardOfList().back(), part - 1);
 }
 
 TEST_F(NavigationJourneyTest, PicturesOfTheWindows) {
