@@ -2,7 +2,8 @@
 # Windows open where they can be seen, under a real X server and window manager, read through
 # the accessibility bus: a restored desktop keeps a window whose title bar can be reached where
 # it was saved and moves one left of the area back inside; new windows open one step from the
-# last, inside the area; a window made while another is maximised is inside once un-maximised.
+# last, inside the area; a window made while another is maximised is inside once un-maximised
+# (through its own menu's Restore, found by the name the reader hears).
 # Fails, never skips, when the X server or the bus cannot start.
 # Usage: windows_inside_test.sh BUILD_DIR
 set -euo pipefail
@@ -25,8 +26,10 @@ env HOME="$tmp/home" XDG_RUNTIME_DIR="$tmp/home" QT_QPA_PLATFORM=xcb CUPS_SERVER
   "$app/quillory" --ini "$ini" >"$tmp/run.log" 2>&1 &
 pid=$!
 pids+=($pid)
+listen_reader "$tmp/events"
 main=$(wait_window Quillory 20)
 atspi wait 'Acne' --role frame >/dev/null
+hear_after "$tmp/events" 0 "^listening$"
 
 read -r ax ay aw ah < <(atspi extents '' --role layered_pane)
 # where NAME: the frame's top left in the area and its size, "X Y W H".
@@ -78,9 +81,27 @@ done
 [[ $(xdotool getwindowname "$main") == *"Hello, Doctor?]" ]] ||
   fail "no maximised Hello window: '$(xdotool getwindowname "$main")'"
 hello=$(xdotool getwindowname "$main" | sed 's/^Quillory - \[\(.*\)\]$/\1/')
-# The restore button of the maximised window's controls at the menu bar's right end.
-read -r mx my mw mh < <(atspi extents '' --role menu_bar)
-xdotool mousemove --sync $((mx + mw - 31)) $((my + mh / 2)) click 1
+# The maximised window's own menu (Alt+Minus) and its Restore item, walked to with Down by the
+# items the reader hears focused (the menu itself is not in the tree, its items' focus is heard).
+# A Down sent before the menu shows goes to the text, and the next one is heard.
+mark=$(events_so_far "$tmp/events")
+keys "$main" alt+minus
+item=
+for _ in 1 2 3 4 5 6 7 8; do
+  seen=$(events_so_far "$tmp/events")
+  press Down
+  for _ in $(seq 20); do
+    item=$(tail -n +$((seen + 1)) "$tmp/events" |
+             awk -F'\t' '$1 == "object:state-changed:focused" && $2 == "menu item" { print $3 }' |
+             tail -1)
+    [ -n "$item" ] && break
+    sleep 0.1
+  done
+  [ "$item" = Restore ] && break
+done
+[ "$item" = Restore ] ||
+  { tail -n +$((mark + 1)) "$tmp/events" >&2; fail "Alt+Minus and Down never reached Restore"; }
+press Return
 for _ in $(seq 50); do [ "$(xdotool getwindowname "$main")" = Quillory ] && break; sleep 0.1; done
 [ "$(xdotool getwindowname "$main")" = Quillory ] || fail "the windows did not come back from maximised"
 inside "$hello" "back from maximised"
