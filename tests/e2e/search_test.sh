@@ -73,7 +73,7 @@ search_for fever
 press Return
 down Search
 atspi wait 'Search Result*' --role frame --state focused --timeout 30 >/dev/null ||
-  fail "no result list for fever"
+  { x_focus_report; fail "no result list for fever"; }
 atspi gone Searching --timeout 10 || fail "the search's progress window stayed"
 
 echo "Escape closes the Search dialog and keeps what was typed"

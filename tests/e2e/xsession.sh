@@ -298,16 +298,25 @@ start_printing_to_pdf() {
 }
 
 # The state the journeys wait on, read from the accessibility bus (start_a11y_bus first).
+# x_focus_report: the window the window manager holds active and the X input focus, told on
+# a failure where none of the program's windows was active on the bus.
+x_focus_report() {
+  local active focus
+  active=$(xdotool getactivewindow getwindowname 2>/dev/null) || active="(none)"
+  focus=$(xdotool getwindowfocus -f getwindowname 2>/dev/null) || focus="(none)"
+  echo "X: the active window is '$active', the input focus is on '$focus'" >&2
+}
 # list_ready: the program has started (or opened a new topic list) and the list's Find box holds
 # the focus.
 list_ready() {
   atspi wait 'Find in List' --role text --state focused --timeout 30 ||
-    fail "the topic list's Find box never took the focus"
+    { x_focus_report; fail "the topic list's Find box never took the focus"; }
 }
 # topic_ready TITLE: the topic window TITLE (a TITLE ending in * is a prefix) is open and its
 # text holds the focus.
 topic_ready() {
-  atspi wait "$1" --role label --state focused --timeout 20 || fail "no topic '$1' with the focus"
+  atspi wait "$1" --role label --state focused --timeout 20 ||
+    { x_focus_report; fail "no topic '$1' with the focus"; }
 }
 # pick MENU_KEY ITEM ITEM_KEY: Alt+MENU_KEY opens a menu of the active window and, once its item
 # ITEM shows, ITEM_KEY picks it (a key sent before the menu shows would go to the window).
@@ -327,7 +336,7 @@ pick() {
 # box) is the active window; the keys that follow go to it.
 up() {
   atspi wait "$1" --role "${2:-dialog}" --state active --timeout 20 >/dev/null ||
-    fail "no ${2:-dialog} '$1' came up"
+    { x_focus_report; fail "no ${2:-dialog} '$1' came up"; }
 }
 # down NAME [ROLE]: the window NAME has closed.
 down() { atspi gone "$1" --role "${2:-dialog}" --timeout 10 || fail "'$1' did not close"; }
