@@ -13,14 +13,9 @@ app=$build/app
 source "$(cd "$(dirname "$0")" && pwd)/xsession.sh"
 begin_x_test dialog_keys
 start_a11y_bus "$tmp"
-mkdir -p "$tmp/home/run"
-chmod 700 "$tmp/home/run"
 ini=$tmp/QUILLORY.INI
 printf '[OPTIONS]\nwelcome=0\n[PATHS]\nuser_data=%s/data/\n' "$tmp" >"$ini"
-env HOME="$tmp/home" XDG_RUNTIME_DIR="$tmp/home/run" QT_QPA_PLATFORM=xcb \
-  "$app/quillory" --ini "$ini" >"$tmp/program.log" 2>&1 &
-pid=$!
-pids+=($pid)
+start_program "$ini" "$tmp/program.log"
 main=$(wait_window Quillory 30)
 list_ready
 

@@ -14,16 +14,11 @@ begin_x_test help
 start_a11y_bus "$tmp"
 events=$tmp/events
 listen_reader "$events"
-mkdir -p "$tmp/home/run"
-chmod 700 "$tmp/home/run"
 ini=$tmp/QUILLORY.INI
 printf '[OPTIONS]\nwelcome=0\nsave=1\n[PATHS]\nuser_data=%s/data/\n' "$tmp" >"$ini"
 
 start() {
-  env HOME="$tmp/home" XDG_RUNTIME_DIR="$tmp/home/run" QT_QPA_PLATFORM=xcb \
-    "$app/quillory" --ini "$ini" >>"$tmp/program.log" 2>&1 &
-  pid=$!
-  pids+=($pid)
+  start_program "$ini" "$tmp/program.log"
   main=$(wait_window Quillory 20)
   list_ready
 }

@@ -17,10 +17,7 @@ start_a11y_bus "$tmp"
 ini=$tmp/QUILLORY.INI
 printf '[OPTIONS]\nwelcome=0\n[PATHS]\nuser_data=%s/data/\n[MAINWIN]\ntop=0\nbottom=900\nleft=0\nright=1200\nshow=1\n' \
   "$tmp" >"$ini"
-env HOME="$tmp/home" XDG_RUNTIME_DIR="$tmp/home" QT_QPA_PLATFORM=xcb \
-  "$app/quillory" --ini "$ini" >"$tmp/run.log" 2>&1 &
-pid=$!
-pids+=($pid)
+start_program "$ini"
 events=$tmp/events
 listen_reader "$events"
 main=$(wait_window Quillory 20)

@@ -31,10 +31,7 @@ for windows in 2 3; do
       printf '[DOCUMENT%d]\ndata=%d\n' "$n" $((7 + 3 * n))
     done
   } >"$ini"
-  env HOME="$tmp/home" XDG_RUNTIME_DIR="$tmp/home" QT_QPA_PLATFORM=xcb \
-    "$app/quillory" --ini "$ini" >"$tmp/run-$windows.log" 2>&1 &
-  pid=$!
-  pids+=($pid)
+  start_program "$ini" "$tmp/run-$windows.log"
   wid=$(wait_window Quillory 20)
   # The restore deletes each entry's keys as it reads them: the last one gone, it is done.
   for _ in $(seq 200); do

@@ -18,10 +18,7 @@ edges() { grep -E '^(top|bottom|left|right|show)=' "$ini" | sort | tr '\n' ' '; 
 expected=$(edges)
 
 for run in 1 2 3 4 5; do
-  env HOME="$tmp/home" XDG_RUNTIME_DIR="$tmp/home" QT_QPA_PLATFORM=xcb \
-    "$app/quillory" --ini "$ini" >"$tmp/run$run.log" 2>&1 &
-  pid=$!
-  pids+=($pid)
+  start_program "$ini" "$tmp/run$run.log"
   wid=$(wait_window Quillory 20)
   list_ready # the start-up is over: the splash has gone and the first list has the focus
   if [ $run = 3 ]; then

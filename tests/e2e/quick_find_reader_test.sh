@@ -15,11 +15,8 @@ start_a11y_bus "$tmp"
 ini=$tmp/QUILLORY.INI
 printf '[OPTIONS]\nwelcome=0\n[PATHS]\nuser_data=%s/data/\n[MAINWIN]\ntop=0\nbottom=900\nleft=0\nright=1200\nshow=1\n' \
   "$tmp" >"$ini"
-chmod 700 "$tmp/home"
 listen_reader "$tmp/events"
-env HOME="$tmp/home" XDG_RUNTIME_DIR="$tmp/home" QT_QPA_PLATFORM=xcb CUPS_SERVER=/nonexistent \
-  "$app/quillory" --ini "$ini" >"$tmp/run.log" 2>&1 &
-pids+=($!)
+start_program "$ini"
 list_ready
 main=$(wait_window Quillory)
 topic=Diarrhoea

@@ -20,10 +20,7 @@ book=$tmp/book
 ini=$tmp/QUILLORY.INI
 printf '[OPTIONS]\nwelcome=0\n[PATHS]\nuser_data=%s/data/\nprogram_data=%s/\n[MAINWIN]\ntop=0\nbottom=900\nleft=0\nright=1200\nshow=1\n' \
   "$tmp" "$book" >"$ini"
-chmod 700 "$tmp/home"
-env HOME="$tmp/home" XDG_RUNTIME_DIR="$tmp/home" QT_QPA_PLATFORM=xcb CUPS_SERVER=/nonexistent \
-  "$app/quillory" --ini "$ini" >"$tmp/run.log" 2>&1 &
-pids+=($!)
+start_program "$ini"
 listen_reader "$tmp/events"
 
 # heard PATTERN [SECONDS]: waits for a focus event line matching the extended regex.

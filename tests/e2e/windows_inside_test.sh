@@ -22,10 +22,7 @@ ini=$tmp/QUILLORY.INI
   printf 'doctype2=2\nleft2=877\ntop2=10\nright2=853\nbottom2=500\nstate2=5\n'
   printf '[DOCUMENT1]\ndata=10\n[DOCUMENT2]\ndata=13\n'
 } >"$ini"
-env HOME="$tmp/home" XDG_RUNTIME_DIR="$tmp/home" QT_QPA_PLATFORM=xcb CUPS_SERVER=/nonexistent \
-  "$app/quillory" --ini "$ini" >"$tmp/run.log" 2>&1 &
-pid=$!
-pids+=($pid)
+start_program "$ini"
 listen_reader "$tmp/events"
 main=$(wait_window Quillory 20)
 atspi wait 'Acne' --role frame >/dev/null

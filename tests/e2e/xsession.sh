@@ -281,19 +281,27 @@ last_of_run() { awk -v from="$3" "\$1 < from { next } !($2) { exit } { last = \$
 # last_where LINES CONDITION: the position of the last line where the condition holds.
 last_where() { awk "($2) { last = \$1 } END { print last }" <<<"$1"; }
 
+# start_program INI [LOG]: Quillory (from $app) on the settings file INI, in the test's own home
+# and private runtime folder, with no print server; its output is added to LOG ($tmp/run.log
+# unless given). Sets pid, which the clean-up ends too.
+start_program() {
+  mkdir -p "$tmp/home/run"
+  chmod 700 "$tmp/home" "$tmp/home/run"
+  env HOME="$tmp/home" XDG_RUNTIME_DIR="$tmp/home/run" QT_QPA_PLATFORM=xcb CUPS_SERVER=/nonexistent \
+    "$app/quillory" --ini "$1" >>"${2:-$tmp/run.log}" 2>&1 &
+  pid=$!
+  pids+=("$pid")
+}
+
 # start_printing_to_pdf: the program (from $app) on fresh settings whose PDF folder is $tmp/pdf;
 # no print server answers, so the PDF printer is the current one. Sets pid, ini and wid (the
 # main window).
 start_printing_to_pdf() {
   mkdir -p "$tmp/pdf"
-  chmod 700 "$tmp/home"
   ini=$tmp/QUILLORY.INI
   printf '[OPTIONS]\nwelcome=0\npdf_folder=%s/pdf\n[PATHS]\nuser_data=%s/data/\n[MAINWIN]\ntop=0\nbottom=900\nleft=0\nright=1200\nshow=3\n' \
     "$tmp" "$tmp" >"$ini"
-  env HOME="$tmp/home" XDG_RUNTIME_DIR="$tmp/home" QT_QPA_PLATFORM=xcb CUPS_SERVER=/nonexistent \
-    "$app/quillory" --ini "$ini" >"$tmp/run.log" 2>&1 &
-  pid=$!
-  pids+=($pid)
+  start_program "$ini"
   wid=$(wait_window Quillory 20)
 }
 
