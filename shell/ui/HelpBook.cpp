@@ -15,6 +15,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTextBrowser>
@@ -261,9 +262,24 @@ CHelpBook::~CHelpBook() {
     }
 }
 
+namespace {
+
+// Left to itself the window manager may open the help window with its lower part past the
+// screen's edge (a small screen, or a place picked beside the main window): it opens centred,
+// no larger than the screen's free area.
+void PlaceOnScreen(QWidget& window) {
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        window.resize(window.size().boundedTo(screen->availableGeometry().size() * 0.9));
+    }
+    CentreOnScreen(window);
+}
+
+} // namespace
+
 CHelpWindow& CHelpBook::Shown() {
     if (!window_) {
         window_ = std::make_unique<CHelpWindow>();
+        PlaceOnScreen(*window_);
     }
     // Asked for from a modal dialog, the help window would be blocked with the rest of the
     // program and left beneath it: it is kept above that dialog, and usable, while the dialog

@@ -29,8 +29,8 @@ hear_after "$events" 0 '^listening$'
 top_window() {
   xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*# //' | tr -d ' ' | tr ',' '\n' | tail -1
 }
-# expect_help_in_front WHEN MARK: the help window is active and stacked above every other
-# window, and a screen reader heard it activated after line MARK of the events.
+# expect_help_in_front WHEN MARK: the help window is active, wholly on the screen and stacked
+# above every other window, and a screen reader heard it activated after line MARK of the events.
 expect_help_in_front() {
   local help
   atspi wait 'Quillory Help' --role frame --state active --timeout 10 >/dev/null ||
@@ -44,6 +44,11 @@ expect_help_in_front() {
   [ "$(xdotool getactivewindow)" = "$help" ] ||
     fail "$1: the active window is '$(xdotool getactivewindow getwindowname)', not the help"
   [ $(($(top_window))) = "$help" ] || fail "$1: the help window is not in front"
+  local x y w h
+  read -r x y w h <<<"$(window_geometry "$help")"
+  [ "$x" -ge 0 ] && [ "$y" -ge 0 ] && [ $((x + w)) -le "${x_screen%x*}" ] &&
+    [ $((y + h)) -le "${x_screen#*x}" ] ||
+    fail "$1: the help window at $x,$y ${w}x$h is not wholly on the $x_screen screen"
 }
 
 # The item is picked once the menu shows: an "a" sent sooner would go to the Find box. The

@@ -12,6 +12,7 @@
 #include <QListWidget>
 #include <QMainWindow>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTest>
 #include <QTextBrowser>
 #include <QToolBar>
@@ -217,6 +218,19 @@ TEST(HelpBook, AMinimisedHelpWindowComesBackWhenAskedFor) {
         EXPECT_EQ(window->windowState(), before);
         EXPECT_TRUE(window->isVisible());
     }
+    help.Close();
+}
+
+// The help window opens where it can be seen whole, even on a screen smaller than its own size.
+TEST(HelpBook, TheHelpWindowOpensInsideTheScreen) {
+    CHelpBook help;
+    help.ShowContents();
+    CHelpWindow* window = help.Window();
+    ASSERT_NE(window, nullptr);
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_TRUE(area.contains(window->frameGeometry()))
+        << "frame " << window->frameGeometry().x() << "," << window->frameGeometry().y() << " "
+        << window->frameGeometry().width() << "x" << window->frameGeometry().height();
     help.Close();
 }
 
